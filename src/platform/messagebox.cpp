@@ -1,0 +1,65 @@
+#include "platform/messagebox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <deque>
+
+namespace platform {
+
+namespace {
+std::deque<MsgAnswer> g_queued;
+QList<ShownMessage> g_shown;
+bool g_nonInteractive = false;
+
+QMessageBox::Icon toQt(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+MsgAnswer showMessage(QWidget* owner, const QString& caption, const QString& text, MsgIcon icon,
+                      MsgButtons buttons)
+{
+    g_shown.append({caption, text, icon, buttons});
+    if (!g_queued.empty()) {
+        MsgAnswer a = g_queued.front();
+        g_queued.pop_front();
+        return a;
+    }
+    if (g_nonInteractive)
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, owner);
+    if (buttons == MsgButtons::Ok) {
+        QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.exec();
+        return MsgAnswer::Ok;
+    }
+    QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+}
+
+void queueAnswer(MsgAnswer answer) { g_queued.push_back(answer); }
+
+void clearScriptedMessages()
+{
+    g_queued.clear();
+    g_shown.clear();
+}
+
+const QList<ShownMessage>& shownMessages() { return g_shown; }
+
+void setNonInteractive(bool on) { g_nonInteractive = on; }
+
+} // namespace platform
