@@ -81,6 +81,7 @@ private slots:
     void saveAs();
     void openFile_data();
     void openFile();
+    void openFailureIsReported();
     void printsWithJobTitle();
 
     void shortcutsBeatControlKeys_data();
@@ -281,10 +282,13 @@ void TestEzEditor::closeQuestion()
     if (answer >= 0)
         platform::queueAnswer(MsgAnswer(answer));
 
+    // Escape is no way out: the window has no cancel button.
+    QTest::keyClick(w.Editor, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(platform::shownMessages().isEmpty());
+
     if (how == "altx")
         QTest::keyClick(w.Editor, Qt::Key_X, Qt::AltModifier);
-    else if (how == "escape")
-        QTest::keyClick(w.Editor, Qt::Key_Escape);
     else
         w.close();
 
@@ -427,6 +431,23 @@ void TestEzEditor::openFile()
     QVERIFY(w.Editor->hasFocus());
     // A loaded file replaces the document, it is not an undoable edit.
     QVERIFY(!w.Editor->document()->isUndoAvailable());
+}
+
+void TestEzEditor::openFailureIsReported()
+{
+    TfezEditor w;
+    openWindow(w, QStringLiteral("antes"));
+    const QString missing = testsupport::tempDir() + "/no-existe.rtf";
+    platform::queueFileName(missing);
+    QTest::keyClick(w.Editor, Qt::Key_A, Qt::ControlModifier);
+
+    QCOMPARE(platform::shownMessages().size(), 1);
+    QCOMPARE(platform::shownMessages().constFirst().icon, platform::MsgIcon::Error);
+    QVERIFY(platform::shownMessages().constFirst().text.contains(missing));
+    // The steps after the failure did not run.
+    QCOMPARE(w.Editor->toPlainText(), QStringLiteral("antes"));
+    QVERIFY(!w.Editor->document()->isModified());
+    QCOMPARE(w.StatusPanel1->text(), QString());
 }
 
 void TestEzEditor::printsWithJobTitle()
@@ -629,8 +650,9 @@ void TestEzEditor::bullets()
 void TestEzEditor::fontSizeField()
 {
     TfezEditor w;
-    openWindow(w);
+    openWindow(w, QStringLiteral("xy"));
     QCOMPARE(w.edFontSize->text(), QStringLiteral("10")); // \fs20
+    QTest::keyClick(w.Editor, Qt::Key_End);
     QTest::keyClicks(w.Editor, "ab");
 
     w.edFontSize->setFocus();
@@ -640,8 +662,10 @@ void TestEzEditor::fontSizeField()
     w.Editor->setFocus();
     QTest::keyClicks(w.Editor, "c");
     QTextCursor probe(w.Editor->document());
-    probe.setPosition(3);
+    probe.setPosition(5);
     QCOMPARE(probe.charFormat().fontPointSize(), 18.0);
+    probe.setPosition(4);
+    QCOMPARE(probe.charFormat().fontPointSize(), 10.0);
 
     // The arrows step by one within 0..100, also with the Up key in the field.
     QTest::mouseClick(w.UpDown1->upButton(), Qt::LeftButton);
