@@ -590,9 +590,14 @@ void Reader::closeGroup()
         lastPara_ = closing.para;
         return;
     }
-    if (closing.dest == Dest::FontTable && fontEntry_ >= 0 && !fontName_.trimmed().isEmpty()) {
-        fonts_[fontEntry_].name = fontName_.trimmed();
-        fontName_.clear();
+    if (closing.dest == Dest::FontTable) {
+        if (fontEntry_ >= 0 && !fontName_.trimmed().isEmpty()) {
+            fonts_[fontEntry_].name = fontName_.trimmed();
+            fontName_.clear();
+        }
+        // \deff may have chosen a font before the table said what it is.
+        if (top().dest != Dest::FontTable)
+            updateCodePage();
     }
     if (closing.ownsDest) {
         switch (closing.dest) {
@@ -1252,7 +1257,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
             }
             return;
         case Kw::Cpg:
-            if (fontEntry_ >= 0 && fonts_[fontEntry_].charset != 2)
+            if (fontEntry_ >= 0 && fonts_[fontEntry_].charset != 2 && codepages::isKnown(param))
                 fonts_[fontEntry_].codePage = param;
             return;
         case Kw::U:
@@ -1330,7 +1335,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Dest::LevelText:
         break;
     default:
-        if (info.kw == Kw::U)
+        if (info.kw == Kw::U && hasParam)
             skipCount_ = s.uc;
         else if (info.kw == Kw::Uc)
             s.uc = clampInt(param, 0, 16);
@@ -1355,7 +1360,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         updateCodePage();
         return;
     case Kw::AnsiCpg:
-        if (param > 0) {
+        if (codepages::isKnown(param)) {
             ansiCodePage_ = param;
             updateCodePage();
         }
@@ -1416,8 +1421,10 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         s.hidden = on;
         return;
     case Kw::U:
-        unicodeOut(param);
-        skipCount_ = s.uc;
+        if (hasParam) {
+            unicodeOut(param);
+            skipCount_ = s.uc;
+        }
         return;
     case Kw::Uc:
         s.uc = clampInt(param, 0, 16);
