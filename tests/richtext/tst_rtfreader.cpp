@@ -27,6 +27,8 @@ private slots:
     void replacesContent();
     void plainText_data();
     void plainText();
+    void decodeText_data();
+    void decodeText();
     void fixtureRichEdit();
     void fixtureLibreOffice();
     void fixturePandoc();
@@ -345,6 +347,9 @@ void TestRtfReader::plainText_data()
                                   << QString::fromUtf16(u"Ж");
     QTest::newRow("utf-8 without bom is 1252")
         << QByteArray("\xD0\x96") << false << QString::fromUtf16(u"Ð–");
+    QTest::newRow("line ends of every system")
+        << QByteArray("a\r\nb\rc\nd\n\re") << false << "a\nb\nc\nd\n\ne";
+    QTest::newRow("controls left out") << QByteArray("a\x01\0b\tc", 6) << false << "ab\tc";
     QTest::newRow("rtf-like text") << QByteArray("{\\rt") << false << "{\\rt";
     QTest::newRow("rtf header only") << QByteArray("{\\rtf") << true << "";
     QTest::newRow("empty") << QByteArray() << false << "";
@@ -359,8 +364,30 @@ void TestRtfReader::plainText()
     QTextDocument doc;
     richtext::readRtf(data, &doc);
     QCOMPARE(doc.toPlainText(), expected);
-    if (!rtf)
-        QCOMPARE(richtext::decodeText(data).remove(u'\r'), expected);
+}
+
+void TestRtfReader::decodeText_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("windows-1252 all")
+        << QByteArray("\x80\x81\x9f\xa0\xff") << QString::fromUtf16(u"€\u0081Ÿ\u00A0ÿ");
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF"
+                                             "a\xC3\xA9")
+                               << QString::fromUtf16(u"aé");
+    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE"
+                                                "a\0\x3D\xD8\x03\xDE",
+                                                8)
+                                  << QString::fromUtf8("a\xF0\x9F\x98\x83");
+    QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF\0a", 4) << "a";
+    QTest::newRow("controls kept") << QByteArray("a\x01\r\n") << "a\x01\r\n";
+}
+
+void TestRtfReader::decodeText()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, expected);
+    QCOMPARE(richtext::decodeText(data), expected);
 }
 
 static QString fixture(const char* name)
