@@ -90,6 +90,11 @@ int forCharset(int charset)
     }
 }
 
+bool isKnown(int codePage)
+{
+    return codePage == kUtf8 || multiByteName(codePage) || singleByteTable(codePage);
+}
+
 const char16_t* singleByteTable(int codePage)
 {
     if (codePage == 1252)
@@ -120,8 +125,18 @@ QString decodeMultiByte(int codePage, const QByteArray& bytes)
                 decoder.reset();
             it = decoders.emplace(codePage, std::move(decoder)).first;
         }
-        if (it->second)
+        if (it->second) {
+            // The decoder drops a lead byte cut off at the end: show it as a replacement.
+            qsizetype i = 0;
+            qsizetype last = 0;
+            while (i < bytes.size()) {
+                last = i;
+                i += isLeadByte(codePage, uchar(bytes[i])) ? 2 : 1;
+            }
+            if (i > bytes.size())
+                return it->second->decode(bytes.left(last)) + QChar(0xFFFD);
             return it->second->decode(bytes);
+        }
     }
     QString out;
     for (qsizetype i = 0; i < bytes.size(); ++i) {

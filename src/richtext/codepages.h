@@ -13,6 +13,9 @@ constexpr int kUtf8 = 65001;
 // and unknown values), so the document's code page applies.
 int forCharset(int charset);
 
+// True for the code pages this reader decodes; others read as Windows-1252.
+bool isKnown(int codePage);
+
 // Upper half (bytes 0x80-0xFF) of a single-byte code page, or nullptr when the page is not a
 // known single-byte one.
 const char16_t* singleByteTable(int codePage);

@@ -387,6 +387,18 @@ struct ListDef {
     std::vector<ListLevelDef> levels;
 };
 
+// Unpaired surrogates become U+FFFD, so the document holds only valid UTF-16.
+QString pairedSurrogates(QString s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            s[i] = QChar(0xFFFD);
+    }
+    return s;
+}
+
 int clampInt(qint64 v, int lo, int hi)
 {
     return int(std::max<qint64>(lo, std::min<qint64>(hi, v)));
@@ -471,12 +483,14 @@ private:
 
     // state helpers
     State& top() { return stack_.back(); }
+    const State& top() const { return stack_.back(); }
     void setDest(Dest d)
     {
         top().dest = d;
         top().ownsDest = true;
     }
     int codePageForFont(int font) const;
+    char16_t symbolFontChar(uchar b) const;
     void updateCodePage() { top().codePage = codePageForFont(top().chr.font); }
     QTextCharFormat charFormat(const CharProps& c);
     QTextBlockFormat blockFormat(const ParaProps& p) const;
@@ -590,9 +604,14 @@ void Reader::closeGroup()
         lastPara_ = closing.para;
         return;
     }
-    if (closing.dest == Dest::FontTable && fontEntry_ >= 0 && !fontName_.trimmed().isEmpty()) {
-        fonts_[fontEntry_].name = fontName_.trimmed();
-        fontName_.clear();
+    if (closing.dest == Dest::FontTable) {
+        if (fontEntry_ >= 0 && !fontName_.trimmed().isEmpty()) {
+            fonts_[fontEntry_].name = fontName_.trimmed();
+            fontName_.clear();
+        }
+        // \deff may have chosen a font before the table said what it is.
+        if (top().dest != Dest::FontTable)
+            updateCodePage();
     }
     if (closing.ownsDest) {
         switch (closing.dest) {
@@ -726,8 +745,9 @@ void Reader::controlSymbol(char c)
     case '_':
         charOut(0x2011);
         break;
-    case '-':
-        break; // optional hyphen: shown only where a line breaks
+    case '-': // optional hyphen: shown only where a line breaks
+        charOut(0x00AD);
+        break;
     case '\r':
     case '\n':
         applyWord("par", false, 0);
@@ -785,15 +805,7 @@ void Reader::byteOut(uchar b)
         if (b < 0x20 && b != '\t')
             return;
         if (s.codePage == codepages::kSymbol) {
-            const Font* f = fonts_.contains(s.chr.font) ? &fonts_[s.chr.font] : nullptr;
-            char16_t ch = 0;
-            if (f && f->name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
-                ch = codepages::wingdingsChar(b);
-            else
-                ch = codepages::symbolChar(b);
-            if (ch == 0)
-                ch = b < 0x80 ? b : codepages::singleByteTable(1252)[b - 0x80];
-            charOut(ch);
+            charOut(symbolFontChar(b));
             return;
         }
         if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
@@ -839,9 +851,7 @@ void Reader::byteOut(uchar b)
         QString& out = s.dest == Dest::Fallback ? fallback_ : levelText_;
         char16_t ch;
         if (s.codePage == codepages::kSymbol) {
-            ch = codepages::symbolChar(b);
-            if (ch == 0)
-                ch = b;
+            ch = symbolFontChar(b);
         } else if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
             ch = b < 0x80 ? char16_t(b) : table[b - 0x80];
         } else {
@@ -949,7 +959,7 @@ void Reader::beginBodyText()
         paraStarted_ = true;
         if (!pendingFallback_.isEmpty() &&
             listStyle(top().para) == QTextListFormat::ListStyleUndefined)
-            run_.append(pendingFallback_);
+            run_.append(pairedSurrogates(pendingFallback_));
         pendingFallback_.clear();
     }
     if (cellSeparator_) {
@@ -1117,6 +1127,23 @@ void Reader::finishDocument()
     }
 }
 
+char16_t Reader::symbolFontChar(uchar b) const
+{
+    // Symbol and Wingdings draw their own pictures for the bytes; other symbol fonts keep
+    // the bytes as Windows-1252.
+    char16_t ch = 0;
+    auto it = fonts_.constFind(top().chr.font);
+    if (it != fonts_.constEnd()) {
+        if (it->name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+            ch = codepages::symbolChar(b);
+        else if (it->name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+            ch = codepages::wingdingsChar(b);
+    }
+    if (ch == 0)
+        ch = b < 0x80 ? char16_t(b) : codepages::singleByteTable(1252)[b - 0x80];
+    return ch;
+}
+
 int Reader::codePageForFont(int font) const
 {
     auto it = fonts_.constFind(font);
@@ -1252,7 +1279,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
             }
             return;
         case Kw::Cpg:
-            if (fontEntry_ >= 0 && fonts_[fontEntry_].charset != 2)
+            if (fontEntry_ >= 0 && fonts_[fontEntry_].charset != 2 && codepages::isKnown(param))
                 fonts_[fontEntry_].codePage = param;
             return;
         case Kw::U:
@@ -1330,7 +1357,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Dest::LevelText:
         break;
     default:
-        if (info.kw == Kw::U)
+        if (info.kw == Kw::U && hasParam)
             skipCount_ = s.uc;
         else if (info.kw == Kw::Uc)
             s.uc = clampInt(param, 0, 16);
@@ -1355,7 +1382,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         updateCodePage();
         return;
     case Kw::AnsiCpg:
-        if (param > 0) {
+        if (codepages::isKnown(param)) {
             ansiCodePage_ = param;
             updateCodePage();
         }
@@ -1416,8 +1443,10 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         s.hidden = on;
         return;
     case Kw::U:
-        unicodeOut(param);
-        skipCount_ = s.uc;
+        if (hasParam) {
+            unicodeOut(param);
+            skipCount_ = s.uc;
+        }
         return;
     case Kw::Uc:
         s.uc = clampInt(param, 0, 16);
@@ -1480,6 +1509,32 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
 
 } // namespace
 
+namespace {
+
+// Line ends of any system become paragraphs; characters a document cannot show as text
+// (controls, object and frame markers, non-characters) are left out.
+QString plainForDocument(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QChar* c = text.constData();
+    const QChar* end = c + text.size();
+    for (; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'\r') {
+            out += u'\n';
+            if (c + 1 < end && c[1] == u'\n')
+                ++c;
+        } else if (u >= 0x20 || u == u'\t' || u == u'\n') {
+            if (u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFE && u != 0xFFFF)
+                out += *c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool isRtf(const QByteArray& data)
 {
     qsizetype i = 0;
@@ -1514,7 +1569,7 @@ void readRtf(const QByteArray& data, QTextDocument* doc)
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     if (!isRtf(data)) {
-        doc->setPlainText(decodeText(data));
+        doc->setPlainText(plainForDocument(decodeText(data)));
     } else {
         Reader reader(data, doc);
         reader.run();

@@ -278,8 +278,11 @@ void Writer::collect()
         for (auto it = block.begin(); !it.atEnd(); ++it)
             propsOf(it.fragment().charFormat());
     }
-    if (bullets)
-        symbolFont_ = fontIndex(QStringLiteral("Symbol"));
+    if (bullets) {
+        // An entry of its own: text in a font named Symbol is Unicode, not symbol bytes.
+        symbolFont_ = int(fonts_.size());
+        fonts_.append(QStringLiteral("Symbol"));
+    }
 }
 
 void Writer::header()
@@ -436,7 +439,9 @@ void Writer::text(const QString& s)
         case 0xFFFC:
         case 0xFDD0:
         case 0xFDD1:
-            continue; // objects and frames have no text
+        case 0xFFFE:
+        case 0xFFFF:
+            continue; // objects, frames and non-characters have no text
         default:
             break;
         }
