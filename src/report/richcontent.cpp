@@ -1,5 +1,7 @@
 #include "report/richcontent.h"
 
+#include "richtext/rtfreader.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextDocument>
@@ -20,8 +22,8 @@ QPaintDevice* referenceDevice()
 
 void loadRichContent(QTextDocument& doc, const QByteArray& content)
 {
-    // Until the RTF reader lands the notes show as plain text.
-    doc.setPlainText(QString::fromLatin1(content));
+    // Bytes that are not RTF come in as plain text.
+    richtext::readRtf(content, &doc);
 }
 
 std::unique_ptr<QTextDocument> makeRichDocument(const QByteArray& content, double width,

@@ -49,6 +49,18 @@ void addEvent(report::TableDataSource& src, const QString& nombre, const QString
     src.addRow({nombre, tipo, mes, dia, meses.at(mes - 1)});
 }
 
+// Notes as a Windows rich edit control stores them.
+QByteArray rtfNotes(const QStringList& lines)
+{
+    QByteArray body;
+    for (const QString& l : lines)
+        body += l.toLatin1() + "\\par\r\n";
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang3082{\\fonttbl{\\f0\\fnil"
+           "\\fcharset0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0"
+           "\\fs20 " +
+           body + "}";
+}
+
 QString textOf(const PreparedReport& r, const QString& name, int page, int row = -2)
 {
     for (const PreparedObject* o : r.objects(name, page)) {
@@ -265,10 +277,10 @@ private slots:
     void listingNotesGrowTheBand()
     {
         report::TableDataSource agenda(QStringLiteral("Agenda"), agendaFields);
-        QByteArray notes;
+        QStringList lines;
         for (int i = 1; i <= 6; ++i)
-            notes += "Linea de nota " + QByteArray::number(i) + "\n";
-        notes.chop(1);
+            lines << QStringLiteral("Linea de nota %1").arg(i);
+        const QByteArray notes = rtfNotes(lines);
         addContact(agenda, {QStringLiteral("ANA"), {}, {}, {}, notes});
         addContact(agenda, {QStringLiteral("LUIS"), {}, {}, {}, {}});
         report::Report r(PlantillaAgenda());
@@ -401,7 +413,7 @@ private slots:
         report::TableDataSource agenda(QStringLiteral("Agenda"), agendaFields);
         for (int i = 0; i < 7; ++i)
             addContact(agenda, {QStringLiteral("NÚÑEZ %1").arg(i), QDate(1970, 5, 1 + i), 7, 3,
-                                "Nota de prueba " + QByteArray::number(i)});
+                                rtfNotes({QStringLiteral("Nota de prueba %1").arg(i)})});
         report::Report r(PlantillaAgenda());
         r.setDataSource(&agenda);
         r.setDate(QDate(2026, 12, 24));
