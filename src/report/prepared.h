@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QMarginsF>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -29,12 +31,24 @@ struct Style {
     }
 };
 
-// The rich content of one object, kept once however many page parts show it: the source
-// bytes (drawn again when a page is painted) and their plain text for searching.
+// A run of glyphs of one colour on one line of laid-out rich text.
+struct RichRun {
+    QGlyphRun glyphs; // positions relative to origin
+    QPointF origin;   // content coordinates
+    QColor color;     // invalid: the object's text colour
+    double top = 0;   // the line's extent in content coordinates
+    double bottom = 0;
+};
+
+// The rich content of one object, kept once however many page parts show it. Plain
+// paragraphs are kept as laid-out glyph runs, drawn without laying them out again; content
+// with lists, tables or pictures keeps only its bytes and is laid out again when drawn.
 struct RichBlock {
     QByteArray content;
-    QString plainText;
+    QString plainText;        // for searching
     double contentHeight = 0; // laid out at the object's inner width
+    bool useRuns = false;
+    std::vector<RichRun> runs;
 };
 
 struct PreparedObject {

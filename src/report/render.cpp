@@ -68,8 +68,22 @@ void drawRich(QPainter& p, const PreparedObject& o, const Style& st)
     if (!o.rich || o.rich->content.isEmpty())
         return;
     const QRectF inner = o.rect.marginsRemoved(st.padding);
-    auto doc = makeRichDocument(o.rich->content, inner.width(), st.font);
     const double top = o.rect.top() + (o.richOffset > 0 ? 0 : st.padding.top());
+    const RichBlock& block = *o.rich;
+    if (block.useRuns) {
+        // Only whole lines of this part: the cut between parts falls between lines.
+        const double from = o.richOffset - 0.01;
+        const double to = o.richOffset + (o.rect.bottom() - top) + 0.01;
+        const QPointF shift(inner.left(), top - o.richOffset);
+        for (const RichRun& r : block.runs) {
+            if (r.top < from || r.bottom > to)
+                continue;
+            p.setPen(r.color.isValid() ? r.color : st.textColor);
+            p.drawGlyphRun(shift + r.origin, r.glyphs);
+        }
+        return;
+    }
+    auto doc = makeRichDocument(block.content, inner.width(), st.font);
     const bool partial = o.richOffset > 0 || top + doc->size().height() > o.rect.bottom() + 0.5;
     p.save();
     if (partial)

@@ -392,6 +392,15 @@ private:
         return *metrics_[style];
     }
 
+    double maxAdvance(quint16 style)
+    {
+        while (maxAdvance_.size() <= style)
+            maxAdvance_.push_back(-1);
+        if (maxAdvance_[style] < 0)
+            maxAdvance_[style] = metrics(style).maxWidth();
+        return maxAdvance_[style];
+    }
+
     // Breaks a memo's text into the lines it prints; without autoHeight only the lines that
     // fit the object's height are kept (the first always).
     QStringList wrap(const ObjectTemplate& o, const QString& text, const Style& st, double height,
@@ -405,7 +414,9 @@ private:
         const double width = std::max(1.0, o.rect.width() - st.padding.left() - st.padding.right());
         QStringList lines;
         const bool simple = !text.contains(u'\n') && !text.contains(u'\r');
-        if (simple && (!o.wordWrap || fm.horizontalAdvance(text) <= width)) {
+        // Most field texts are short: when even the widest glyph repeated fits, skip shaping.
+        if (simple && (!o.wordWrap || text.size() * maxAdvance(si) <= width ||
+                       fm.horizontalAdvance(text) <= width)) {
             lines.append(text);
         } else {
             QString t = text;
@@ -526,6 +537,7 @@ private:
                 auto doc = makeRichDocument(bytes, inner, st.font);
                 block->contentHeight = doc->size().height();
                 block->plainText = doc->toPlainText();
+                block->useRuns = extractRuns(*doc, block->runs);
                 QAbstractTextDocumentLayout* layout = doc->documentLayout();
                 for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
                     const QRectF br = layout->blockBoundingRect(b);
@@ -771,6 +783,7 @@ private:
     QHash<QPair<const void*, bool>, quint16> styleCache_;
     QHash<const ObjectTemplate*, QString> lastText_;
     std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
+    std::vector<double> maxAdvance_;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <memory>
+#include <vector>
 
 class QPaintDevice;
 class QTextDocument;
@@ -20,5 +21,11 @@ void loadRichContent(QTextDocument& doc, const QByteArray& content);
 // on the reference device, with baseFont where the content names none.
 std::unique_ptr<QTextDocument> makeRichDocument(const QByteArray& content, double width,
                                                 const QFont& baseFont);
+
+struct RichRun;
+
+// The glyph runs of a laid-out document, or false when it holds what runs cannot show
+// (lists, tables, pictures, backgrounds, rules).
+bool extractRuns(const QTextDocument& doc, std::vector<RichRun>& runs);
 
 } // namespace report
