@@ -695,6 +695,9 @@ private:
                 return;
             }
             const bool pageHasRows = y_ > headerHeight_ + eps;
+            if (!pageHasRows && room <= eps)
+                throw Error(QStringLiteral("report %1: the page header leaves no room for data")
+                                .arg(t_.name));
             if (!band.allowSplit && pageHasRows) {
                 newPage();
                 continue;
