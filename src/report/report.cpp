@@ -167,7 +167,7 @@ const DataSource* Report::dataSource(const QString& name) const
 
 namespace {
 
-QFont makeFont(const FontSpec& f)
+QFont makeFont(const FontTemplate& f)
 {
     QFont font(f.family);
     font.setPixelSize(f.pixelSize);
