@@ -196,8 +196,18 @@ QVariant OutputLayout::value(int i, const char* msg) const
 
 // ---------------------------------------------------------------- blobs
 
+namespace {
+long g_blobReads = 0;
+}
+
+long blobReadCount()
+{
+    return g_blobReads;
+}
+
 QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
 {
+    ++g_blobReads;
     return fb::guarded([&] {
         fb::Status st;
         Firebird::IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);

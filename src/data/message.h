@@ -60,6 +60,8 @@ private:
 };
 
 QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id);
+// How many blobs this process has read: lets tests see that lists do not read them.
+long blobReadCount();
 ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra,
                    const QByteArray& bytes);
 // A blob column's bytes as the value callers see (text blobs decoded).
