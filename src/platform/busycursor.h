@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace platform {
+
+// Shows the hourglass while a long operation runs; restores the cursor when it goes out of
+// scope, also when an exception leaves the scope. restore() gives the cursor back early, e.g.
+// before a message box.
+class BusyCursor {
+public:
+    BusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            active_ = true;
+        }
+    }
+    ~BusyCursor() { restore(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+    void restore()
+    {
+        if (active_) {
+            QGuiApplication::restoreOverrideCursor();
+            active_ = false;
+        }
+    }
+
+private:
+    bool active_ = false;
+};
+
+} // namespace platform
