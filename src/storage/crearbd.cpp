@@ -1,5 +1,7 @@
 #include "storage/crearbd.h"
 
+#include <QCursor> // before platform/busycursor.h, which uses it without including it
+
 #include "common/funcion.h"
 #include "data/database.h"
 #include "data/error.h"
@@ -9,7 +11,6 @@
 #include "platform/messagebox.h"
 #include "storage/esquema.h"
 #include "storage/funcionbd.h"
-#include <QCursor> // before busycursor.h, which uses it without including it
 
 #include <QFile>
 
