@@ -4,6 +4,11 @@
 #include <functional>
 #include <memory>
 
+namespace data {
+class Database;
+class Transaction;
+} // namespace data
+
 // The engine's backup and restore services as the two windows use them. Each call runs the
 // whole service, gives every line of its verbose output to the sink as it arrives, and throws
 // when attaching, starting or reading fails.
@@ -33,5 +38,7 @@ public:
     virtual void Abrir() = 0;
 };
 
+// A connection and its default transaction; reconnects to the file it was attached to.
+std::unique_ptr<ConexionPrograma> ConexionSobre(data::Database& bd, data::Transaction& t);
 // The data module's connection (dm->Ibdb with its default transaction dm->Ibt).
 std::unique_ptr<ConexionPrograma> ConexionDelModuloDeDatos();

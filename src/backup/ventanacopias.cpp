@@ -1,5 +1,6 @@
 #include "backup/ventanacopias.h"
 
+#include "data/error.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -175,5 +176,7 @@ void VentanaCopias::reject()
 
 QString TextoExcepcion(const std::exception& e)
 {
+    if (const auto* d = dynamic_cast<const data::Error*>(&e))
+        return d->text();
     return QString::fromUtf8(e.what());
 }
