@@ -55,8 +55,9 @@ void backup_100k(benchmark::State& estado)
 {
     Tfcopiaseg f;
     f.show();
-    const QString otra = QDir::tempPath() + QStringLiteral("/bench_gbak_%1.gbk")
-                                                 .arg(QCoreApplication::applicationPid());
+    const QString otra =
+        QDir::tempPath() +
+        QStringLiteral("/bench_gbak_%1.gbk").arg(QCoreApplication::applicationPid());
     for (auto _ : estado) {
         QElapsedTimer reloj;
         reloj.start();
@@ -95,9 +96,9 @@ void restore_100k(benchmark::State& estado)
             qFatal("restore failed");
         estado.SetIterationTime(s);
         tiempos[1][0].push_back(s);
-        tiempos[1][1].push_back(Gbak({QStringLiteral("-c"), QStringLiteral("-rep"),
-                                      QStringLiteral("-v"), QStringLiteral("-p"),
-                                      QStringLiteral("4096"), gbk, otra}));
+        tiempos[1][1].push_back(
+            Gbak({QStringLiteral("-c"), QStringLiteral("-rep"), QStringLiteral("-v"),
+                  QStringLiteral("-p"), QStringLiteral("4096"), gbk, otra}));
     }
 }
 

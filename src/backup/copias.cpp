@@ -10,6 +10,8 @@
 #include <system_error>
 
 const QString FicheroLogCopias = QStringLiteral("Copias.log");
+const QString FinCopia = QStringLiteral("closing file, committing, and finishing");
+const QString FinRestauracion = QStringLiteral("finishing, closing, and going home");
 
 namespace {
 
@@ -109,6 +111,23 @@ void SustituirFichero(const QString& origen, const QString& destino)
         throw std::runtime_error(QStringLiteral("No se puede sustituir %1 por %2: %3")
                                      .arg(destino, origen, QString::fromStdString(ec.message()))
                                      .toStdString());
+}
+
+QString ErrorEnSalida(const QStringList& lineas, const QString& lineaFinal,
+                      const QString& textoIncompleto)
+{
+    QStringList errores;
+    bool terminada = false;
+    for (const QString& linea : lineas) {
+        const QString l = linea.trimmed();
+        if (l.startsWith(QStringLiteral("ERROR:")))
+            errores << l;
+        else if (l.contains(lineaFinal))
+            terminada = true;
+    }
+    if (!errores.isEmpty())
+        return errores.join(QChar('\n'));
+    return terminada ? QString() : textoIncompleto;
 }
 
 void BorrarSiExiste(const QString& fichero)

@@ -32,6 +32,15 @@ void GuardarLineas(const QString& fichero, const QStringList& lineas);
 // std::runtime_error when it fails; then both files are as they were.
 void SustituirFichero(const QString& origen, const QString& destino);
 
+// The engine's services report some failures only in their verbose output (a truncated
+// backup file is restored in part, with an "ERROR:" line, and the service still succeeds).
+// A run is complete when no line starts with "ERROR:" and its closing line (FinCopia,
+// FinRestauracion) was written. Returns empty text when complete, otherwise the error.
+extern const QString FinCopia;
+extern const QString FinRestauracion;
+QString ErrorEnSalida(const QStringList& lineas, const QString& lineaFinal,
+                      const QString& textoIncompleto);
+
 // Removes a file left over by an earlier, interrupted run; a missing file is fine.
 void BorrarSiExiste(const QString& fichero);
 

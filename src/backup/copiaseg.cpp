@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+
 Tfcopiaseg::Tfcopiaseg(QWidget* parent, FuncionCopia servicio_)
     : VentanaCopias(parent, QStringLiteral("Copia de Seguridad"), 289),
       servicio(servicio_ ? std::move(servicio_) : CopiaDelServidor())
@@ -76,6 +78,12 @@ void Tfcopiaseg::HacerCopia()
             salida << linea;
             AnadirLineaServicio(linea);
         });
+        const QString incompleta = ErrorEnSalida(
+            salida, FinCopia,
+            QStringLiteral("La copia de seguridad no se ha completado; las copias anteriores "
+                           "siguen en su sitio."));
+        if (!incompleta.isEmpty())
+            throw std::runtime_error(incompleta.toStdString());
         RotarGeneraciones(DirCopias, {b, FicheroLogCopias, l});
         SustituirFichero(temporal, copia1 + b);
         GuardarLineas(copia1 + FicheroLogCopias, salida);

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+
 Tfcopiasegrest::Tfcopiasegrest(QWidget* parent, ConexionPrograma* conexion_,
                                FuncionRestauracion servicio_)
     : VentanaCopias(parent, QStringLiteral("Restaurar Copia de Seguridad"), 294),
@@ -70,7 +72,17 @@ void Tfcopiasegrest::BbGoClick()
     if (error.isEmpty()) {
         try {
             BorrarSiExiste(temporal);
-            servicio(copia, temporal, [this](const QString& linea) { AnadirLineaServicio(linea); });
+            QStringList salida;
+            servicio(copia, temporal, [this, &salida](const QString& linea) {
+                salida << linea;
+                AnadirLineaServicio(linea);
+            });
+            const QString incompleta = ErrorEnSalida(
+                salida, FinRestauracion,
+                QStringLiteral("La restauración no se ha completado; la base de datos no se ha "
+                               "sustituido."));
+            if (!incompleta.isEmpty())
+                throw std::runtime_error(incompleta.toStdString());
             SustituirFichero(temporal, destino);
             swRestaurado = true;
         } catch (const std::exception& e) {

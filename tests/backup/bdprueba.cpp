@@ -32,8 +32,7 @@ bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* s
 
 QStringList Credenciales()
 {
-    return {QStringLiteral("-user"), UsuarioAdmin(), QStringLiteral("-password"),
-            PasswordAdmin()};
+    return {QStringLiteral("-user"), UsuarioAdmin(), QStringLiteral("-password"), PasswordAdmin()};
 }
 
 } // namespace
@@ -69,17 +68,19 @@ bool CrearAgenda(const QString& bd, int tamanoPagina)
 bool AnadirContactos(const QString& bd, int desde, int n)
 {
     const QString script =
-        QStringLiteral("set term ^;\n"
-                       "execute block as declare i integer = %1; begin\n"
-                       "  while (i < %2) do begin\n"
-                       "    insert into AGENDA (ID, NOMBRE, POBLACION, CP, FECHANACI, DIASANTO, "
-                       "MESSANTO, OBS) values (gen_id(IDAGENDA, 1), 'Contacto ' || :i, 'Madrid', "
-                       "'28001', date '1980-01-01' + :i, 1 + mod(:i, 28), 1 + mod(:i, 12), "
-                       "'{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\viewkind4\\uc1\\pard\\f0\\fs16 Notas del contacto ' || :i || '\\par}');\n"
-                       "    i = i + 1;\n"
-                       "  end\n"
-                       "end^\n"
-                       "set term ;^\ncommit;\n")
+        QStringLiteral(
+            "set term ^;\n"
+            "execute block as declare i integer = %1; begin\n"
+            "  while (i < %2) do begin\n"
+            "    insert into AGENDA (ID, NOMBRE, POBLACION, CP, FECHANACI, DIASANTO, "
+            "MESSANTO, OBS) values (gen_id(IDAGENDA, 1), 'Contacto ' || :i, 'Madrid', "
+            "'28001', date '1980-01-01' + :i, 1 + mod(:i, 28), 1 + mod(:i, 12), "
+            "'{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil "
+            "Tahoma;}}\\viewkind4\\uc1\\pard\\f0\\fs16 Notas del contacto ' || :i || '\\par}');\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "end^\n"
+            "set term ;^\ncommit;\n")
             .arg(desde)
             .arg(desde + n);
     QString salida;
@@ -118,8 +119,7 @@ bool GbakCopia(const QString& bd, const QString& copia)
 
 bool GbakRestaura(const QString& copia, const QString& bd)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"),
-                        QStringLiteral("-c")};
+    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-c")};
     args << Credenciales() << copia << bd;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);

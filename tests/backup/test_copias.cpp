@@ -152,6 +152,26 @@ private slots:
         QCOMPARE(leer(dir + Sep + "agenda.db"), QByteArray("nuevo"));
     }
 
+    void errorEnSalida_data()
+    {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QString>("error");
+        const QString fin = "gbak:finishing, closing, and going home ";
+        QTest::newRow("completa") << QStringList{"gbak:restoring data", fin} << "";
+        QTest::newRow("copia cortada") << QStringList{"gbak:restoring data", "Done with volume #1",
+                                                      "", "ERROR: Backup incomplete"}
+                                       << "ERROR: Backup incomplete";
+        QTest::newRow("error aunque termine") << QStringList{"ERROR: uno", fin} << "ERROR: uno";
+        QTest::newRow("sin linea final") << QStringList{"gbak:restoring data"} << "incompleta";
+        QTest::newRow("sin salida") << QStringList{} << "incompleta";
+    }
+    void errorEnSalida()
+    {
+        QFETCH(QStringList, lineas);
+        QFETCH(QString, error);
+        QCOMPARE(ErrorEnSalida(lineas, FinRestauracion, "incompleta"), error);
+    }
+
     void dirRestauracion_data()
     {
         QTest::addColumn<QString>("pathGbk");

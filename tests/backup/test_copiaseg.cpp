@@ -19,6 +19,15 @@ namespace {
 
 const QString Sep = QDir::separator();
 
+// Texts of the boxes shown, for failure messages.
+QString Mensajes()
+{
+    QStringList t;
+    for (const platform::ShownMessage& m : platform::shownMessages())
+        t << m.text;
+    return t.join(QStringLiteral(" / "));
+}
+
 QString En(int n, const QString& nombre)
 {
     return DirGeneracion(QuitarDelimitador(DirPrograma), n) + Sep + nombre;
@@ -81,7 +90,7 @@ private slots:
             QVERIFY(propia.isConnected());
         }
 
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
         QVERIFY(f.BbGo->isEnabled());
         QVERIFY(f.BbSalir->isEnabled());
@@ -112,6 +121,8 @@ private slots:
                 return false;
             }
         } pintadas;
+        const QString Cierre =
+            QStringLiteral("gbak:closing file, committing, and finishing. 9 bytes written");
         Tfcopiaseg* ventana = nullptr;
         QStringList vistas;
         QList<int> pinturas;
@@ -123,7 +134,7 @@ private slots:
                 QVERIFY(!ventana->BbGo->isEnabled() && !ventana->BbSalir->isEnabled());
                 QCOMPARE(ventana->TextoEstado(), QStringLiteral("Procesando ..."));
                 QVERIFY(QApplication::overrideCursor());
-                s(QStringLiteral("linea %1").arg(i));
+                s(i < 2 ? QStringLiteral("linea %1").arg(i) : Cierre);
             }
             QFile(copia).open(QIODevice::WriteOnly);
         });
@@ -135,7 +146,7 @@ private slots:
         QCOMPARE(vistas, QStringList({"", "linea 0", "linea 0|linea 1"}));
         QVERIFY(pinturas[1] > pinturas[0]);
         QVERIFY(pinturas[2] > pinturas[1]);
-        QCOMPARE(Leer(En(1, "Copias.log")), QByteArray("linea 0\r\nlinea 1\r\nlinea 2\r\n"));
+        QCOMPARE(Leer(En(1, "Copias.log")), "linea 0\r\nlinea 1\r\n" + Cierre.toLatin1() + "\r\n");
     }
 
     void sextaCopiaDescartaLaMasAntigua()
@@ -154,7 +165,7 @@ private slots:
             if (i == 1)
                 QVERIFY(QFile::exists(En(2, "agenda.log")));
         }
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         // Newest first: Copia1 holds the sixth, Copia5 the second; the first is gone.
         for (int n = 1; n <= 5; ++n) {
             QCOMPARE(Huella(En(n, "agenda.gbk")), copias.at(n - 1));
@@ -238,7 +249,7 @@ private slots:
         f.show();
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
     }
 };
 

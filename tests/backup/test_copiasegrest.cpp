@@ -5,6 +5,7 @@
 #include "bdprueba.h"
 #include "common/funcion.h"
 #include "data/database.h"
+#include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "platform/messagebox.h"
 #include "support/testsupport.h"
@@ -22,6 +23,15 @@ using namespace bdprueba;
 namespace {
 
 const QString Sep = QDir::separator();
+
+// Texts of the boxes shown, for failure messages.
+QString Mensajes()
+{
+    QStringList t;
+    for (const platform::ShownMessage& m : platform::shownMessages())
+        t << m.text;
+    return t.join(QStringLiteral(" / "));
+}
 const QStringList Tres = {"Contacto 1", "Contacto 2", "Contacto 3"};
 
 // Backs the program's database up with the program's own window.
@@ -81,8 +91,8 @@ private slots:
     {
         QTest::addColumn<bool>("conCarpetas");
         QTest::addColumn<QString>("linea");
-        QTest::newRow("ventana de copias nunca abierta") << false << "Directorio %1" + Sep +
-                                                                        "Copia1 no existe.";
+        QTest::newRow("ventana de copias nunca abierta")
+            << false << "Directorio %1" + Sep + "Copia1 no existe.";
         QTest::newRow("carpetas sin copia") << true << "agenda.gbk No existe";
     }
     void sinCopia()
@@ -95,13 +105,14 @@ private slots:
         Tfcopiasegrest f(nullptr, conexion.get());
         f.show();
         QCOMPARE(f.windowTitle(), QStringLiteral("Restaurar Copia de Seguridad"));
-        QCOMPARE(f.BbGo->text(), QStringLiteral("Iniciar restauración de copia de seguridad local"));
+        QCOMPARE(f.BbGo->text(),
+                 QStringLiteral("Iniciar restauración de copia de seguridad local"));
         QVERIFY(!f.BbGo->isEnabled());
         const QStringList memo = f.LineasMemo();
-        QVERIFY(memo.contains(linea.arg(QuitarDelimitador(DirPrograma))));
+        QVERIFY(memo.contains(conCarpetas ? linea : linea.arg(QuitarDelimitador(DirPrograma))));
         QCOMPARE(memo.last(), QStringLiteral("No se dispone de copias de seguridad para poder "
                                              "restaurar en el directorio preconfigurado."));
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         f.close();
         QVERIFY(!f.FinPrograma());
         QVERIFY(bd.isConnected());
@@ -123,7 +134,7 @@ private slots:
 
         QTest::mouseClick(f.BbGo, Qt::LeftButton);
 
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         QVERIFY(f.Restaurado());
         QVERIFY(!bd.isConnected());
         QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
@@ -172,6 +183,12 @@ private slots:
         Tfcopiasegrest w(nullptr, conexion.get());
         w.show();
         QVERIFY(w.BbGo->isEnabled());
+        {
+            // Work still pending in the program's transaction is committed, not lost.
+            data::SqlStatement s(*t);
+            s.setSql("insert into AGENDA (ID, NOMBRE) values (99, 'Pendiente')");
+            s.execute();
+        }
         w.BbGoClick();
 
         QCOMPARE(platform::shownMessages().size(), 1);
@@ -186,11 +203,11 @@ private slots:
 
         platform::clearScriptedMessages();
         w.close();
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         QVERIFY(!w.FinPrograma());
 
         Desconectar();
-        QCOMPARE(Nombres(RutaBd), QStringList({"Contacto 1", "Contacto 2"}));
+        QCOMPARE(Nombres(RutaBd), QStringList({"Contacto 1", "Contacto 2", "Pendiente"}));
         QCOMPARE(TamanoPagina(RutaBd), 8192);
     }
 
@@ -212,7 +229,7 @@ private slots:
         QCOMPARE(f.DirRestaurar, otra);
         QVERIFY(f.LineasMemo().contains("Directorio " + otra + Sep + "Copia1 Ok"));
         f.BbGoClick();
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         QVERIFY(f.Restaurado());
 
         Desconectar();
@@ -230,7 +247,7 @@ private slots:
         f.show();
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         QVERIFY(!f.FinPrograma());
         QCOMPARE(fin.count(), 0);
         QVERIFY(bd.isConnected());
