@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace bdprueba;
@@ -241,6 +242,29 @@ private slots:
         QVERIFY(f.LineasMemo().isEmpty());
         QVERIFY(!f.BbGo->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void disposicion()
+    {
+        Tfcopiaseg f;
+        f.show();
+        QCOMPARE(f.size(), QSize(458, 391));
+        QCOMPARE(f.Memo1->geometry(), QRect(8, 8, 439, 289));
+        QCOMPARE(f.BbGo->geometry(), QRect(8, 307, 439, 29));
+        QCOMPARE(f.BbSalir->geometry(), QRect(8, 339, 439, 29));
+        QCOMPARE(f.Sb1->geometry(), QRect(0, 372, 458, 19));
+        QVERIFY(f.Memo1->isReadOnly());
+        QCOMPARE(f.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(f.font().pointSize(), 8);
+        const Qt::WindowFlags w = f.windowFlags();
+        QVERIFY(w & Qt::WindowSystemMenuHint);
+        QVERIFY(!(w & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // The memo grows with the window; the buttons and the status line stay at the bottom.
+        f.resize(600, 500);
+        QCOMPARE(f.Memo1->geometry(), QRect(8, 8, 581, 398));
+        QCOMPARE(f.BbGo->geometry(), QRect(8, 416, 581, 29));
+        QCOMPARE(f.BbSalir->geometry(), QRect(8, 448, 581, 29));
+        QCOMPARE(f.Sb1->geometry(), QRect(0, 481, 600, 19));
     }
 
     void salirCierraLaVentana()

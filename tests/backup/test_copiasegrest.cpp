@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace bdprueba;
@@ -236,6 +237,21 @@ private slots:
         QCOMPARE(Nombres(RutaBd), QStringList({"Contacto 50", "Contacto 51"}));
         QCOMPARE(Huella(otra + Sep + "Copia1" + Sep + "agenda.gbk"), huella);
         QVERIFY(!QFile::exists(otra + Sep + "agenda.db"));
+    }
+
+    void disposicion()
+    {
+        Conectar();
+        Tfcopiasegrest f(nullptr, conexion.get());
+        f.show();
+        QCOMPARE(f.size(), QSize(458, 391));
+        QCOMPARE(f.Memo1->geometry(), QRect(8, 8, 439, 294));
+        QCOMPARE(f.BbGo->geometry(), QRect(8, 307, 439, 29));
+        QCOMPARE(f.BbSalir->geometry(), QRect(8, 339, 439, 29));
+        QCOMPARE(f.Sb1->geometry(), QRect(0, 372, 458, 19));
+        f.resize(500, 450);
+        QCOMPARE(f.Memo1->geometry(), QRect(8, 8, 481, 353));
+        QCOMPARE(f.BbSalir->geometry(), QRect(8, 398, 481, 29));
     }
 
     void cerrarSinRestaurarNoPreguntaNada()
