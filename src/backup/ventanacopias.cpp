@@ -1,11 +1,12 @@
 #include "backup/ventanacopias.h"
 
 #include "data/error.h"
+#include "platform/application.h"
+#include "platform/fonts.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -21,11 +22,10 @@ constexpr int AltoCliente = 391;
 
 QFont FuenteVentana()
 {
-    // The windows are drawn with MS Sans Serif; a look-alike ships with the wine fonts.
-    static const bool registrada = [] {
-        const QString f = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
-        return QFileInfo::exists(f) && QFontDatabase::addApplicationFont(f) >= 0;
-    }();
+    // The program registers the look-alike fonts at start; a window opened on its own (tests)
+    // does it here.
+    static const bool registrada = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")) ||
+                                   !platform::registerBundledFonts().isEmpty();
     Q_UNUSED(registrada);
     QFont fuente(QStringLiteral("MS Sans Serif"));
     fuente.setPointSize(8);
@@ -133,8 +133,7 @@ void VentanaCopias::PonerEstado(const QString& texto)
 
 void VentanaCopias::MostrarError(const QString& texto)
 {
-    platform::showMessage(this, QGuiApplication::applicationDisplayName(), texto,
-                          platform::MsgIcon::Error);
+    platform::Application::reportError(texto);
 }
 
 void VentanaCopias::showEvent(QShowEvent* event)

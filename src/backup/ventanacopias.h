@@ -31,7 +31,7 @@ protected:
     // Appends one line of the service's output and lets the window repaint before the next.
     void AnadirLineaServicio(const QString& linea);
     void PonerEstado(const QString& texto);
-    // Error text of a failed operation, shown as the general error report shows it.
+    // Error text of a failed operation, shown by the general error report.
     void MostrarError(const QString& texto);
 
     virtual void FormShow() = 0;
