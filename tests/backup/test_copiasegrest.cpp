@@ -8,6 +8,7 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "platform/messagebox.h"
+#include "storage/datamod.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -237,6 +238,36 @@ private slots:
         QCOMPARE(Nombres(RutaBd), QStringList({"Contacto 50", "Contacto 51"}));
         QCOMPARE(Huella(otra + Sep + "Copia1" + Sep + "agenda.gbk"), huella);
         QVERIFY(!QFile::exists(otra + Sep + "agenda.db"));
+    }
+
+    void conLaConexionDelModuloDeDatos()
+    {
+        // The window opened as the main window opens it: it closes and reopens dm's connection.
+        QVERIFY(HacerCopiaConLaVentana());
+        dm = new Tdm;
+        QVERIFY(dm->Ibdb.isConnected());
+        {
+            Tfcopiasegrest f;
+            f.show();
+            QFile::resize(DirGeneracion(QuitarDelimitador(DirPrograma), 1) + Sep + "agenda.gbk",
+                          600);
+            f.BbGoClick();
+            QCOMPARE(platform::shownMessages().size(), 1);
+            QVERIFY(dm->Ibdb.isConnected());
+        }
+        QVERIFY(HacerCopiaConLaVentana());
+        platform::clearScriptedMessages();
+        {
+            Tfcopiasegrest f;
+            f.show();
+            f.BbGoClick();
+            QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+            QVERIFY(f.Restaurado());
+            QVERIFY(!dm->Ibdb.isConnected());
+        }
+        delete dm;
+        dm = nullptr;
+        QCOMPARE(Nombres(RutaBd), Tres);
     }
 
     void disposicion()
