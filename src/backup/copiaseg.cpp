@@ -1,0 +1,106 @@
+#include "backup/copiaseg.h"
+
+#include "backup/copias.h"
+#include "common/funcion.h"
+#include "platform/busycursor.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+Tfcopiaseg::Tfcopiaseg(QWidget* parent, FuncionCopia servicio_)
+    : VentanaCopias(parent, QStringLiteral("Copia de Seguridad"), 289),
+      servicio(servicio_ ? std::move(servicio_) : CopiaDelServidor())
+{
+    setObjectName(QStringLiteral("fcopiaseg"));
+    BbGo->setText(QStringLiteral("Iniciar copia de seguridad local"));
+    connect(BbGo, &QPushButton::clicked, this, &Tfcopiaseg::BbGoClick);
+    disconnect(BbSalir, &QPushButton::clicked, this, &QDialog::close);
+    connect(BbSalir, &QPushButton::clicked, this, &Tfcopiaseg::BbSalirClick);
+}
+
+void Tfcopiaseg::FormShow()
+{
+    platform::BusyCursor cursor;
+    BbGo->setText(QStringLiteral("Iniciar copia de seguridad local"));
+    BbGo->setEnabled(false);
+    DirCopias = QuitarDelimitador(DirPrograma);
+    if (!QFileInfo(DirCopias).isDir()) {
+        cursor.restore();
+        platform::showMessage(this, QStringLiteral("¡ Atencion !"),
+                              QStringLiteral("No existe el directorio para copias de seguridad."),
+                              platform::MsgIcon::Warning);
+        return;
+    }
+    BbGo->setEnabled(true);
+    Memo1->clear();
+    AnadirLineas(ComprobarDirectoriosCopias(DirCopias));
+    cursor.restore();
+    update();
+}
+
+void Tfcopiaseg::BbGoClick()
+{
+    HacerCopia();
+}
+
+void Tfcopiaseg::BbSalirClick()
+{
+    close();
+}
+
+void Tfcopiaseg::HacerCopia()
+{
+    platform::BusyCursor cursor;
+    swOcupado = true;
+    PonerEstado(QStringLiteral("Procesando ..."));
+    BbGo->setEnabled(false);
+    BbSalir->setEnabled(false);
+    Memo1->clear();
+
+    const QString b = CambiarExtension(FicheroBd, QStringLiteral(".gbk"));
+    const QString l = CambiarExtension(FicheroBd, QStringLiteral(".log"));
+    const QString copia1 = DirGeneracion(DirCopias, 1) + QDir::separator();
+    // The service writes beside the newest backup; the generations move only once the new
+    // backup is complete, so a failed run leaves every earlier one in place.
+    const QString temporal = copia1 + b + QStringLiteral(".tmp");
+
+    QStringList salida;
+    QString error;
+    try {
+        BorrarSiExiste(temporal);
+        servicio(RutaBd, temporal, [this, &salida](const QString& linea) {
+            salida << linea;
+            AnadirLineaServicio(linea);
+        });
+        const QString incompleta = ErrorEnSalida(
+            salida, FinCopia,
+            QStringLiteral("La copia de seguridad no se ha completado; las copias anteriores "
+                           "siguen en su sitio."));
+        if (!incompleta.isEmpty())
+            throw std::runtime_error(incompleta.toStdString());
+        RotarGeneraciones(DirCopias, {b, FicheroLogCopias, l});
+        SustituirFichero(temporal, copia1 + b);
+        GuardarLineas(copia1 + FicheroLogCopias, salida);
+    } catch (const std::exception& e) {
+        error = TextoExcepcion(e);
+        BorrarSiExiste(temporal);
+    }
+
+    swOcupado = false;
+    BbGo->setEnabled(true);
+    BbSalir->setEnabled(true);
+    cursor.restore();
+    if (!error.isEmpty()) {
+        PonerEstado(QString());
+        MostrarError(error);
+        return;
+    }
+    PonerEstado(QStringLiteral("Terminado"));
+    QApplication::beep();
+}

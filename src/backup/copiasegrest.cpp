@@ -1,0 +1,134 @@
+#include "backup/copiasegrest.h"
+
+#include "backup/copias.h"
+#include "common/funcion.h"
+#include "platform/busycursor.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+Tfcopiasegrest::Tfcopiasegrest(QWidget* parent, ConexionPrograma* conexion_,
+                               FuncionRestauracion servicio_)
+    : VentanaCopias(parent, QStringLiteral("Restaurar Copia de Seguridad"), 294),
+      conexion(conexion_), servicio(servicio_ ? std::move(servicio_) : RestauracionDelServidor())
+{
+    setObjectName(QStringLiteral("fcopiasegrest"));
+    if (!conexion) {
+        conexionPropia = ConexionDelModuloDeDatos();
+        conexion = conexionPropia.get();
+    }
+    BbGo->setText(QStringLiteral("Iniciar restauración de copia de seguridad local"));
+    connect(BbGo, &QPushButton::clicked, this, &Tfcopiasegrest::BbGoClick);
+    disconnect(BbSalir, &QPushButton::clicked, this, &QDialog::close);
+    connect(BbSalir, &QPushButton::clicked, this, &Tfcopiasegrest::BbSalirClick);
+}
+
+Tfcopiasegrest::~Tfcopiasegrest() = default;
+
+void Tfcopiasegrest::FormShow()
+{
+    platform::BusyCursor cursor;
+    swRestaurado = false;
+    swFinPrograma = false;
+    BbGo->setText(QStringLiteral("Iniciar restauración de copia de seguridad local"));
+    BbGo->setEnabled(false);
+    const QString b = CambiarExtension(FicheroBd, QStringLiteral(".gbk"));
+    DirRestaurar = DirRestauracion(PathGbk(), DirPrograma);
+    Memo1->clear();
+    const ComprobacionRestauracion c = ComprobarCopiaParaRestaurar(DirRestaurar, b);
+    AnadirLineas(c.lineas);
+    BbGo->setEnabled(c.hayCopia);
+}
+
+void Tfcopiasegrest::BbGoClick()
+{
+    platform::BusyCursor cursor;
+    swOcupado = true;
+    QString error;
+    bool estabaConectada = false;
+    try {
+        estabaConectada = conexion->Cerrar();
+    } catch (const std::exception& e) {
+        error = TextoExcepcion(e);
+    }
+
+    PonerEstado(QStringLiteral("Procesando ..."));
+    BbGo->setEnabled(false);
+    BbSalir->setEnabled(false);
+    Memo1->clear();
+
+    const QString b = CambiarExtension(FicheroBd, QStringLiteral(".gbk"));
+    const QString copia = DirGeneracion(DirRestaurar, 1) + QDir::separator() + b;
+    const QString destino = DirPrograma + FicheroBd;
+    // The service builds the database beside the old one; the old file is replaced only by a
+    // complete restore, so a damaged backup cannot destroy it.
+    const QString temporal = destino + QStringLiteral(".tmp");
+
+    if (error.isEmpty()) {
+        try {
+            BorrarSiExiste(temporal);
+            QStringList salida;
+            servicio(copia, temporal, [this, &salida](const QString& linea) {
+                salida << linea;
+                AnadirLineaServicio(linea);
+            });
+            const QString incompleta = ErrorEnSalida(
+                salida, FinRestauracion,
+                QStringLiteral("La restauración no se ha completado; la base de datos no se ha "
+                               "sustituido."));
+            if (!incompleta.isEmpty())
+                throw std::runtime_error(incompleta.toStdString());
+            SustituirFichero(temporal, destino);
+            swRestaurado = true;
+        } catch (const std::exception& e) {
+            error = TextoExcepcion(e);
+            BorrarSiExiste(temporal);
+            if (estabaConectada) {
+                try {
+                    conexion->Abrir();
+                } catch (const std::exception& e2) {
+                    error += SaltoLinea + TextoExcepcion(e2);
+                }
+            }
+        }
+    }
+
+    swOcupado = false;
+    BbGo->setEnabled(true);
+    BbSalir->setEnabled(true);
+    cursor.restore();
+    if (!error.isEmpty()) {
+        PonerEstado(QString());
+        MostrarError(error);
+        return;
+    }
+    PonerEstado(QStringLiteral("Terminado"));
+    QApplication::beep();
+}
+
+void Tfcopiasegrest::BbSalirClick()
+{
+    close();
+}
+
+void Tfcopiasegrest::done(int resultado)
+{
+    FormClose();
+    VentanaCopias::done(resultado);
+}
+
+void Tfcopiasegrest::FormClose()
+{
+    if (!swRestaurado)
+        return;
+    platform::showMessage(this, QStringLiteral("Atencion"),
+                          QStringLiteral("El programa se va a cerrar."),
+                          platform::MsgIcon::Information);
+    swFinPrograma = true;
+    emit FinProgramaSolicitado();
+}

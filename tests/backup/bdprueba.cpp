@@ -1,0 +1,153 @@
+#include "bdprueba.h"
+
+#include "common/funcion.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace bdprueba {
+
+namespace {
+
+bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida,
+              const QByteArray& entrada = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForStarted())
+        return false;
+    if (!entrada.isEmpty())
+        p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(600000);
+    const QString texto = QString::fromLocal8Bit(p.readAll());
+    if (salida)
+        *salida = texto;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+           !texto.contains(QStringLiteral("Statement failed"));
+}
+
+QStringList Credenciales()
+{
+    return {QStringLiteral("-user"), UsuarioAdmin(), QStringLiteral("-password"), PasswordAdmin()};
+}
+
+} // namespace
+
+bool Isql(const QString& bd, const QString& script, QString* salida)
+{
+    QStringList args = {QStringLiteral("-q"), QStringLiteral("-bail")};
+    args << Credenciales() << bd;
+    return Ejecutar(QStringLiteral("isql-fb"), args, salida, script.toUtf8());
+}
+
+bool CrearAgenda(const QString& bd, int tamanoPagina)
+{
+    const QString script =
+        QStringLiteral("create database '%1' user '%2' password '%3' page_size %4;\n"
+                       "create table AGENDA (ID integer not null primary key, NOMBRE "
+                       "varchar(50), DIRECCION varchar(50), DIRECCION2 varchar(50), POBLACION "
+                       "varchar(50), CP char(5), PROVINCIA varchar(30), PAIS varchar(30), "
+                       "TELEFONO varchar(30), MOVIL varchar(30), EMAIL varchar(50), FECHANACI "
+                       "date, DIASANTO smallint, MESSANTO smallint, OBS blob sub_type 0 segment "
+                       "size 80);\n"
+                       "create generator IDAGENDA;\ncommit;\n")
+            .arg(bd, UsuarioAdmin(), PasswordAdmin())
+            .arg(tamanoPagina);
+    QString salida;
+    QStringList args = {QStringLiteral("-q"), QStringLiteral("-bail")};
+    const bool ok = Ejecutar(QStringLiteral("isql-fb"), args, &salida, script.toUtf8());
+    if (!ok)
+        qWarning("%s", qPrintable(salida));
+    return ok;
+}
+
+bool AnadirContactos(const QString& bd, int desde, int n)
+{
+    const QString script =
+        QStringLiteral(
+            "set term ^;\n"
+            "execute block as declare i integer = %1; begin\n"
+            "  while (i < %2) do begin\n"
+            "    insert into AGENDA (ID, NOMBRE, POBLACION, CP, FECHANACI, DIASANTO, "
+            "MESSANTO, OBS) values (gen_id(IDAGENDA, 1), 'Contacto ' || :i, 'Madrid', "
+            "'28001', date '1980-01-01' + :i, 1 + mod(:i, 28), 1 + mod(:i, 12), "
+            "'{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil "
+            "Tahoma;}}\\viewkind4\\uc1\\pard\\f0\\fs16 Notas del contacto ' || :i || '\\par}');\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "end^\n"
+            "set term ;^\ncommit;\n")
+            .arg(desde)
+            .arg(desde + n);
+    QString salida;
+    const bool ok = Isql(bd, script, &salida);
+    if (!ok)
+        qWarning("%s", qPrintable(salida));
+    return ok;
+}
+
+QStringList Nombres(const QString& bd)
+{
+    QString salida;
+    if (!Isql(bd,
+              QStringLiteral("set heading off;\nselect '>' || NOMBRE from AGENDA order by ID;\n"),
+              &salida))
+        return {QStringLiteral("<error>"), salida};
+    QStringList nombres;
+    for (const QString& linea : salida.split(QChar('\n'))) {
+        const QString l = linea.trimmed();
+        if (l.startsWith(QChar('>')))
+            nombres << l.mid(1);
+    }
+    return nombres;
+}
+
+bool GbakCopia(const QString& bd, const QString& copia)
+{
+    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-b")};
+    args << Credenciales() << bd << copia;
+    QString salida;
+    const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);
+    if (!ok)
+        qWarning("%s", qPrintable(salida));
+    return ok;
+}
+
+bool GbakRestaura(const QString& copia, const QString& bd)
+{
+    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-c")};
+    args << Credenciales() << copia << bd;
+    QString salida;
+    const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);
+    if (!ok)
+        qWarning("%s", qPrintable(salida));
+    return ok;
+}
+
+int TamanoPagina(const QString& bd)
+{
+    // Header page: a 16-byte page header, then the page size as a 16-bit little-endian value.
+    QFile f(bd);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray cabecera = f.read(18);
+    if (cabecera.size() < 18)
+        return -1;
+    return quint8(cabecera[16]) | (quint8(cabecera[17]) << 8);
+}
+
+QByteArray Huella(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result().toHex();
+}
+
+} // namespace bdprueba

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Databases for the backup tests, built and inspected with the engine's own tools (isql-fb,
+// gbak), so what the windows did is checked from outside the program.
+namespace bdprueba {
+
+// Runs an isql-fb script on the database; false (and the tool's output in salida) on failure.
+bool Isql(const QString& bd, const QString& script, QString* salida = nullptr);
+// Creates a database with the contacts table.
+bool CrearAgenda(const QString& bd, int tamanoPagina = 4096);
+// Adds contacts "Contacto <desde>" .. "Contacto <desde+n-1>", each with notes.
+bool AnadirContactos(const QString& bd, int desde, int n);
+// Names of all contacts in ID order; {"<error>", output} when the database cannot be read.
+QStringList Nombres(const QString& bd);
+// gbak through the service manager, as an administrator would run it.
+bool GbakCopia(const QString& bd, const QString& copia);
+bool GbakRestaura(const QString& copia, const QString& bd);
+// Page size stored in the database's header page.
+int TamanoPagina(const QString& bd);
+// Content digest of a file; empty when the file cannot be read.
+QByteArray Huella(const QString& fichero);
+
+} // namespace bdprueba

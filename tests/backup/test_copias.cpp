@@ -1,0 +1,229 @@
+#include "backup/copias.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString Sep = QDir::separator();
+
+void escribir(const QString& fichero, const QByteArray& contenido)
+{
+    QFile f(fichero);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenido);
+}
+
+QByteArray leer(const QString& fichero)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<falta>";
+    return f.readAll();
+}
+
+QString en(const QString& raiz, int n, const QString& nombre)
+{
+    return DirGeneracion(raiz, n) + Sep + nombre;
+}
+
+} // namespace
+
+class TestCopias : public QObject {
+    Q_OBJECT
+private slots:
+    void cambiarExtension_data()
+    {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("gbk") << "agenda.db"
+                             << ".gbk"
+                             << "agenda.gbk";
+        QTest::newRow("log") << "agenda.db"
+                             << ".log"
+                             << "agenda.log";
+        QTest::newRow("sin extension") << "agenda"
+                                       << ".gbk"
+                                       << "agenda.gbk";
+        QTest::newRow("punto en carpeta") << "/a.b/agenda"
+                                          << ".gbk"
+                                          << "/a.b/agenda.gbk";
+    }
+    void cambiarExtension()
+    {
+        QFETCH(QString, fichero);
+        QFETCH(QString, extension);
+        QFETCH(QString, esperado);
+        QCOMPARE(CambiarExtension(fichero, extension), esperado);
+    }
+
+    void primeraComprobacionCreaLasCincoCarpetas()
+    {
+        const QString raiz = testsupport::tempDir();
+        QDir().mkdir(DirGeneracion(raiz, 3));
+        const QStringList lineas = ComprobarDirectoriosCopias(raiz);
+        QStringList esperado = {"Comprobando estructura de directorios",
+                                "para copias de seguridad ...", ""};
+        for (int n = 1; n <= 5; ++n)
+            esperado << "Directorio " + raiz + Sep + "Copia" + QString::number(n) +
+                            (n == 3 ? " Ok" : " creado.");
+        esperado << ""
+                 << "Comprobacion terminada.";
+        QCOMPARE(lineas, esperado);
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(QFileInfo(DirGeneracion(raiz, n)).isDir());
+
+        const QStringList otraVez = ComprobarDirectoriosCopias(raiz);
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(otraVez.at(2 + n).endsWith(QStringLiteral("Copia%1 Ok").arg(n)));
+    }
+
+    void rotacionSubeCadaGeneracionYBorraLaMasAntigua()
+    {
+        const QString raiz = testsupport::tempDir();
+        ComprobarDirectoriosCopias(raiz);
+        const QStringList nombres = {"agenda.gbk", "Copias.log", "agenda.log"};
+        for (int n = 1; n <= 5; ++n) {
+            escribir(en(raiz, n, "agenda.gbk"), "copia" + QByteArray::number(n));
+            escribir(en(raiz, n, "Copias.log"), "log" + QByteArray::number(n));
+        }
+        // A ".log" named after the database, put into Copia1 by hand, travels too.
+        escribir(en(raiz, 1, "agenda.log"), "a mano");
+        escribir(en(raiz, 1, "otro.txt"), "se queda");
+
+        RotarGeneraciones(raiz, nombres);
+
+        QVERIFY(!QFile::exists(en(raiz, 1, "agenda.gbk")));
+        QVERIFY(!QFile::exists(en(raiz, 1, "Copias.log")));
+        QVERIFY(!QFile::exists(en(raiz, 1, "agenda.log")));
+        for (int n = 2; n <= 5; ++n) {
+            QCOMPARE(leer(en(raiz, n, "agenda.gbk")), "copia" + QByteArray::number(n - 1));
+            QCOMPARE(leer(en(raiz, n, "Copias.log")), "log" + QByteArray::number(n - 1));
+        }
+        QCOMPARE(leer(en(raiz, 2, "agenda.log")), QByteArray("a mano"));
+        QCOMPARE(leer(en(raiz, 1, "otro.txt")), QByteArray("se queda"));
+    }
+
+    void rotacionConHuecos()
+    {
+        // Only Copia2 holds a backup: it moves to Copia3; nothing else appears.
+        const QString raiz = testsupport::tempDir();
+        ComprobarDirectoriosCopias(raiz);
+        escribir(en(raiz, 2, "agenda.gbk"), "dos");
+        escribir(en(raiz, 3, "Copias.log"), "log tres");
+        RotarGeneraciones(raiz, {"agenda.gbk", "Copias.log"});
+        QCOMPARE(leer(en(raiz, 3, "agenda.gbk")), QByteArray("dos"));
+        QCOMPARE(leer(en(raiz, 4, "Copias.log")), QByteArray("log tres"));
+        QVERIFY(!QFile::exists(en(raiz, 2, "agenda.gbk")));
+        QVERIFY(!QFile::exists(en(raiz, 3, "Copias.log")));
+        QVERIFY(!QFile::exists(en(raiz, 5, "agenda.gbk")));
+    }
+
+    void guardarLineasTerminaCadaLineaConCrLf()
+    {
+        const QString f = testsupport::tempDir() + Sep + "Copias.log";
+        escribir(f, "contenido anterior mucho mas largo que el nuevo");
+        GuardarLineas(f, {"gbak:uno", "", "dos"});
+        QCOMPARE(leer(f), QByteArray("gbak:uno\r\n\r\ndos\r\n"));
+        GuardarLineas(f, {});
+        QCOMPARE(leer(f), QByteArray());
+    }
+
+    void guardarLineasFallaEnCarpetaInexistente()
+    {
+        const QString f = testsupport::tempDir() + Sep + "no" + Sep + "Copias.log";
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, GuardarLineas(f, {"x"}));
+    }
+
+    void sustituirFichero()
+    {
+        const QString dir = testsupport::tempDir();
+        escribir(dir + Sep + "agenda.db", "viejo");
+        escribir(dir + Sep + "agenda.db.tmp", "nuevo");
+        SustituirFichero(dir + Sep + "agenda.db.tmp", dir + Sep + "agenda.db");
+        QCOMPARE(leer(dir + Sep + "agenda.db"), QByteArray("nuevo"));
+        QVERIFY(!QFile::exists(dir + Sep + "agenda.db.tmp"));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 SustituirFichero(dir + Sep + "falta", dir + Sep + "agenda.db"));
+        QCOMPARE(leer(dir + Sep + "agenda.db"), QByteArray("nuevo"));
+    }
+
+    void errorEnSalida_data()
+    {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QString>("error");
+        const QString fin = "gbak:finishing, closing, and going home ";
+        QTest::newRow("completa") << QStringList{"gbak:restoring data", fin} << "";
+        QTest::newRow("copia cortada") << QStringList{"gbak:restoring data", "Done with volume #1",
+                                                      "", "ERROR: Backup incomplete"}
+                                       << "ERROR: Backup incomplete";
+        QTest::newRow("error aunque termine") << QStringList{"ERROR: uno", fin} << "ERROR: uno";
+        QTest::newRow("sin linea final") << QStringList{"gbak:restoring data"} << "incompleta";
+        QTest::newRow("sin salida") << QStringList{} << "incompleta";
+    }
+    void errorEnSalida()
+    {
+        QFETCH(QStringList, lineas);
+        QFETCH(QString, error);
+        QCOMPARE(ErrorEnSalida(lineas, FinRestauracion, "incompleta"), error);
+    }
+
+    void dirRestauracion_data()
+    {
+        QTest::addColumn<QString>("pathGbk");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("vacio") << ""
+                               << "/prog";
+        QTest::newRow("otra carpeta") << "/copias"
+                                      << "/copias";
+        QTest::newRow("otra carpeta con separador") << "/copias/"
+                                                    << "/copias";
+    }
+    void dirRestauracion()
+    {
+        QFETCH(QString, pathGbk);
+        QFETCH(QString, esperado);
+        QCOMPARE(DirRestauracion(pathGbk, "/prog/"), esperado);
+    }
+
+    void comprobarCopiaParaRestaurar_data()
+    {
+        QTest::addColumn<bool>("conCarpeta");
+        QTest::addColumn<bool>("conCopia");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("sin carpeta") << false << false << "Directorio %1/Copia1 no existe.";
+        QTest::newRow("carpeta vacia") << true << false << "agenda.gbk No existe";
+        QTest::newRow("con copia") << true << true << "agenda.gbk  Ok";
+    }
+    void comprobarCopiaParaRestaurar()
+    {
+        QFETCH(bool, conCarpeta);
+        QFETCH(bool, conCopia);
+        QFETCH(QString, linea);
+        const QString raiz = testsupport::tempDir();
+        if (conCarpeta)
+            QVERIFY(QDir().mkdir(DirGeneracion(raiz, 1)));
+        if (conCopia)
+            escribir(en(raiz, 1, "agenda.gbk"), "x");
+        const ComprobacionRestauracion c = ComprobarCopiaParaRestaurar(raiz, "agenda.gbk");
+        QCOMPARE(c.hayCopia, conCopia);
+        QStringList esperado = {"Comprobando estructura de directorios",
+                                "para copias de seguridad ...", ""};
+        if (conCarpeta)
+            esperado << "Directorio " + raiz + Sep + "Copia1 Ok";
+        esperado << linea.arg(raiz).replace('/', Sep) << ""
+                 << "Comprobacion terminada.";
+        if (!conCopia)
+            esperado << ""
+                     << "No se dispone de copias de seguridad para poder restaurar en el "
+                        "directorio preconfigurado.";
+        QCOMPARE(c.lineas, esperado);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopias)
+#include "test_copias.moc"
