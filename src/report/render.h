@@ -1,0 +1,36 @@
+#pragma once
+
+#include "report/prepared.h"
+
+#include <QString>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace report {
+
+// Draws one page. The painter's coordinates are report units (1/96 inch) with the paper's
+// top-left corner at 0,0; the page's white background is the caller's.
+void renderPage(QPainter& painter, const PreparedReport& report, int page);
+
+// Scales a painter on a device so one unit is 1/96 inch.
+void scaleToUnits(QPainter& painter, const QPaintDevice& device);
+
+struct PageRange {
+    int first = 0; // zero-based, inclusive
+    int last = -1; // -1: the last page
+};
+
+// Writes the pages as a PDF whose text a reader can search and copy. Throws Error when the
+// file cannot be written.
+void exportPdf(const PreparedReport& report, const QString& fileName, PageRange range = {});
+
+// Gives a printer the report's paper, drawing from the paper's corner.
+void setupPrinter(QPrinter& printer, const PreparedReport& report);
+
+// Prints on a printer already set up (by a print dialog or by code); honours its page range
+// and copies. Returns false when the printer could not start.
+bool printReport(const PreparedReport& report, QPrinter& printer);
+
+} // namespace report

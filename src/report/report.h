@@ -1,0 +1,59 @@
+#pragma once
+
+#include "report/datasource.h"
+#include "report/prepared.h"
+#include "report/template.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+namespace report {
+
+// Turns a field or variable value into the text a memo prints.
+using ValueFormatter = std::function<QString(const QVariant&)>;
+
+// Dates in the locale's short format widened to dd/MM/yyyy, numbers as plain numbers,
+// a null value or a null date as nothing.
+QString defaultFormat(const QVariant& value);
+// 0, 0.0 and the zero date (30/12/1899, day number 0) are the values hideZeros hides.
+bool isZeroValue(const QVariant& value);
+
+// One report: a template, its data sources and the last prepared result.
+//
+//   report::Report r(report::loadTemplate(":/listings/frxRepAgenda.json"));
+//   r.setDataSource(&agendaSource);          // found by its name(), kept by the caller
+//   auto prepared = r.prepare();             // then preview, print or exportPdf
+class Report {
+public:
+    Report() = default;
+    explicit Report(Template t) : template_(std::move(t)) {}
+
+    void setTemplate(Template t) { template_ = std::move(t); }
+    const Template& reportTemplate() const { return template_; }
+
+    // The page the next preparation uses (page setup changes it); defaults to the template's.
+    void setPage(const PageTemplate& page) { template_.page = page; }
+
+    void setDataSource(const DataSource* source);
+    void clearDataSources() { sources_.clear(); }
+    const DataSource* dataSource(const QString& name) const;
+
+    void setFormatter(ValueFormatter f) { formatter_ = std::move(f); }
+    // The date [Date] prints; today when not set.
+    void setDate(QDate d) { date_ = d; }
+
+    // Prepares anew, dropping any earlier result. Throws Error for an unknown data source
+    // or field.
+    std::shared_ptr<const PreparedReport> prepare();
+    std::shared_ptr<const PreparedReport> prepared() const { return prepared_; }
+
+private:
+    Template template_;
+    std::vector<const DataSource*> sources_;
+    ValueFormatter formatter_;
+    QDate date_;
+    std::shared_ptr<const PreparedReport> prepared_;
+};
+
+} // namespace report
