@@ -171,7 +171,8 @@ void PreviewWindow::build()
     findEdit_ = new QLineEdit(bar);
     findEdit_->setPlaceholderText(QStringLiteral("Buscar texto"));
     findEdit_->setClearButtonEnabled(true);
-    findEdit_->setMaximumWidth(180);
+    findEdit_->setMinimumWidth(140);
+    findEdit_->setMaximumWidth(200);
     bar->addWidget(findEdit_);
     QAction* acFind = add(QStringLiteral("Buscar"), none, QKeySequence::FindNext,
                           [this] { findNext(findEdit_->text()); });
@@ -290,7 +291,7 @@ bool PreviewWindow::findNext(const QString& text)
     const QString needle = text.trimmed();
     if (needle.isEmpty())
         return false;
-    if (needle != lastFind_) {
+    if (needle.compare(lastFind_, Qt::CaseInsensitive) != 0) {
         lastFind_ = needle;
         found_ = {};
     }

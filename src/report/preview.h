@@ -82,7 +82,7 @@ private:
     QAction* acPageSetup_ = nullptr;
 };
 
-// Prepares nothing: shows the report's last prepared result modally.
+// Shows the report's last prepared result modally (preparing it when it has none).
 void showPreview(Report& report, QWidget* parent);
 
 // Shows the print dialog for the prepared report and prints when accepted. Returns false

@@ -167,7 +167,7 @@ const DataSource* Report::dataSource(const QString& name) const
 
 namespace {
 
-QFont makeFont(const FontSpec& f)
+QFont makeFont(const FontTemplate& f)
 {
     QFont font(f.family);
     font.setPixelSize(f.pixelSize);
@@ -695,6 +695,9 @@ private:
                 return;
             }
             const bool pageHasRows = y_ > headerHeight_ + eps;
+            if (!pageHasRows && room <= eps)
+                throw Error(QStringLiteral("report %1: the page header leaves no room for data")
+                                .arg(t_.name));
             if (!band.allowSplit && pageHasRows) {
                 newPage();
                 continue;

@@ -243,11 +243,11 @@ public:
         return QMarginsF(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
     }
 
-    FontSpec font(const QJsonObject& o, const QString& what) const
+    FontTemplate font(const QJsonObject& o, const QString& what) const
     {
         checkKeys(o, {"family", "pixelSize", "bold", "italic", "underline", "strikeOut", "color"},
                   what);
-        FontSpec f;
+        FontTemplate f;
         f.family = text(o, "family", f.family, what);
         f.pixelSize = int(number(o, "pixelSize", f.pixelSize, what));
         if (f.pixelSize <= 0)

@@ -29,7 +29,7 @@ struct TextTemplate {
     bool uses(const QString& variable) const;
 };
 
-struct FontSpec {
+struct FontTemplate {
     QString family = QStringLiteral("Arial");
     int pixelSize = 13; // height in pixels at 96 dpi
     bool bold = false;
@@ -54,7 +54,7 @@ struct ObjectTemplate {
 
     // Memo and rich text
     TextTemplate text; // memo text, or the expression giving the rich content
-    FontSpec font;
+    FontTemplate font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     std::optional<QColor> fill;

@@ -354,6 +354,16 @@ private slots:
         QCOMPARE(top("Below", 1) - top("Beside", 1), 20.0);
     }
 
+    void headerFillingThePageIsRefused()
+    {
+        const auto s = source(1);
+        QByteArray json = fixtures::templateJson(
+            j("{`type`:`memo`,`name`:`M`,`width`:200,`height`:16,`text`:`x`}"));
+        json.replace("\"height\": 40", "\"height\": 400");
+        QVERIFY(json.contains("400"));
+        QVERIFY_THROWS_EXCEPTION(report::Error, run(json, s));
+    }
+
     void bandsThatMayNotSplitMoveWhole()
     {
         const auto s = source(4);
