@@ -52,6 +52,8 @@ public:
     }
     // Null is an invalid QVariant; a blob column gives a BlobRef.
     QVariant value(int i, const char* msg) const;
+    // A non-null value of any type but VARCHAR, stored at p.
+    static QVariant decodeFixed(const Column& c, const char* p);
 
 private:
     Firebird::IMessageMetadata* m_meta = nullptr;
