@@ -7,6 +7,8 @@
 #include "listings/plantillas.h"
 #include "platform/busycursor.h"
 #include "report/preview.h"
+#include "storage/datamod.h"
+#include "storage/funcionbd.h"
 #include "storage/imagenes/imagenes.h"
 
 #include <QGroupBox>
@@ -40,7 +42,7 @@ QPushButton* Boton(QWidget* parent, const QString& texto, int imagen, const QRec
 
 } // namespace
 
-TfListado::TfListado(data::Query& agenda, QWidget* parent) : QDialog(parent), IbqAgenda(agenda)
+TfListado::TfListado(QWidget* parent) : QDialog(parent), IbqAgenda(dm->IbqAgenda)
 {
     setWindowTitle(QStringLiteral("Listado"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -138,9 +140,7 @@ void TfListado::BbSalirClick()
 void TfListado::ListarAgenda(const QString& modo)
 {
     platform::BusyCursor reloj;
-    IbqAgenda.close();
-    IbqAgenda.setSql(QStringLiteral("select * from agenda order by nombre"));
-    IbqAgenda.open();
+    AbrirQuery(IbqAgenda, QStringLiteral("select * from agenda order by nombre"));
     frxRepAgenda.setDate(Hoy());
     frxRepAgenda.prepare();
     reloj.restore();
@@ -153,9 +153,7 @@ void TfListado::ListarCalendario(const QString& modo)
         return;
     platform::BusyCursor reloj;
     Cds->emptyTable();
-    IbqAgenda.close();
-    IbqAgenda.setSql(QStringLiteral("select * from agenda"));
-    IbqAgenda.open();
+    AbrirQuery(IbqAgenda, QStringLiteral("select * from agenda"));
     LlenarCalendario(IbqAgenda, *Cds);
     OrdenarCalendario(*Cds);
     frxRepCal.setDate(Hoy());

@@ -24,10 +24,8 @@ class FuenteDatos;
 class TfListado : public QDialog {
     Q_OBJECT
 public:
-    // Reads the contacts through the data module's agenda query.
-    // explicit TfListado(QWidget* parent = nullptr);
-    // Reads them through the given query, which outlives the window.
-    explicit TfListado(data::Query& agenda, QWidget* parent = nullptr);
+    // Reads the contacts through the data module's agenda query (dm must exist).
+    explicit TfListado(QWidget* parent = nullptr);
     ~TfListado() override;
 
     void done(int r) override;

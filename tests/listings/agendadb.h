@@ -1,14 +1,14 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/transaction.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
 
-// A contact book in a fresh database of a temporary folder, with the program's tables.
+class Tdm;
+
+// The program's database built in a fresh temporary program folder, with the data module
+// `dm` connected to it for the fixture's lifetime.
 struct AgendaDb {
     struct Contacto {
         QString nombre;
@@ -19,11 +19,11 @@ struct AgendaDb {
     };
 
     QString carpeta;
-    QString ruta;
-    data::Database db;
-    std::unique_ptr<data::Transaction> tx;
+    std::unique_ptr<Tdm> modulo;
 
     AgendaDb();
+    ~AgendaDb();
+    bool conectado() const;
     // Inserts and commits; the other columns get values derived from the ID.
     int anadir(const Contacto& c);
 };

@@ -5,6 +5,7 @@
 #include "data/query.h"
 #include "listings/listado.h"
 #include "report/preview.h"
+#include "storage/datamod.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -131,8 +132,8 @@ private slots:
     void ventanaYControles()
     {
         AgendaDb bd;
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Listado"));
         QCOMPARE(w.size(), QSize(446, 219));
         QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -167,8 +168,8 @@ private slots:
     {
         QFETCH(bool, segundo);
         AgendaDb bd;
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -205,8 +206,8 @@ private slots:
     {
         QFETCH(bool, esc);
         AgendaDb bd;
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         QTimer::singleShot(0, &w, [&] {
             if (esc)
                 QTest::keyClick(&w, Qt::Key_Escape);
@@ -242,8 +243,8 @@ private slots:
         for (const Caso& c : casos)
             bd.anadir({QString::fromLatin1(c.nombre), c.fecha, c.dia, c.mes, {}});
 
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         w.Rg1Calendario->setChecked(true);
         auto p = verConVistaPrevia(w.BbVer);
         QVERIFY(p);
@@ -287,7 +288,7 @@ private slots:
         QCOMPARE(textoFila(*p, "CdsNUMDIA", 6), QStringLiteral("31"));
         QCOMPARE(textoFila(*p, "Memo2", 9), C);
         QCOMPARE(int(p->objects("MemoFondo").size()), 5); // rows 1, 3, 5, 7, 9
-        QCOMPARE(q.sql(), QStringLiteral("select * from agenda"));
+        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from agenda"));
     }
 
     // Every contact by name, with the dates and name days that are missing left blank.
@@ -313,8 +314,8 @@ private slots:
             bd.anadir({QString::fromUtf8(c.nombre), c.fecha, c.dia, c.mes,
                        c.nota ? notasRtf(QString::fromUtf8(c.nota)) : QByteArray()});
 
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         const auto p = verConVistaPrevia(w.BbVer);
         QVERIFY(p);
         QCOMPARE(p->pageCount(), 1);
@@ -337,9 +338,9 @@ private slots:
             QCOMPARE(textoFila(*p, "AgendaPOBLACION", fila), QStringLiteral("Cádiz"));
         }
         // The query stays open on the listing's statement.
-        QVERIFY(q.isActive());
-        QCOMPARE(q.sql(), QStringLiteral("select * from agenda order by nombre"));
-        QCOMPARE(q.rowCount(), 5);
+        QVERIFY(dm->IbqAgenda.isActive());
+        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from agenda order by nombre"));
+        QCOMPARE(dm->IbqAgenda.rowCount(), 5);
     }
 
     void agendaVacia_data()
@@ -352,8 +353,8 @@ private slots:
     {
         QFETCH(bool, calendario);
         AgendaDb bd;
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         w.Rg1Calendario->setChecked(calendario);
         const auto p = verConVistaPrevia(w.BbVer);
         QVERIFY(p);
@@ -382,8 +383,8 @@ private slots:
         QFETCH(bool, acepta);
         AgendaDb bd;
         bd.anadir({QStringLiteral("PEÑA, MARÍA"), QDate(1990, 6, 12), 15, 8, {}});
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         w.Rg1Calendario->setChecked(calendario);
         const QString pdf = testsupport::tempDir() + QStringLiteral("/impreso.pdf");
         int dialogos = 0;
@@ -421,8 +422,8 @@ private slots:
                        nulo(),
                        nulo(),
                        {}});
-        data::Query q(*bd.tx);
-        TfListado w(q);
+        QVERIFY(bd.conectado());
+        TfListado w;
         w.Rg1Calendario->setChecked(true);
         const QString pdf = testsupport::tempDir() + QStringLiteral("/calendario.pdf");
         report::setSaveFileAnswer([&](const QString&) { return pdf; });
