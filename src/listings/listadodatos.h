@@ -1,0 +1,38 @@
+#pragma once
+
+#include "report/datasource.h"
+
+#include <QString>
+
+namespace data {
+class MemTable;
+class RowSource;
+} // namespace data
+
+// A report data source over a dataset of the data layer (a query or a memory table): the
+// report reads the dataset's rows where they are, under the dataset's field names. The
+// dataset must stay open while the report runs.
+class FuenteDatos : public report::DataSource {
+public:
+    FuenteDatos(QString nombre, const data::RowSource& filas);
+
+    QString name() const override { return nombre_; }
+    QStringList fields() const override;
+    int rowCount() const override;
+    QVariant value(int row, int field) const override;
+
+private:
+    QString nombre_;
+    const data::RowSource& filas_;
+};
+
+// The calendar table of the listings window: NOMBRE, TIPO, NUMMES, NUMDIA, NOMMES. Defines
+// the fields and opens it empty.
+void CrearCalendario(data::MemTable& cds);
+
+// Appends, for every contact of the open agenda query from its first row, a "Cumpleaños"
+// row when it has a birth date and an "Onomástica" row when it has a name day.
+void LlenarCalendario(data::RowSource& agenda, data::MemTable& cds);
+
+// Puts the calendar in month, then day order; rows on the same day keep their order.
+void OrdenarCalendario(data::MemTable& cds);

@@ -1,0 +1,450 @@
+#include "agendadb.h"
+
+#include "common/funcion.h"
+#include "data/memtable.h"
+#include "data/query.h"
+#include "listings/listado.h"
+#include "report/preview.h"
+#include "storage/datamod.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLocale>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using report::PreparedObject;
+using report::PreparedReport;
+
+namespace {
+
+// Watches for the report preview: the first one that shows is handed to `inspect` and closed.
+class VigiaPreview : public QObject {
+public:
+    explicit VigiaPreview(std::function<void(report::PreviewWindow&)> inspect)
+        : inspect_(std::move(inspect))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<report::PreviewWindow*>(w);
+                if (p && p->isVisible()) {
+                    timer_.stop();
+                    ++vistas;
+                    inspect_(*p);
+                    p->accept();
+                    return;
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    int vistas = 0;
+
+private:
+    std::function<void(report::PreviewWindow&)> inspect_;
+    QTimer timer_;
+};
+
+// Presses a button of the window and returns the report the preview showed, null when
+// none showed.
+std::shared_ptr<const PreparedReport> verConVistaPrevia(QPushButton* boton)
+{
+    std::shared_ptr<const PreparedReport> visto;
+    VigiaPreview vigia(
+        [&](report::PreviewWindow& p) { visto = std::make_shared<PreparedReport>(p.prepared()); });
+    boton->click();
+    return visto;
+}
+
+QStringList textos(const PreparedReport& p, const char* objeto)
+{
+    QStringList out;
+    for (const PreparedObject* o : p.objects(QString::fromLatin1(objeto)))
+        out << p.plainText(*o);
+    return out;
+}
+
+QString textoFila(const PreparedReport& p, const char* objeto, int fila)
+{
+    for (const PreparedObject* o : p.objects(QString::fromLatin1(objeto)))
+        if (o->row == fila)
+            return p.plainText(*o);
+    return QStringLiteral("<ninguno>");
+}
+
+QStringList filasCalendario(const data::MemTable& cds)
+{
+    QStringList out;
+    for (int r = 0; r < cds.rowCount(); ++r) {
+        QStringList campos;
+        for (int c = 0; c < cds.fieldCount(); ++c)
+            campos << cds.value(r, c).toString();
+        out << campos.join(u'|');
+    }
+    return out;
+}
+
+QByteArray notasRtf(const QString& texto)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
+           "\\viewkind4\\uc1\\pard\\f0\\fs20 " +
+           texto.toLatin1() + "\\par\r\n}\r\n";
+}
+
+QString textoPdf(const QString& pdf)
+{
+    QProcess proc;
+    proc.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+               {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!proc.waitForFinished(30000) || proc.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestListado : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        InicializarRutas(testsupport::tempDir());
+        FijarHoy(QDate(2026, 12, 24));
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+                 "pdftotext missing: run scripts/setup");
+    }
+    void cleanup()
+    {
+        report::setPrintDialogAnswer({});
+        report::setSaveFileAnswer({});
+    }
+
+    void ventanaYControles()
+    {
+        AgendaDb bd;
+        QVERIFY(bd.conectado());
+        TfListado w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Listado"));
+        QCOMPARE(w.size(), QSize(446, 219));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                     Qt::WindowContextHelpButtonHint)));
+        QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.font().pixelSize(), 11);
+        QCOMPARE(w.Rg1->geometry(), QRect(16, 16, 411, 105));
+        QCOMPARE(w.Rg1->title(), QStringLiteral("Seleccione el tipo de listado"));
+        QCOMPARE(w.Rg1Agenda->text(), QStringLiteral("Agenda por orden alfabético"));
+        QCOMPARE(w.Rg1Calendario->text(), QStringLiteral("Calendario anual de eventos"));
+        QVERIFY(w.Rg1Agenda->isChecked());
+        QCOMPARE(w.itemIndex(), 0);
+        QCOMPARE(w.BbVer->geometry(), QRect(16, 158, 133, 33));
+        QCOMPARE(w.BbImp->geometry(), QRect(155, 158, 133, 33));
+        QCOMPARE(w.BbSalir->geometry(), QRect(294, 158, 133, 33));
+        QCOMPARE(w.BbVer->text(), QStringLiteral("Ver"));
+        QCOMPARE(w.BbImp->text(), QStringLiteral("Imprimir"));
+        QCOMPARE(w.BbSalir->text(), QStringLiteral("Salir"));
+        for (QPushButton* b : {w.BbVer, w.BbImp, w.BbSalir})
+            QVERIFY(!b->icon().isNull());
+    }
+
+    void ordenDeTabulacion_data()
+    {
+        QTest::addColumn<bool>("segundo");
+        QTest::newRow("primer elemento") << false;
+        QTest::newRow("segundo elemento") << true;
+    }
+    void ordenDeTabulacion()
+    {
+        QFETCH(bool, segundo);
+        AgendaDb bd;
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::focusWidget(), w.BbSalir);
+        QRadioButton* elegido = w.Rg1Agenda;
+        if (segundo) {
+            // The arrow keys move the choice inside the group.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QVERIFY(w.Rg1Calendario->isChecked());
+            QCOMPARE(w.itemIndex(), 1);
+            elegido = w.Rg1Calendario;
+            w.BbSalir->setFocus();
+        }
+        // The group is one stop, on its chosen item.
+        const QList<QWidget*> orden = {elegido, w.BbImp, w.BbVer, w.BbSalir};
+        for (QWidget* siguiente : orden) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), siguiente);
+        }
+        for (auto it = orden.rbegin() + 1; it != orden.rend(); ++it) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), *it);
+        }
+    }
+
+    void salirYEscCierran_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("Salir") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void salirYEscCierran()
+    {
+        QFETCH(bool, esc);
+        AgendaDb bd;
+        QVERIFY(bd.conectado());
+        TfListado w;
+        QTimer::singleShot(0, &w, [&] {
+            if (esc)
+                QTest::keyClick(&w, Qt::Key_Escape);
+            else
+                w.BbSalir->click();
+        });
+        QCOMPARE(w.exec(), int(QDialog::Rejected));
+        QVERIFY(!w.isVisible());
+        // The calendar table goes with the window.
+        QVERIFY(w.calendario() == nullptr);
+    }
+
+    // Birthdays and name days of the contact book, in month and day order.
+    void calendarioDesdeLaBase()
+    {
+        struct Caso {
+            const char* nombre;
+            QVariant fecha, dia, mes;
+        };
+        const QVariant nulo;
+        const Caso casos[] = {
+            {"ZOE", QDate(1980, 3, 15), 19, 3},
+            {"ANA", nulo, 0, 5},                       // month without day: no name day
+            {"LUIS", QDate(1899, 12, 30), nulo, nulo}, // day number 0: no birth date
+            {"BERTA", QDate(1850, 3, 15), 5, 0},
+            {"CARLOS", QDate(1996, 2, 29), 31, 4}, // kept as stored
+            {"EVA", nulo, -1, 3},
+            {"FEDE", QDate(2001, 12, 31), 1, 1},
+            {"GIL", QDate(1975, 10, 5), 15, 3},
+            {"HUGO", QDate(1899, 12, 29), nulo, nulo}, // before day 0 still counts
+        };
+        AgendaDb bd;
+        for (const Caso& c : casos)
+            bd.anadir({QString::fromLatin1(c.nombre), c.fecha, c.dia, c.mes, {}});
+
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.Rg1Calendario->setChecked(true);
+        auto p = verConVistaPrevia(w.BbVer);
+        QVERIFY(p);
+        // A second run empties the table before filling it again.
+        p = verConVistaPrevia(w.BbVer);
+        QVERIFY(p);
+
+        const QString C = QStringLiteral("Cumpleaños"), O = QStringLiteral("Onomástica");
+        const QStringList esperadas = {
+            "FEDE|" + O + "|1|1|Enero",       "CARLOS|" + C + "|2|29|Febrero",
+            "ZOE|" + C + "|3|15|Marzo",       "BERTA|" + C + "|3|15|Marzo",
+            "GIL|" + O + "|3|15|Marzo",       "ZOE|" + O + "|3|19|Marzo",
+            "CARLOS|" + O + "|4|31|Abril",    "GIL|" + C + "|10|5|Octubre",
+            "HUGO|" + C + "|12|29|Diciembre", "FEDE|" + C + "|12|31|Diciembre",
+        };
+        const QStringList filas = filasCalendario(*w.calendario());
+        // Month and day in order; rows of the same day may come in any order.
+        auto mesDia = [](const QStringList& l) {
+            QStringList out;
+            for (const QString& f : l)
+                out << f.section(u'|', 2, 3);
+            return out;
+        };
+        QCOMPARE(mesDia(filas), mesDia(esperadas));
+        QStringList a = filas, b = esperadas;
+        a.sort();
+        b.sort();
+        QCOMPARE(a, b);
+        QCOMPARE(w.calendario()->fieldCount(), 5);
+        QCOMPARE(w.calendario()->fieldName(1), QStringLiteral("TIPO"));
+
+        // The report prints the table's rows in its order, the month once per month.
+        QCOMPARE(p->pageCount(), 1);
+        QCOMPARE(textoFila(*p, "Memo1", -1), QStringLiteral("Calendario  24/12/2026"));
+        QStringList nombres;
+        for (const QString& f : filas)
+            nombres << f.section(u'|', 0, 0);
+        QCOMPARE(textos(*p, "CdsNOMBRE"), nombres);
+        QCOMPARE(textos(*p, "CdsNOMMES"),
+                 QStringList({"Enero", "Febrero", "Marzo", "Abril", "Octubre", "Diciembre"}));
+        QCOMPARE(textoFila(*p, "CdsNUMDIA", 6), QStringLiteral("31"));
+        QCOMPARE(textoFila(*p, "Memo2", 9), C);
+        QCOMPARE(int(p->objects("MemoFondo").size()), 5); // rows 1, 3, 5, 7, 9
+        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from agenda"));
+    }
+
+    // Every contact by name, with the dates and name days that are missing left blank.
+    void listadoDesdeLaBase()
+    {
+        struct Caso {
+            const char* nombre;
+            QVariant fecha, dia, mes;
+            const char* textoFecha;
+            const char* textoSanto;
+            const char* nota;
+        };
+        const QVariant nulo;
+        const Caso casos[] = {
+            {"RAMOS, ANA", nulo, nulo, nulo, "", " / ", nullptr},
+            {"ABAD, LUIS", QDate(1899, 12, 30), 0, 0, "", " / ", nullptr},
+            {"MORA, EVA", QDate(1985, 3, 7), 25, 9, "07/03/1985", "25 / 9", "Llamar en verano"},
+            {"GIL, JUAN", QDate(1899, 12, 29), 1, nulo, "29/12/1899", "1 / ", nullptr},
+            {"NIETO, ROSA", nulo, 0, 6, "", " / 6", "Prima de Juan"},
+        };
+        AgendaDb bd;
+        for (const Caso& c : casos)
+            bd.anadir({QString::fromUtf8(c.nombre), c.fecha, c.dia, c.mes,
+                       c.nota ? notasRtf(QString::fromUtf8(c.nota)) : QByteArray()});
+
+        QVERIFY(bd.conectado());
+        TfListado w;
+        const auto p = verConVistaPrevia(w.BbVer);
+        QVERIFY(p);
+        QCOMPARE(p->pageCount(), 1);
+        QCOMPARE(textoFila(*p, "Memo15", -1), QStringLiteral("Pag. 1 / 1"));
+        QCOMPARE(textos(*p, "AgendaNOMBRE"), QStringList({"ABAD, LUIS", "GIL, JUAN", "MORA, EVA",
+                                                          "NIETO, ROSA", "RAMOS, ANA"}));
+        for (int fila = 0; fila < 5; ++fila) {
+            const QString nombre = textoFila(*p, "AgendaNOMBRE", fila);
+            const Caso* c = std::find_if(std::begin(casos), std::end(casos), [&](const Caso& k) {
+                return QString::fromUtf8(k.nombre) == nombre;
+            });
+            QVERIFY(c != std::end(casos));
+            QCOMPARE(textoFila(*p, "AgendaFECHANACI", fila),
+                     QStringLiteral("Fecha de nacimiento ") + QString::fromUtf8(c->textoFecha));
+            QCOMPARE(textoFila(*p, "AgendaDIASANTO", fila),
+                     QStringLiteral("Onomástica ") + QString::fromUtf8(c->textoSanto));
+            QCOMPARE(textoFila(*p, "Rich1", fila),
+                     c->nota ? QString::fromUtf8(c->nota) : QStringLiteral("<ninguno>"));
+            QVERIFY(textoFila(*p, "AgendaTELEFONO", fila).startsWith(u"Tel. 956"));
+            QCOMPARE(textoFila(*p, "AgendaPOBLACION", fila), QStringLiteral("Cádiz"));
+        }
+        // The query stays open on the listing's statement.
+        QVERIFY(dm->IbqAgenda.isActive());
+        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from agenda order by nombre"));
+        QCOMPARE(dm->IbqAgenda.rowCount(), 5);
+    }
+
+    void agendaVacia_data()
+    {
+        QTest::addColumn<bool>("calendario");
+        QTest::newRow("agenda") << false;
+        QTest::newRow("calendario") << true;
+    }
+    void agendaVacia()
+    {
+        QFETCH(bool, calendario);
+        AgendaDb bd;
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.Rg1Calendario->setChecked(calendario);
+        const auto p = verConVistaPrevia(w.BbVer);
+        QVERIFY(p);
+        QCOMPARE(p->pageCount(), 1);
+        QStringList nombres;
+        for (const PreparedObject& o : p->pages[0].objects)
+            nombres << p->objectName(o);
+        nombres.sort();
+        QCOMPARE(nombres, QStringList({"Line3", "Memo1", "Memo15"}));
+        QCOMPARE(textoFila(*p, "Memo15", -1), QStringLiteral("Pag. 1 / 1"));
+    }
+
+    // "Imprimir" asks the print dialog first and prints only when it is accepted; it never
+    // shows the preview.
+    void imprimirPasaPorElDialogo_data()
+    {
+        QTest::addColumn<bool>("calendario");
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("agenda, aceptado") << false << true;
+        QTest::newRow("calendario, aceptado") << true << true;
+        QTest::newRow("agenda, cancelado") << false << false;
+    }
+    void imprimirPasaPorElDialogo()
+    {
+        QFETCH(bool, calendario);
+        QFETCH(bool, acepta);
+        AgendaDb bd;
+        bd.anadir({QStringLiteral("PEÑA, MARÍA"), QDate(1990, 6, 12), 15, 8, {}});
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.Rg1Calendario->setChecked(calendario);
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/impreso.pdf");
+        int dialogos = 0;
+        report::setPrintDialogAnswer([&](QPrinter& printer) {
+            ++dialogos;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return acepta;
+        });
+        VigiaPreview vigia([](report::PreviewWindow&) {});
+        w.BbImp->click();
+        QCOMPARE(dialogos, 1);
+        QCOMPARE(vigia.vistas, 0);
+        QCOMPARE(QFile::exists(pdf), acepta);
+        if (!acepta)
+            return;
+        const QString texto = textoPdf(pdf);
+        QVERIFY(texto.contains(QStringLiteral("PEÑA, MARÍA")));
+        if (calendario) {
+            QVERIFY(texto.contains(QRegularExpression(QStringLiteral("Junio +12 +Cumpleaños"))));
+            QVERIFY(texto.contains(QRegularExpression(QStringLiteral("Agosto +15 +Onomástica"))));
+        } else {
+            QVERIFY(texto.contains(QStringLiteral("Fecha de nacimiento 12/06/1990")));
+            QVERIFY(texto.contains(QStringLiteral("Onomástica 15 / 8")));
+        }
+    }
+
+    // From the preview the shown report is exported to a PDF whose text reads back.
+    void exportarDesdeLaVistaPrevia()
+    {
+        AgendaDb bd;
+        for (int i = 0; i < 60; ++i)
+            bd.anadir({QStringLiteral("CONTACTO %1").arg(i, 2, 10, QChar(u'0')),
+                       QDate(1970 + i % 30, 1 + i % 12, 1 + i % 28),
+                       nulo(),
+                       nulo(),
+                       {}});
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.Rg1Calendario->setChecked(true);
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/calendario.pdf");
+        report::setSaveFileAnswer([&](const QString&) { return pdf; });
+        bool exportado = false;
+        VigiaPreview vigia([&](report::PreviewWindow& p) { exportado = p.quickExportPdf(); });
+        w.BbVer->click();
+        QCOMPARE(vigia.vistas, 1);
+        QVERIFY(exportado);
+        const QStringList paginas = textoPdf(pdf).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(paginas.size(), 2);
+        QVERIFY(paginas[0].contains(QRegularExpression(QStringLiteral("Calendario +24/12/2026"))));
+        QVERIFY(paginas[0].contains(QStringLiteral("Pag. 1 / 2")));
+        QVERIFY(paginas[1].contains(QStringLiteral("Pag. 2 / 2")));
+        QVERIFY(paginas[0].contains(
+            QRegularExpression(QStringLiteral("Enero +1 +Cumpleaños +CONTACTO 00"))));
+        QVERIFY(paginas[1].contains(QStringLiteral("Diciembre")));
+    }
+
+private:
+    static QVariant nulo() { return {}; }
+};
+
+QTEST_MAIN(TestListado)
+#include "test_listado.moc"
