@@ -1,0 +1,35 @@
+#include "platform/application.h"
+
+#include "platform/fonts.h"
+#include "platform/messagebox.h"
+
+#include <QWidget>
+#include <exception>
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    registerBundledFonts();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(QStringLiteral("Error desconocido."));
+    }
+    return false;
+}
+
+void Application::reportError(const QString& text)
+{
+    // The caption is the application's title, as the platform's own error box has it.
+    showMessage(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(), text,
+                MsgIcon::Error);
+}
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+
+namespace platform {
+
+// The application object. An exception that escapes an event handler ends only that handler:
+// its text is shown in a message box and the program goes on. Also makes the bundled
+// look-alike fonts available.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The general error report: an error box captioned with the application's title.
+    static void reportError(const QString& text);
+};
+
+} // namespace platform

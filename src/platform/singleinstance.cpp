@@ -1,0 +1,200 @@
+#include "platform/singleinstance.h"
+
+#include "platform/sysinfo.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+const char kLockName[] = "MemoreliaMutexReactivacion";
+const char kMessageName[] = "MemoreliaPlataformaDeMensajes";
+const QByteArray kAnswer = "ok\n";
+const int kMaxMessage = 64 * 1024;
+
+#ifdef Q_OS_UNIX
+// A folder only this user can enter: created 0700, refused when owned by someone else.
+bool ensurePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+// The kernel's word on who is at the other end of the socket.
+bool peerIsSameUser(QLocalSocket* socket)
+{
+#ifdef SO_PEERCRED
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::geteuid();
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(int(socket->socketDescriptor()), &uid, &gid) != 0)
+        return false;
+    return uid == ::geteuid();
+#endif
+}
+#else
+bool peerIsSameUser(QLocalSocket*)
+{
+    return true; // the pipe's user-only access already decides on Windows
+}
+#endif
+
+} // namespace
+
+SingleInstance::SingleInstance(QObject* parent)
+    : SingleInstance(defaultFolder(), executablePath(), parent)
+{
+}
+
+SingleInstance::SingleInstance(const QString& folder, const QString& exe, QObject* parent)
+    : QObject(parent), folder_(folder), executablePath_(exe)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+}
+
+QString SingleInstance::defaultFolder()
+{
+#ifdef Q_OS_UNIX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return runtime;
+    }
+    const QString own =
+        QDir::tempPath() + QStringLiteral("/memorelia-%1").arg(qulonglong(::geteuid()));
+    if (ensurePrivateFolder(own))
+        return own;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
+}
+
+QString SingleInstance::lockFilePath() const
+{
+    return folder_ + QLatin1Char('/') + QLatin1String(kLockName);
+}
+
+QString SingleInstance::serverName() const
+{
+    // Socket paths are limited to about 100 bytes, so the path goes in as a short hash.
+    const QByteArray hash =
+        QCryptographicHash::hash(executablePath_.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(24);
+    const QString name = QLatin1String(kMessageName) + QLatin1Char('-') + QLatin1String(hash);
+#ifdef Q_OS_UNIX
+    return folder_ + QLatin1Char('/') + name;
+#else
+    return name;
+#endif
+}
+
+QByteArray SingleInstance::message() const
+{
+    return QByteArray(kMessageName) + executablePath_.toUtf8() + '\n';
+}
+
+bool SingleInstance::start()
+{
+    if (primary_)
+        return true;
+    lock_ = std::make_unique<QLockFile>(lockFilePath());
+    // The lock is held for the whole run: never count it stale by age, only when its
+    // process is gone.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        if (lock_->error() == QLockFile::LockFailedError)
+            return false;
+        lock_.reset();
+    }
+    primary_ = true;
+
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock, so a socket left behind belongs to a copy that died.
+    QLocalServer::removeServer(serverName());
+    server_->listen(serverName());
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    return true;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
+    }
+}
+
+void SingleInstance::onReadyRead(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxMessage)
+            socket->abort();
+        return;
+    }
+    const QByteArray line = socket->readLine(kMaxMessage + 1);
+    if (line == message()) {
+        emit reactivated();
+        socket->write(kAnswer);
+        socket->flush();
+    }
+    socket->disconnectFromServer();
+}
+
+bool SingleInstance::sendReactivation(int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(message());
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    QByteArray answer;
+    while (!answer.endsWith('\n') && answer.size() < 16) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(timeoutMs))
+            break;
+        answer += socket.readAll();
+    }
+    return answer == kAnswer;
+}
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform {
+
+// One running copy per user. The first copy holds the lock "MemoreliaMutexReactivacion" and
+// listens on a local socket whose name comes from the executable's full path; a later start
+// finds the lock taken, asks the running copy to come forward and ends. A copy installed in
+// another folder finds the lock taken too, but its socket name differs, so it reaches nobody.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // The user's runtime folder and the running executable.
+    explicit SingleInstance(QObject* parent = nullptr);
+    // A given folder for the lock and the socket, and a given executable path (tests).
+    SingleInstance(const QString& folder, const QString& executablePath, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the lock, taking over one left by a process that no longer runs. True when this
+    // is the first copy: it then listens for reactivations. A lock that cannot be made at all
+    // (unwritable folder) does not stop the program: it runs as the first copy.
+    bool start();
+    bool isPrimary() const { return primary_; }
+
+    // For a later copy: asks the running copy to come forward and waits for its answer.
+    // True only when a running copy of this same executable answered.
+    bool sendReactivation(int timeoutMs = 5000);
+
+    QString lockFilePath() const;
+    // Full socket path (on Unix inside the private folder): "MemoreliaPlataformaDeMensajes"
+    // plus a hash of the executable's full path.
+    QString serverName() const;
+
+    // The user's runtime folder, or a private folder of the user under the temp folder.
+    static QString defaultFolder();
+
+signals:
+    // A later start of this executable asked this copy to come forward.
+    void reactivated();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* socket);
+    QByteArray message() const;
+
+    QString folder_;
+    QString executablePath_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
+    bool primary_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,203 @@
+#include "platform/singleinstance.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <memory>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A copy of the helper started as the program would be.
+class Copy {
+public:
+    Copy(const QString& exe, const QString& folder)
+    {
+        process.setProgram(exe);
+        process.setArguments({folder});
+    }
+    QProcess process;
+
+    void start() { process.start(); }
+    QString output()
+    {
+        buffer += QString::fromLocal8Bit(process.readAllStandardOutput());
+        return buffer;
+    }
+    // Runs a later copy to its end and returns what it printed.
+    QString runToEnd()
+    {
+        start();
+        if (!process.waitForFinished(20000))
+            return QStringLiteral("did not end");
+        return output().trimmed();
+    }
+
+private:
+    QString buffer;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    const QString helper = QStringLiteral(SINGLEINSTANCE_HELPER);
+    QString folder;
+    std::unique_ptr<Copy> primary;
+
+    void startPrimary()
+    {
+        primary = std::make_unique<Copy>(helper, folder);
+        primary->start();
+        QTRY_VERIFY_WITH_TIMEOUT(primary->output().contains(QStringLiteral("primary\n")), 20000);
+    }
+
+private slots:
+    void init()
+    {
+        folder = testsupport::tempDir();
+        startPrimary();
+    }
+    void cleanup()
+    {
+        if (primary && primary->process.state() != QProcess::NotRunning) {
+            primary->process.kill();
+            primary->process.waitForFinished();
+        }
+        primary.reset();
+    }
+
+    void secondStartBringsFirstForward()
+    {
+        Copy second(helper, folder);
+        QCOMPARE(second.runToEnd(), QStringLiteral("secondary answered"));
+        QCOMPARE(second.process.exitCode(), 0);
+        QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
+        Copy third(helper, folder);
+        QCOMPARE(third.runToEnd(), QStringLiteral("secondary answered"));
+        QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 2);
+        QCOMPARE(primary->process.state(), QProcess::Running);
+    }
+
+    void copyInAnotherFolderEndsWithoutReactivating()
+    {
+        const QString otherFolder = testsupport::tempDir();
+        const QString otherExe = otherFolder + QStringLiteral("/singleinstance_helper");
+        QVERIFY(QFile::copy(helper, otherExe));
+        QVERIFY(QFile::setPermissions(otherExe, QFile::permissions(helper)));
+
+        Copy other(otherExe, folder);
+        QCOMPARE(other.runToEnd(), QStringLiteral("secondary unanswered"));
+        // Then a copy of the same file: only this one's reactivation arrives.
+        Copy same(helper, folder);
+        QCOMPARE(same.runToEnd(), QStringLiteral("secondary answered"));
+        QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
+        QVERIFY(!primary->output().contains(QStringLiteral("reactivated\nreactivated")));
+    }
+
+    void lockOfKilledCopyIsTakenOver()
+    {
+        primary->process.kill(); // SIGKILL: the lock file and the socket stay behind
+        QVERIFY(primary->process.waitForFinished());
+        QVERIFY(QFile::exists(folder + QStringLiteral("/MemoreliaMutexReactivacion")));
+        startPrimary();
+        Copy second(helper, folder);
+        QCOMPARE(second.runToEnd(), QStringLiteral("secondary answered"));
+        QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
+    }
+
+    void socketIsUserOnly()
+    {
+        platform::SingleInstance probe(folder, helper);
+        const QString socket = probe.serverName();
+        QVERIFY2(QFileInfo::exists(socket), qPrintable(socket));
+        QCOMPARE(modeOf(socket) & 0077, mode_t(0));
+        QVERIFY(QFileInfo(socket).fileName().startsWith(
+            QStringLiteral("MemoreliaPlataformaDeMensajes")));
+    }
+
+    void otherUserIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run a copy as another user");
+        // Open the folder and the socket to everybody, so only the peer check stands between.
+        platform::SingleInstance probe(folder, helper);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(probe.serverName()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(probe.lockFilePath()).constData(), 0644) == 0);
+
+        Copy stranger(helper, folder);
+        stranger.process.setChildProcessModifier([] {
+            const gid_t gid = 65534;
+            if (::setgroups(1, &gid) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+        });
+        QCOMPARE(stranger.runToEnd(), QStringLiteral("secondary unanswered"));
+        Copy same(helper, folder);
+        QCOMPARE(same.runToEnd(), QStringLiteral("secondary answered"));
+        QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
+    }
+
+    void namesFollowTheExecutablePath()
+    {
+        platform::SingleInstance a(folder, QStringLiteral("/opt/a/agenda"));
+        platform::SingleInstance a2(folder, QStringLiteral("/opt/a/agenda"));
+        platform::SingleInstance b(folder, QStringLiteral("/opt/b/agenda"));
+        QCOMPARE(a.serverName(), a2.serverName());
+        QVERIFY(a.serverName() != b.serverName());
+        QCOMPARE(a.lockFilePath(), b.lockFilePath());
+        // Unix socket paths must stay below about 100 bytes.
+        QVERIFY(QFileInfo(a.serverName()).fileName().size() < 64);
+    }
+
+    void lockHeldForTheObjectsLife()
+    {
+        const QString own = testsupport::tempDir();
+        auto first = std::make_unique<platform::SingleInstance>(own, QStringLiteral("/opt/x/a"));
+        QVERIFY(first->start());
+        QVERIFY(first->isPrimary());
+        platform::SingleInstance second(own, QStringLiteral("/opt/x/a"));
+        QVERIFY(!second.start());
+        QVERIFY(!second.isPrimary());
+        first.reset();
+        platform::SingleInstance third(own, QStringLiteral("/opt/x/a"));
+        QVERIFY(third.start());
+    }
+
+    void unusableFolderStillRuns()
+    {
+        // No lock can be made at all: the program must still start.
+        const QString file = testsupport::tempDir() + QStringLiteral("/plain-file");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        platform::SingleInstance instance(file, QStringLiteral("/opt/x/a"));
+        QVERIFY(instance.start());
+    }
+
+    void defaultFolderIsPrivate()
+    {
+        const QString f = platform::SingleInstance::defaultFolder();
+        QVERIFY(!f.isEmpty());
+        QVERIFY(QFileInfo(f).isDir());
+        QCOMPARE(modeOf(f) & 0077, mode_t(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "test_singleinstance.moc"
