@@ -1,8 +1,11 @@
 #include "settings/ventana.h"
 
+#include "platform/shell.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUrl>
 #include <QWidget>
 
 void CargarImagenesAjustes()
@@ -24,6 +27,5 @@ void PrepararVentanaFija(QWidget* ventana, int ancho, int alto)
 
 void AbrirDireccion(const QString& direccion)
 {
-    // TODO(shell): go through platform/shell.h once it is merged.
-    (void)direccion;
+    platform::openUrl(QUrl(direccion));
 }
