@@ -5,6 +5,7 @@
 #include "settings/direcciones.h"
 #include "settings/informacion.h"
 #include "settings/ventana.h"
+#include "storage/imagenes/imagenes.h"
 
 #include <QEvent>
 #include <QFont>
@@ -60,7 +61,7 @@ TfAcercade::TfAcercade(QWidget* parent) : QDialog(parent)
     Memo1->setLineWrapMode(QTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    BbCopy = new QPushButton(QIcon(QStringLiteral(":/settings/copiar.png")),
+    BbCopy = new QPushButton(QIcon(ImagenDm(IndiceDm::Copiar)),
                              QStringLiteral("Copiar al portapapeles"));
     BbCopy->setFixedSize(193, 25);
     connect(BbCopy, &QPushButton::clicked, this, &TfAcercade::BbCopyClick);
