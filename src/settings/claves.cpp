@@ -13,7 +13,12 @@ QString ProtegerClave(const QString& clara)
 
 QString LeerClave(const QString& guardada)
 {
-    return platform::unprotectSecret(guardada);
+    try {
+        return platform::unprotectSecret(guardada);
+    } catch (const platform::SecretError&) {
+        // Protected with a key that is gone: the password must be typed again.
+        return QString();
+    }
 }
 
 int AnchoColumnaClave()

@@ -14,7 +14,7 @@ inline constexpr int LargoClave = 40;
 // The stored form of a password; empty text stays empty (stored as NULL).
 QString ProtegerClave(const QString& clara);
 // The password in the clear; a value stored in the clear by an earlier version comes back
-// as it is.
+// as it is, and one that no longer decrypts (its key is gone) as empty text.
 QString LeerClave(const QString& guardada);
 
 // Width a password column needs for the protected form of a LargoClave-character password.

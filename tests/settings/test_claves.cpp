@@ -65,6 +65,17 @@ private slots:
         QCOMPARE(LeerClave(QStringLiteral("antigua")), QStringLiteral("antigua"));
     }
 
+    void otraClaveDaVacio()
+    {
+        const QString guardada = ProtegerClave(QStringLiteral("secreto"));
+        const QString propia = platform::secretKeyFile();
+        platform::setSecretKeyFile(carpeta + QStringLiteral("/otra/secret.key"));
+        QVERIFY(!ProtegerClave(QStringLiteral("y")).isEmpty());
+        QCOMPARE(LeerClave(guardada), QString());
+        platform::setSecretKeyFile(propia);
+        QCOMPARE(LeerClave(guardada), QStringLiteral("secreto"));
+    }
+
     // Runs last: it changes the table.
     void ampliarUnaVez()
     {
