@@ -1,5 +1,6 @@
 #include "common/funcion.h"
 #include "platform/messagebox.h"
+#include "platform/shell.h"
 #include "settings/acercade.h"
 #include "settings/direcciones.h"
 #include "settings/informacion.h"
@@ -61,7 +62,19 @@ private slots:
         QCOMPARE(f.Button1->text(), QStringLiteral("Ok"));
         QCOMPARE(f.BbCopy->text(), QStringLiteral("Copiar al portapapeles"));
         QCOMPARE(f.BbCopy->size(), QSize(193, 25));
+        QVERIFY(!f.BbCopy->icon().isNull());
         QCOMPARE(f.Memo1->toPlainText().split(QLatin1Char('\n')), LineasInformacion());
+    }
+
+    void logoAbreLaWeb()
+    {
+        platform::setShellRecording(true);
+        platform::clearRecordedUrls();
+        TfAcercade f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::mouseClick(f.ImageLogo, Qt::LeftButton);
+        QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl(DireccionWeb)});
     }
 
     void okCierra()

@@ -381,6 +381,17 @@ private slots:
         TfConfig f;
         QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("SMS"));
         QCOMPARE(f.PageControl1->tabText(2), QStringLiteral("SMTP"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!f.PageControl1->tabIcon(i).isNull());
+        QVERIFY(!f.BbGuardar->icon().isNull());
+        QVERIFY(!f.BbSalir->icon().isNull());
+        QCOMPARE(f.BbGuardar->geometry(), QRect(16, 356, 165, 29));
+        QCOMPARE(f.BbSalir->geometry(), QRect(416, 356, 165, 29));
+        QVERIFY(f.BbGuardar->isDefault());
+        QCOMPARE(f.GroupBox1->title(),
+                 QStringLiteral("Inicio automático de Memorelia : estado actual"));
+        QCOMPARE(f.LbAutorun->font().pixelSize(), 16);
+        QVERIFY(f.LbAutorun->font().bold());
         const QStringList memo = f.Memo1->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(memo.size(), 14);
         QCOMPARE(memo.first(),
