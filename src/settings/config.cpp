@@ -1,0 +1,321 @@
+#include "settings/config.h"
+
+#include "common/funcion.h"
+#include "controls/ezEditNum.h"
+#include "data/cp1252validator.h"
+#include "platform/busycursor.h"
+#include "platform/messagebox.h"
+#include "settings/autorun.h"
+#include "settings/claves.h"
+#include "settings/datosconfig.h"
+#include "settings/direcciones.h"
+#include "settings/ventana.h"
+#include "storage/datamod.h"
+#include "storage/imagenes/imagenes.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <exception>
+
+namespace {
+
+const char* const LineasSms[] = {
+    "Para poder utilizar el envio de sms, necesita 3 cosas:",
+    "",
+    "1º Tener acceso a internet",
+    "",
+    "2º Abrir su cuenta.",
+    "",
+    "Al abrir su cuenta se le proporcionará su código de usuario y su contraseña para poder "
+    "empezar a enviar sms. El",
+    "alta es gratuita. Para pedir su clave de usuario y su contraseña haga clic en el enlace al "
+    "pie de esta página.",
+    "",
+    "3º Recargar su cuenta.",
+    "",
+    "Al recargar su cuenta usted obtiene unos créditos que se van descontando a medida que envia "
+    "los sms.",
+    "El funcionamiento es similar al de una tarjeta de telefonía prepago : usted recarga y va "
+    "consumiendo el saldo. Las ",
+    "recargas pueden efectuarse por transferencia bancaria o con tarjeta de crédito.",
+};
+
+// Widest value each column of CONFIG stores: typing stops there, so saving never fails on
+// length and nothing typed is lost.
+constexpr int LargoEmailOrigen = 40;
+constexpr int LargoEmailSmtp = 50;
+constexpr int LargoEmailUsuario = 40;
+constexpr int LargoSmsUsu = 40;
+
+QLabel* Etiqueta(const QString& texto, QWidget* pagina, int x, int y)
+{
+    auto* l = new QLabel(texto, pagina);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+// A text field of CONFIG: only what a Windows-1252 column stores.
+QLineEdit* Campo(QWidget* pagina, int x, int y, int ancho, int largo)
+{
+    auto* e = new QLineEdit(pagina);
+    e->setGeometry(x, y, ancho, 21);
+    e->setMaxLength(largo);
+    e->setValidator(new data::Cp1252Validator(e));
+    return e;
+}
+
+// A password travels protected, so any character will do; it shows as "*".
+void OcultarClave(QLineEdit* e)
+{
+    e->setValidator(nullptr);
+    e->setEchoMode(QLineEdit::Password);
+    e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
+} // namespace
+
+TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
+{
+    CargarImagenesAjustes();
+    setWindowTitle(QStringLiteral("Configuración"));
+    PrepararVentanaFija(this, 599, 400);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(0, 0, 599, 400);
+    PageControl1->setIconSize(QSize(16, 16));
+    TsAutorun = new QWidget;
+    TsSms = new QWidget;
+    TsEmail = new QWidget;
+    PageControl1->addTab(TsAutorun, QIcon(ImagenDm(IndiceDm::InicioAutomatico)),
+                         QStringLiteral("Inicio automático"));
+    PageControl1->addTab(TsSms, QIcon(ImagenDm(IndiceDm::Sms)), QStringLiteral("SMS"));
+    PageControl1->addTab(TsEmail, QIcon(ImagenDm(IndiceDm::Email)), QStringLiteral("SMTP"));
+
+    // Page "Inicio automático".
+    GroupBox1 =
+        new QGroupBox(QStringLiteral("Inicio automático de Memorelia : estado actual"), TsAutorun);
+    GroupBox1->setGeometry(45, 73, 501, 76);
+    LbAutorun = new QLabel(GroupBox1);
+    LbAutorun->setGeometry(12, 28, 477, 21);
+    LbAutorun->setAlignment(Qt::AlignCenter);
+    QFont fuenteEstado(QStringLiteral("Tahoma"));
+    fuenteEstado.setPixelSize(16);
+    fuenteEstado.setBold(true);
+    LbAutorun->setFont(fuenteEstado);
+    BbAutorun = new QPushButton(TsAutorun);
+    BbAutorun->setGeometry(145, 210, 301, 37);
+    connect(BbAutorun, &QPushButton::clicked, this, &TfConfig::BbAutorunClick);
+
+    // Page "SMS": kept with its fields, its tab is hidden.
+    Memo1 = new QPlainTextEdit(TsSms);
+    Memo1->setGeometry(8, 8, 577, 200);
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    QStringList lineas;
+    for (const char* l : LineasSms)
+        lineas << QString::fromUtf8(l);
+    Memo1->setPlainText(lineas.join(QLatin1Char('\n')));
+    Etiqueta(QStringLiteral("Código de usuario"), TsSms, 8, 218);
+    EdSmsUsu = Campo(TsSms, 8, 234, 185, LargoSmsUsu);
+    Etiqueta(QStringLiteral("Contraseña"), TsSms, 208, 218);
+    EdSmsPwd = Campo(TsSms, 208, 234, 185, LargoClave);
+    OcultarClave(EdSmsPwd);
+    LbAlta = new QLabel(QStringLiteral("Pedir código de usuario y contraseña para el envio de sms"),
+                        TsSms);
+    LbAlta->move(8, 272);
+    QFont fuenteEnlace = LbAlta->font();
+    fuenteEnlace.setUnderline(true);
+    LbAlta->setFont(fuenteEnlace);
+    QPalette paletaEnlace = LbAlta->palette();
+    paletaEnlace.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    LbAlta->setPalette(paletaEnlace);
+    LbAlta->adjustSize();
+    LbAlta->setCursor(Qt::PointingHandCursor);
+    LbAlta->installEventFilter(this);
+
+    // Page "SMTP": kept with its fields, its tab is hidden.
+    Etiqueta(QStringLiteral("Configuracion del servidor SMTP para el envio de los emails"), TsEmail,
+             16, 12);
+    Etiqueta(QStringLiteral("Email origen"), TsEmail, 16, 47);
+    EdEmailOrigen = Campo(TsEmail, 110, 44, 250, LargoEmailOrigen);
+    Etiqueta(QStringLiteral("Servidor smtp"), TsEmail, 16, 77);
+    EdEmailSmtp = Campo(TsEmail, 110, 74, 250, LargoEmailSmtp);
+    Etiqueta(QStringLiteral("Puerto smtp"), TsEmail, 16, 107);
+    EdEmailPuerto = new TezEditNum(TsEmail);
+    EdEmailPuerto->setGeometry(110, 104, 33, 21);
+    Etiqueta(QStringLiteral("Usuario"), TsEmail, 16, 137);
+    EdEmailUsuario = Campo(TsEmail, 110, 134, 250, LargoEmailUsuario);
+    Etiqueta(QStringLiteral("Password"), TsEmail, 16, 167);
+    EdEmailPwd = Campo(TsEmail, 110, 164, 250, LargoClave);
+    OcultarClave(EdEmailPwd);
+    BbTest = new QToolButton(TsEmail);
+    BbTest->setText(QStringLiteral("Test"));
+    BbTest->setIcon(QIcon(ImagenDm(IndiceDm::Email)));
+    BbTest->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    BbTest->setAutoRaise(true);
+    BbTest->setGeometry(380, 44, 60, 44);
+
+    // The two buttons lie over the lower edge of the pages.
+    BbGuardar = new QPushButton(QIcon(ImagenDm(IndiceDm::Guardar)),
+                                QStringLiteral("Guardar y salir"), this);
+    BbGuardar->setGeometry(16, 356, 165, 29);
+    BbGuardar->setDefault(true);
+    connect(BbGuardar, &QPushButton::clicked, this, &TfConfig::BbGuardarClick);
+    BbSalir = new QPushButton(QIcon(ImagenDm(IndiceDm::Salir)), QStringLiteral("Salir sin guardar"),
+                              this);
+    BbSalir->setGeometry(416, 356, 165, 29);
+    connect(BbSalir, &QPushButton::clicked, this, &TfConfig::BbSalirClick);
+}
+
+void TfConfig::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfConfig::FormShow()
+{
+    platform::BusyCursor reloj;
+    PageControl1->setCurrentIndex(0);
+    PageControl1->setTabVisible(PageControl1->indexOf(TsEmail), false);
+    PageControl1->setTabVisible(PageControl1->indexOf(TsSms), false);
+    EdSmsUsu->setText(SmsUsuario);
+    EdSmsPwd->setText(SmsPassword);
+    // A failed read still leaves the start-with-session state shown.
+    std::exception_ptr error;
+    try {
+        if (const std::optional<DatosConfig> fila = LeerConfig()) {
+            EdEmailOrigen->setText(fila->EmailOrigen);
+            EdEmailSmtp->setText(fila->EmailSmtp);
+            EdEmailUsuario->setText(fila->EmailUsuario);
+            EdEmailPwd->setText(fila->EmailPwd);
+            EdEmailPuerto->SetAsInteger(fila->EmailPuerto);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    MostrarAutorun();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool TfConfig::EstaAutorun()
+{
+    return ::EstaAutorun();
+}
+
+void TfConfig::MostrarAutorun()
+{
+    const bool activo = EstaAutorun();
+    QPalette paleta = LbAutorun->palette();
+    if (activo) {
+        LbAutorun->setText(QStringLiteral("Memorelia se carga automáticamente con Windows"));
+        paleta.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        BbAutorun->setText(QStringLiteral("Desactivar el inicio automático de Memorelia"));
+    } else {
+        LbAutorun->setText(QStringLiteral("Memorelia NO se carga automáticamente con Windows"));
+        paleta.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        BbAutorun->setText(QStringLiteral("Activar el inicio automático de Memorelia"));
+    }
+    LbAutorun->setPalette(paleta);
+}
+
+void TfConfig::BbAutorunClick()
+{
+    platform::BusyCursor reloj;
+    const QString aviso =
+        QStringLiteral("No se ha podido modificar la configuración.") + SaltoLinea +
+        QStringLiteral("Probablemente no tiene permisos de administrador del equipo.");
+    const bool hecho = EstaAutorun() ? DesactivarAutorun() : ActivarAutorun();
+    if (!hecho) {
+        reloj.restore();
+        platform::showMessage(this, QStringLiteral("Aviso"), aviso, platform::MsgIcon::Warning);
+    }
+    // Whatever happened, show the state the entry really has.
+    MostrarAutorun();
+}
+
+void TfConfig::BbGuardarClick()
+{
+    // The window closes with OK even when saving fails; the error then goes on to the
+    // application's error report.
+    std::exception_ptr error;
+    try {
+        platform::BusyCursor reloj;
+        DatosConfig datos;
+        // The port is read first: a text that is no number stops here with nothing changed.
+        datos.EmailPuerto = EdEmailPuerto->AsInteger();
+        SmsUsuario = EdSmsUsu->text();
+        SmsPassword = EdSmsPwd->text();
+        datos.EmailOrigen = EdEmailOrigen->text();
+        datos.EmailSmtp = EdEmailSmtp->text();
+        datos.EmailUsuario = EdEmailUsuario->text();
+        datos.EmailPwd = EdEmailPwd->text();
+        datos.SmsUsu = SmsUsuario;
+        datos.SmsPwd = SmsPassword;
+        GuardarConfig(datos);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    accept();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TfConfig::BbSalirClick()
+{
+    close();
+}
+
+void TfConfig::LbAltaClick()
+{
+    AbrirDireccion(DireccionContacto);
+}
+
+void TfConfig::keyPressEvent(QKeyEvent* event)
+{
+    // There is no cancel button: Escape does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfConfig::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LbAlta && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        LbAltaClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfConfig::done(int resultado)
+{
+    // However the window closes, the shared transaction is committed; the window closes even
+    // when the commit fails, and the error goes on to the error report.
+    std::exception_ptr error;
+    {
+        platform::BusyCursor reloj;
+        try {
+            ConfirmarTransaccion();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    QDialog::done(resultado);
+    if (error)
+        std::rethrow_exception(error);
+}

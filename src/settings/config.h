@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TezEditNum;
+
+// Configuration window: start with the session, and the stored SMS account and SMTP server
+// of the settings row. The opener creates it, calls exec() and deletes it.
+class TfConfig : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfConfig(QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QWidget* TsAutorun;
+    QWidget* TsSms;
+    QWidget* TsEmail;
+    QGroupBox* GroupBox1;
+    QLabel* LbAutorun;
+    QPushButton* BbAutorun;
+    QPlainTextEdit* Memo1;
+    QLineEdit* EdSmsUsu;
+    QLineEdit* EdSmsPwd;
+    QLabel* LbAlta;
+    QLineEdit* EdEmailOrigen;
+    QLineEdit* EdEmailSmtp;
+    TezEditNum* EdEmailPuerto;
+    QLineEdit* EdEmailUsuario;
+    QLineEdit* EdEmailPwd;
+    QToolButton* BbTest;
+    QPushButton* BbGuardar;
+    QPushButton* BbSalir;
+
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void MostrarAutorun();
+    void BbAutorunClick();
+    void BbGuardarClick();
+    void BbSalirClick();
+    void LbAltaClick();
+
+    bool EstaAutorun();
+};

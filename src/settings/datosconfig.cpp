@@ -1,0 +1,77 @@
+#include "settings/datosconfig.h"
+
+#include "data/dataset.h"
+#include "settings/claves.h"
+#include "storage/datamod.h"
+#include "storage/funcionbd.h"
+
+namespace {
+
+const QString SelectConfig = QStringLiteral("select * from config where id=1");
+
+QVariant Texto(const QString& t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// Statements prepared before a change of CONFIG's columns still describe the old widths.
+void PrepararDeNuevo(data::DataSet& ds)
+{
+    const QString insert = ds.insertSql();
+    const QString modify = ds.modifySql();
+    const QString refresh = ds.refreshSql();
+    const QString remove = ds.deleteSql();
+    ds.close();
+    ds.setSelectSql(QString());
+    ds.setInsertSql(QString());
+    ds.setModifySql(QString());
+    ds.setRefreshSql(QString());
+    ds.setDeleteSql(QString());
+    ds.setInsertSql(insert);
+    ds.setModifySql(modify);
+    ds.setRefreshSql(refresh);
+    ds.setDeleteSql(remove);
+}
+
+} // namespace
+
+std::optional<DatosConfig> LeerConfig()
+{
+    data::DataSet& ds = dm->IbdConfig;
+    if (!AbrirDataSet(ds, SelectConfig))
+        return std::nullopt;
+    DatosConfig d;
+    d.EmailOrigen = ds.value(QStringLiteral("EMAILORIGEN")).toString();
+    d.EmailSmtp = ds.value(QStringLiteral("EMAILSMTP")).toString();
+    d.EmailPuerto = ds.value(QStringLiteral("EMAILPUERTO")).toInt();
+    d.EmailUsuario = ds.value(QStringLiteral("EMAILUSUARIO")).toString();
+    d.EmailPwd = LeerClave(ds.value(QStringLiteral("EMAILPWD")).toString());
+    d.SmsUsu = ds.value(QStringLiteral("SMSUSU")).toString();
+    d.SmsPwd = LeerClave(ds.value(QStringLiteral("SMSPWD")).toString());
+    return d;
+}
+
+void GuardarConfig(const DatosConfig& datos)
+{
+    data::DataSet& ds = dm->IbdConfig;
+    // The protected form is longer than the columns of earlier versions.
+    if (AmpliarColumnasClave(dm->Ibdb))
+        PrepararDeNuevo(ds);
+    // Protect before touching the row, so a failure leaves it as it was.
+    const QString emailPwd = ProtegerClave(datos.EmailPwd);
+    const QString smsPwd = ProtegerClave(datos.SmsPwd);
+    if (AbrirDataSet(ds, SelectConfig)) {
+        ds.edit();
+    } else {
+        ds.append();
+        ds.setValue(QStringLiteral("ID"), 1);
+    }
+    ds.setValue(QStringLiteral("EMAILORIGEN"), Texto(datos.EmailOrigen));
+    ds.setValue(QStringLiteral("EMAILSMTP"), Texto(datos.EmailSmtp));
+    ds.setValue(QStringLiteral("EMAILPUERTO"), datos.EmailPuerto);
+    ds.setValue(QStringLiteral("EMAILUSUARIO"), Texto(datos.EmailUsuario));
+    ds.setValue(QStringLiteral("EMAILPWD"), Texto(emailPwd));
+    ds.setValue(QStringLiteral("SMSUSU"), Texto(datos.SmsUsu));
+    ds.setValue(QStringLiteral("SMSPWD"), Texto(smsPwd));
+    ds.post();
+}

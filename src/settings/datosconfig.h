@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The values of the settings row (CONFIG, ID 1) that the configuration window edits, with
+// the passwords in the clear. Empty text stands for NULL.
+struct DatosConfig {
+    QString EmailOrigen;
+    QString EmailSmtp;
+    int EmailPuerto = 0;
+    QString EmailUsuario;
+    QString EmailPwd;
+    QString SmsUsu;
+    QString SmsPwd;
+};
+
+// Reads row 1 through dm->IbdConfig; the passwords are turned back from their protected form
+// (a value stored in the clear by an earlier version is taken as it is). Nothing when the
+// row does not exist.
+std::optional<DatosConfig> LeerConfig();
+// Writes row 1 through dm->IbdConfig (appending it when missing) and posts it; the passwords
+// go in protected form. The post is not committed here.
+void GuardarConfig(const DatosConfig& datos);

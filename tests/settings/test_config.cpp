@@ -1,0 +1,494 @@
+#include "common/funcion.h"
+#include "controls/ezEditNum.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+#include "platform/application.h"
+#include "platform/autostart_xdg.h"
+#include "platform/messagebox.h"
+#include "platform/secretstore.h"
+#include "platform/shell.h"
+#include "settings/autorun.h"
+#include "settings/claves.h"
+#include "settings/config.h"
+#include "settings/direcciones.h"
+#include "storage/crearbd.h"
+#include "storage/datamod.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QStringList Columnas = {QStringLiteral("EMAILORIGEN"), QStringLiteral("EMAILSMTP"),
+                              QStringLiteral("EMAILPUERTO"), QStringLiteral("EMAILUSUARIO"),
+                              QStringLiteral("EMAILPWD"),    QStringLiteral("SMSUSU"),
+                              QStringLiteral("SMSPWD")};
+
+using Fila = QHash<QString, QVariant>;
+
+} // namespace
+
+class TestConfig : public QObject {
+    Q_OBJECT
+
+    QString carpeta;
+    QString xdg;
+
+    // Row 1 of CONFIG as stored, read in a transaction of its own.
+    Fila LeerFila()
+    {
+        data::Transaction t(dm->Ibdb);
+        data::SqlStatement s(t);
+        s.setSql(QStringLiteral("select * from CONFIG where ID = 1"));
+        Fila fila;
+        if (s.execute())
+            for (const QString& c : Columnas)
+                fila[c] = s.value(c);
+        s.close();
+        t.commit();
+        return fila;
+    }
+
+    // Writes row 1 as given (NULL for a missing column), as an earlier start would have left it.
+    void EscribirFila(const Fila& fila)
+    {
+        data::Transaction t(dm->Ibdb);
+        data::SqlStatement s(t);
+        QStringList asignar;
+        for (const QString& c : Columnas) {
+            asignar << c + QStringLiteral(" = :") + c;
+            s.setParam(c, fila.value(c));
+        }
+        s.setSql(QStringLiteral("update CONFIG set ") + asignar.join(QStringLiteral(", ")) +
+                 QStringLiteral(" where ID = 1"));
+        s.execute();
+        t.commit();
+        // What the start-up read into memory.
+        CargarConfig();
+    }
+
+    QString Entrada() const { return xdg + QStringLiteral("/autostart/Memorelia.desktop"); }
+
+    void EscribirEntrada(const QString& programa)
+    {
+        QDir().mkpath(xdg + QStringLiteral("/autostart"));
+        QFile f(Entrada());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const platform::AutostartCommand cmd{programa, {QStringLiteral("/autorun")}};
+        f.write("[Desktop Entry]\nType=Application\nName=Memorelia\nExec=" +
+                platform::XdgAutostart::encodeExec(cmd).toUtf8() + "\n");
+    }
+
+    void Mostrar(TfConfig& f)
+    {
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        carpeta = testsupport::tempDir();
+        xdg = carpeta + QStringLiteral("/xdg");
+        qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
+        InicializarRutas(carpeta + QStringLiteral("/programa de prueba"));
+        QVERIFY(QDir().mkpath(DirPrograma));
+        platform::setSecretKeyFile(carpeta + QStringLiteral("/clave/secret.key"));
+        platform::setNonInteractive(true);
+        platform::setShellRecording(true);
+        QVERIFY(CrearBaseDatos());
+        dm = new Tdm;
+        QVERIFY(dm->Ibdb.isConnected());
+        CargarConfig();
+    }
+    void cleanupTestCase()
+    {
+        delete dm;
+        dm = nullptr;
+    }
+    void init()
+    {
+        platform::clearScriptedMessages();
+        platform::clearRecordedUrls();
+        QFile::remove(Entrada());
+    }
+
+    // Runs first, on the columns as the schema makes them.
+    void columnasAmpliadasAlGuardar()
+    {
+        QCOMPARE(AnchoColumnaConfig(dm->Ibdb, QStringLiteral("EMAILPWD")), 40);
+        QCOMPARE(AnchoColumnaConfig(dm->Ibdb, QStringLiteral("SMSPWD")), 40);
+        // The widest password the edits take, three UTF-8 bytes a character.
+        const QString larga(LargoClave, QChar(0x20AC));
+        TfConfig f;
+        Mostrar(f);
+        QCOMPARE(f.EdEmailPwd->maxLength(), LargoClave);
+        f.EdEmailPwd->setText(larga);
+        f.EdSmsPwd->setText(larga);
+        QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(AnchoColumnaConfig(dm->Ibdb, QStringLiteral("EMAILPWD")), AnchoColumnaClave());
+        QCOMPARE(AnchoColumnaConfig(dm->Ibdb, QStringLiteral("SMSPWD")), AnchoColumnaClave());
+        QVERIFY(!AmpliarColumnasClave(dm->Ibdb));
+        const Fila fila = LeerFila();
+        QCOMPARE(LeerClave(fila[QStringLiteral("EMAILPWD")].toString()), larga);
+        QCOMPARE(LeerClave(fila[QStringLiteral("SMSPWD")].toString()), larga);
+        // The data module reads the wider columns in the same run.
+        CargarConfig();
+        QCOMPARE(SmsPassword, larga);
+        TfConfig otra;
+        Mostrar(otra);
+        QCOMPARE(otra.EdEmailPwd->text(), larga);
+        QTest::mouseClick(otra.BbGuardar, Qt::LeftButton);
+        QCOMPARE(LeerClave(LeerFila()[QStringLiteral("EMAILPWD")].toString()), larga);
+    }
+
+    void cargar()
+    {
+        EscribirFila({{QStringLiteral("EMAILORIGEN"), QStringLiteral("yo@ejemplo.es")},
+                      {QStringLiteral("EMAILSMTP"), QStringLiteral("smtp.ejemplo.es")},
+                      {QStringLiteral("EMAILPUERTO"), 587},
+                      {QStringLiteral("EMAILUSUARIO"), QStringLiteral("José")},
+                      {QStringLiteral("EMAILPWD"), ProtegerClave(QStringLiteral("clave smtp"))},
+                      {QStringLiteral("SMSUSU"), QStringLiteral("usu1")},
+                      {QStringLiteral("SMSPWD"), ProtegerClave(QStringLiteral("clave sms"))}});
+        TfConfig f;
+        Mostrar(f);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Configuración"));
+        QCOMPARE(f.size(), QSize(599, 400));
+        QCOMPARE(f.EdEmailOrigen->text(), QStringLiteral("yo@ejemplo.es"));
+        QCOMPARE(f.EdEmailSmtp->text(), QStringLiteral("smtp.ejemplo.es"));
+        QCOMPARE(f.EdEmailPuerto->text(), QStringLiteral("587"));
+        QCOMPARE(f.EdEmailUsuario->text(), QStringLiteral("José"));
+        QCOMPARE(f.EdEmailPwd->text(), QStringLiteral("clave smtp"));
+        QCOMPARE(f.EdSmsUsu->text(), QStringLiteral("usu1"));
+        QCOMPARE(f.EdSmsPwd->text(), QStringLiteral("clave sms"));
+        for (QLineEdit* e : {f.EdEmailPwd, f.EdSmsPwd}) {
+            QCOMPARE(e->echoMode(), QLineEdit::Password);
+            QCOMPARE(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e),
+                     int('*'));
+        }
+        f.close();
+    }
+
+    void guardar()
+    {
+        EscribirFila({});
+        TfConfig f;
+        Mostrar(f);
+        QCOMPARE(f.EdEmailPuerto->text(), QStringLiteral("0"));
+        f.EdEmailOrigen->setText(QStringLiteral("origen@ejemplo.es"));
+        f.EdEmailSmtp->setText(QStringLiteral("correo.ejemplo.es"));
+        f.EdEmailPuerto->setText(QStringLiteral("465"));
+        f.EdEmailUsuario->setText(QStringLiteral("usuario"));
+        f.EdEmailPwd->setText(QStringLiteral("pwd smtp"));
+        f.EdSmsUsu->setText(QStringLiteral("codigo"));
+        f.EdSmsPwd->setText(QStringLiteral("pwd sms"));
+        QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        // Closing committed the shared transaction.
+        QVERIFY(!dm->Ibt.isActive());
+        QCOMPARE(SmsUsuario, QStringLiteral("codigo"));
+        QCOMPARE(SmsPassword, QStringLiteral("pwd sms"));
+        const Fila fila = LeerFila();
+        QCOMPARE(fila[QStringLiteral("EMAILORIGEN")].toString(),
+                 QStringLiteral("origen@ejemplo.es"));
+        QCOMPARE(fila[QStringLiteral("EMAILSMTP")].toString(), QStringLiteral("correo.ejemplo.es"));
+        QCOMPARE(fila[QStringLiteral("EMAILPUERTO")].toInt(), 465);
+        QCOMPARE(fila[QStringLiteral("EMAILUSUARIO")].toString(), QStringLiteral("usuario"));
+        QCOMPARE(fila[QStringLiteral("SMSUSU")].toString(), QStringLiteral("codigo"));
+        const QString emailPwd = fila[QStringLiteral("EMAILPWD")].toString();
+        const QString smsPwd = fila[QStringLiteral("SMSPWD")].toString();
+        QVERIFY(platform::isProtected(emailPwd));
+        QVERIFY(platform::isProtected(smsPwd));
+        QVERIFY(!emailPwd.contains(QStringLiteral("pwd")));
+        QVERIFY(!smsPwd.contains(QStringLiteral("pwd")));
+        QCOMPARE(LeerClave(emailPwd), QStringLiteral("pwd smtp"));
+        QCOMPARE(LeerClave(smsPwd), QStringLiteral("pwd sms"));
+        // The next start reads the same account.
+        SmsUsuario.clear();
+        SmsPassword.clear();
+        CargarConfig();
+        QCOMPARE(SmsUsuario, QStringLiteral("codigo"));
+        QCOMPARE(SmsPassword, QStringLiteral("pwd sms"));
+    }
+
+    void guardarSinCambios_data()
+    {
+        QTest::addColumn<Fila>("antes");
+        QTest::newRow("all NULL") << Fila{};
+        QTest::newRow("all set") << Fila{
+            {QStringLiteral("EMAILORIGEN"), QStringLiteral("a@b.es")},
+            {QStringLiteral("EMAILSMTP"), QStringLiteral("smtp.b.es")},
+            {QStringLiteral("EMAILPUERTO"), 25},
+            {QStringLiteral("EMAILUSUARIO"), QStringLiteral("a")},
+            {QStringLiteral("EMAILPWD"), ProtegerClave(QStringLiteral("uno"))},
+            {QStringLiteral("SMSUSU"), QStringLiteral("s")},
+            {QStringLiteral("SMSPWD"), ProtegerClave(QStringLiteral("dos"))}};
+        QTest::newRow("NULL port, the rest set")
+            << Fila{{QStringLiteral("EMAILORIGEN"), QStringLiteral("a@b.es")},
+                    {QStringLiteral("EMAILPWD"), ProtegerClave(QStringLiteral("uno"))}};
+    }
+    void guardarSinCambios()
+    {
+        QFETCH(Fila, antes);
+        EscribirFila(antes);
+        TfConfig f;
+        Mostrar(f);
+        QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        const Fila despues = LeerFila();
+        for (const QString& c : Columnas) {
+            const QVariant a = antes.value(c);
+            const QVariant d = despues.value(c);
+            if (c == QLatin1String("EMAILPUERTO")) {
+                QCOMPARE(d.toInt(), a.toInt()); // a NULL port becomes 0
+                QVERIFY(d.isValid());
+            } else if (c.endsWith(QLatin1String("PWD"))) {
+                QCOMPARE(d.isValid(), a.isValid());
+                QCOMPARE(LeerClave(d.toString()), LeerClave(a.toString()));
+                if (d.isValid())
+                    QVERIFY(platform::isProtected(d.toString()));
+            } else {
+                QCOMPARE(d, a);
+            }
+        }
+    }
+
+    void claraAntiguaSeProtege()
+    {
+        EscribirFila({{QStringLiteral("EMAILPWD"), QStringLiteral("vieja smtp")},
+                      {QStringLiteral("SMSPWD"), QStringLiteral("vieja sms")}});
+        QCOMPARE(SmsPassword, QStringLiteral("vieja sms"));
+        TfConfig f;
+        Mostrar(f);
+        QCOMPARE(f.EdEmailPwd->text(), QStringLiteral("vieja smtp"));
+        QCOMPARE(f.EdSmsPwd->text(), QStringLiteral("vieja sms"));
+        QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        const Fila fila = LeerFila();
+        for (const QString& c : {QStringLiteral("EMAILPWD"), QStringLiteral("SMSPWD")}) {
+            const QString v = fila[c].toString();
+            QVERIFY2(platform::isProtected(v), qPrintable(c));
+            QVERIFY(!v.contains(QStringLiteral("vieja")));
+        }
+        QCOMPARE(LeerClave(fila[QStringLiteral("EMAILPWD")].toString()),
+                 QStringLiteral("vieja smtp"));
+        QCOMPARE(LeerClave(fila[QStringLiteral("SMSPWD")].toString()), QStringLiteral("vieja sms"));
+    }
+
+    // The window closes all the same; the error reaches the application's error report.
+    void errorAlGuardar_data()
+    {
+        QTest::addColumn<bool>("bloqueada");
+        QTest::addColumn<QString>("puerto");
+        QTest::newRow("port is no number") << false << QStringLiteral("-");
+        QTest::newRow("row locked by another transaction") << true << QStringLiteral("25");
+    }
+    void errorAlGuardar()
+    {
+        QFETCH(bool, bloqueada);
+        QFETCH(QString, puerto);
+        EscribirFila({{QStringLiteral("SMSUSU"), QStringLiteral("antes")}});
+        const Fila antes = LeerFila();
+        data::Transaction otra(dm->Ibdb);
+        if (bloqueada) {
+            data::SqlStatement s(otra);
+            s.setSql(QStringLiteral("update CONFIG set EMAILSMTP = 'otra' where ID = 1"));
+            s.execute();
+        }
+        TfConfig f;
+        Mostrar(f);
+        f.EdEmailPuerto->setText(puerto);
+        f.EdSmsUsu->setText(QStringLiteral("despues"));
+        f.EdEmailOrigen->setText(QStringLiteral("no@se.guarda"));
+        QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QVERIFY(!dm->Ibt.isActive());
+        QCOMPARE(platform::shownMessages().size(), 1);
+        QCOMPARE(platform::shownMessages().first().icon, platform::MsgIcon::Error);
+        if (bloqueada)
+            otra.rollback();
+        QCOMPARE(LeerFila(), antes);
+        if (!bloqueada)
+            QCOMPARE(SmsUsuario, QStringLiteral("antes"));
+    }
+
+    void salirSinGuardar()
+    {
+        EscribirFila({{QStringLiteral("EMAILORIGEN"), QStringLiteral("queda@b.es")}});
+        const Fila antes = LeerFila();
+        TfConfig f;
+        Mostrar(f);
+        f.EdEmailOrigen->setText(QStringLiteral("cambiado@b.es"));
+        f.EdSmsUsu->setText(QStringLiteral("otro"));
+        QTest::mouseClick(f.BbSalir, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QVERIFY(!dm->Ibt.isActive());
+        QCOMPARE(LeerFila(), antes);
+        QCOMPARE(SmsUsuario, QString());
+    }
+
+    void escapeNoHaceNadaEnterGuarda()
+    {
+        EscribirFila({});
+        TfConfig f;
+        Mostrar(f);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        f.EdSmsUsu->setFocus();
+        f.EdSmsUsu->setText(QStringLiteral("con enter"));
+        QTest::keyClick(f.EdSmsUsu, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QTest::keyClick(f.EdSmsUsu, Qt::Key_Return);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(LeerFila()[QStringLiteral("SMSUSU")].toString(), QStringLiteral("con enter"));
+    }
+
+    void pestanasOcultasCadaVez()
+    {
+        TfConfig f;
+        for (int vez = 0; vez < 2; ++vez) {
+            Mostrar(f);
+            QCOMPARE(f.PageControl1->count(), 3);
+            QCOMPARE(f.PageControl1->currentIndex(), 0);
+            QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("Inicio automático"));
+            QVERIFY(f.PageControl1->isTabVisible(0));
+            QVERIFY(!f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TsSms)));
+            QVERIFY(!f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TsEmail)));
+            // Whatever was shown meanwhile, the next showing hides them again.
+            f.PageControl1->setTabVisible(1, true);
+            f.PageControl1->setTabVisible(2, true);
+            f.PageControl1->setCurrentIndex(2);
+            QTest::mouseClick(f.BbSalir, Qt::LeftButton);
+            QVERIFY(!f.isVisible());
+        }
+    }
+
+    void paginasSmsYSmtp()
+    {
+        TfConfig f;
+        QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("SMS"));
+        QCOMPARE(f.PageControl1->tabText(2), QStringLiteral("SMTP"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!f.PageControl1->tabIcon(i).isNull());
+        QVERIFY(!f.BbGuardar->icon().isNull());
+        QVERIFY(!f.BbSalir->icon().isNull());
+        QCOMPARE(f.BbGuardar->geometry(), QRect(16, 356, 165, 29));
+        QCOMPARE(f.BbSalir->geometry(), QRect(416, 356, 165, 29));
+        QVERIFY(f.BbGuardar->isDefault());
+        QCOMPARE(f.GroupBox1->title(),
+                 QStringLiteral("Inicio automático de Memorelia : estado actual"));
+        QCOMPARE(f.LbAutorun->font().pixelSize(), 16);
+        QVERIFY(f.LbAutorun->font().bold());
+        const QStringList memo = f.Memo1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(memo.size(), 14);
+        QCOMPARE(memo.first(),
+                 QStringLiteral("Para poder utilizar el envio de sms, necesita 3 cosas:"));
+        QCOMPARE(memo[12], QStringLiteral("El funcionamiento es similar al de una tarjeta de "
+                                          "telefonía prepago : usted recarga y va consumiendo el "
+                                          "saldo. Las "));
+        QVERIFY(f.Memo1->isReadOnly());
+        QCOMPARE(f.Memo1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(f.EdEmailPuerto->width(), 33);
+        QCOMPARE(f.LbAlta->text(),
+                 QStringLiteral("Pedir código de usuario y contraseña para el envio de sms"));
+        QTest::mouseClick(f.LbAlta, Qt::LeftButton);
+        QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl(DireccionContacto)});
+    }
+
+    void autorun_data()
+    {
+        QTest::addColumn<QString>("programa"); // empty: no entry
+        QTest::addColumn<bool>("activo");
+        const QString propio = DirPrograma + QStringLiteral("agenda");
+        QTest::newRow("no entry") << QString() << false;
+        QTest::newRow("this copy") << propio << true;
+        QTest::newRow("letter case differs") << propio.toUpper() << true;
+        QTest::newRow("another copy") << QStringLiteral("/opt/otra/agenda") << false;
+    }
+    void autorun()
+    {
+        QFETCH(QString, programa);
+        QFETCH(bool, activo);
+        if (!programa.isEmpty())
+            EscribirEntrada(programa);
+        TfConfig f;
+        Mostrar(f);
+        const auto comprobar = [&](bool on) {
+            QCOMPARE(f.LbAutorun->text(),
+                     on ? QStringLiteral("Memorelia se carga automáticamente con Windows")
+                        : QStringLiteral("Memorelia NO se carga automáticamente con Windows"));
+            QCOMPARE(f.LbAutorun->palette().color(QPalette::WindowText),
+                     on ? QColor(0, 128, 0) : QColor(255, 0, 0));
+            QCOMPARE(f.BbAutorun->text(),
+                     on ? QStringLiteral("Desactivar el inicio automático de Memorelia")
+                        : QStringLiteral("Activar el inicio automático de Memorelia"));
+            QCOMPARE(EstaAutorun(), on);
+        };
+        comprobar(activo);
+        QTest::mouseClick(f.BbAutorun, Qt::LeftButton);
+        comprobar(!activo);
+        // Off removes the entry; on writes this copy's command over any other.
+        QCOMPARE(QFile::exists(Entrada()), !activo);
+        QTest::mouseClick(f.BbAutorun, Qt::LeftButton);
+        comprobar(activo);
+        QVERIFY(platform::shownMessages().isEmpty());
+        QCOMPARE(ComandoAutorun(), DirPrograma + QStringLiteral("agenda /autorun"));
+    }
+
+    void autorunNoSePuedeEscribir_data()
+    {
+        QTest::addColumn<QString>("estorbo");
+        QTest::newRow("autostart folder is a file") << QStringLiteral("/autostart");
+        QTest::newRow("entry is a folder") << QStringLiteral("/autostart/Memorelia.desktop/x");
+    }
+    void autorunNoSePuedeEscribir()
+    {
+        QFETCH(QString, estorbo);
+        QDir(xdg).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(xdg + estorbo).absolutePath()));
+        QFile f0(xdg + estorbo);
+        QVERIFY(f0.open(QIODevice::WriteOnly));
+        f0.close();
+        TfConfig f;
+        Mostrar(f);
+        QCOMPARE(f.BbAutorun->text(), QStringLiteral("Activar el inicio automático de Memorelia"));
+        QTest::mouseClick(f.BbAutorun, Qt::LeftButton);
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const platform::ShownMessage& m = platform::shownMessages().first();
+        QCOMPARE(m.caption, QStringLiteral("Aviso"));
+        QCOMPARE(m.text,
+                 QStringLiteral("No se ha podido modificar la configuración.\n\rProbablemente "
+                                "no tiene permisos de administrador del equipo."));
+        QCOMPARE(m.icon, platform::MsgIcon::Warning);
+        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
+        // The window shows the state the entry really has.
+        QCOMPARE(f.LbAutorun->text(),
+                 QStringLiteral("Memorelia NO se carga automáticamente con Windows"));
+        QCOMPARE(f.BbAutorun->text(), QStringLiteral("Activar el inicio automático de Memorelia"));
+        QDir(xdg).removeRecursively();
+        QFile::remove(xdg + QStringLiteral("/autostart"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The program's application object: its error report catches what a handler throws.
+    platform::Application app(argc, argv);
+    TestConfig prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
+#include "test_config.moc"
