@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Coming birthdays and name days, computed from the contact rows and a given
+// today so that the whole computation can be checked without the main window.
+
+// One row of "select nombre,fechanaci,messanto,diasanto from agenda".
+struct ContactoEvento {
+    QString nombre;
+    QDate fechanaci;  // null when the column is NULL
+    int messanto = 0; // NULL reads as 0
+    int diasanto = 0; // NULL reads as 0
+};
+
+// One row of the events table.
+struct Evento {
+    QString nombre;
+    QString tipo;          // TipoCumpleanos or TipoOnomastica
+    QDate fecha;           // never before today
+    int diasRestantes = 0; // 0 .. 365
+    int anos = 0;          // age turned on fecha; 0 for a name day
+
+    bool operator==(const Evento&) const = default;
+};
+
+inline const QString TipoCumpleanos = QStringLiteral("A");
+inline const QString TipoOnomastica = QStringLiteral("S");
+
+// The day with that year and month, moved back to the month's last day when
+// it does not exist. Invalid for a month outside 1..12, a day below 1 or a
+// year outside 1..9999.
+QDate FechaValida(int anio, int mes, int dia);
+
+// The next date with that month and day, hoy included. The comparison with
+// hoy uses the day as given, before FechaValida corrects it.
+QDate ProximaFecha(const QDate& hoy, int mes, int dia);
+
+// Day number 0 (30 Dec 1899) is what the editor stores for "no date".
+bool TieneFechaNacimiento(const QDate& fechanaci);
+
+// Appends the contact's birthday row, then its name-day row, to destino.
+// Appends nothing for a missing birth date or name day, nor for a name-day
+// month outside 1..12.
+void AnadirEventos(const ContactoEvento& contacto, const QDate& hoy, QList<Evento>& destino);
+
+// All events of the contacts, nearest first; rows with equal diasRestantes
+// keep the contacts' order and a birthday before its name day.
+QList<Evento> CalcularEventos(const QList<ContactoEvento>& contactos, const QDate& hoy);
+
+// "Cumpleaños" for a birthday; any other tipo reads as a name day.
+QString NombreTipoEvento(const QString& tipo);
+
+// The line separator of the tray tip: the one this platform's notification
+// area shows as a new line.
+QString SaltoAvisoBandeja();
+
+// The tray tip from the events, nearest first. fechaCorta turns a date into
+// the program's short date text.
+QString TextoAvisoBandeja(const QList<Evento>& eventos, const QDate& hoy, const QString& stSalto,
+                          const std::function<QString(const QDate&)>& fechaCorta);
+
+// True when the first (nearest) event falls on hoy: the tray icon blinks.
+bool HayEventoHoy(const QList<Evento>& eventos, const QDate& hoy);

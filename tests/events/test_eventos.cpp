@@ -1,0 +1,241 @@
+#include "events/eventos.h"
+
+#include <QTest>
+
+namespace {
+
+QDate d(int dia, int mes, int anio)
+{
+    return QDate(anio, mes, dia);
+}
+
+QString fechaCorta(const QDate& fecha)
+{
+    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+ContactoEvento nacido(const QString& nombre, const QDate& fecha)
+{
+    return {nombre, fecha, 0, 0};
+}
+
+ContactoEvento santo(const QString& nombre, int mes, int dia)
+{
+    return {nombre, QDate(), mes, dia};
+}
+
+Evento hoyEs(const QString& nombre, const QString& tipo, const QDate& hoy, int dias = 0)
+{
+    return {nombre, tipo, hoy.addDays(dias), dias, 0};
+}
+
+} // namespace
+
+class TestEventos : public QObject {
+    Q_OBJECT
+private slots:
+    void fechaValida_data();
+    void fechaValida();
+    void unEvento_data();
+    void unEvento();
+    void sinEvento_data();
+    void sinEvento();
+    void ordenEstable();
+    void aviso_data();
+    void aviso();
+    void avisoDesdeContactos();
+    void parpadeo();
+};
+
+void TestEventos::fechaValida_data()
+{
+    QTest::addColumn<int>("anio");
+    QTest::addColumn<int>("mes");
+    QTest::addColumn<int>("dia");
+    QTest::addColumn<QDate>("esperada");
+
+    QTest::newRow("existing day") << 2015 << 12 << 31 << d(31, 12, 2015);
+    QTest::newRow("29 Feb, common year") << 2015 << 2 << 29 << d(28, 2, 2015);
+    QTest::newRow("29 Feb, leap year") << 2016 << 2 << 29 << d(29, 2, 2016);
+    QTest::newRow("29 Feb 1900 is not leap") << 1900 << 2 << 29 << d(28, 2, 1900);
+    QTest::newRow("31 April") << 2015 << 4 << 31 << d(30, 4, 2015);
+    QTest::newRow("day 40") << 2015 << 1 << 40 << d(31, 1, 2015);
+    QTest::newRow("month 0") << 2015 << 0 << 1 << QDate();
+    QTest::newRow("month 13") << 2015 << 13 << 1 << QDate();
+    QTest::newRow("month -1") << 2015 << -1 << 1 << QDate();
+    QTest::newRow("day 0") << 2015 << 5 << 0 << QDate();
+    QTest::newRow("day -3") << 2015 << 5 << -3 << QDate();
+    QTest::newRow("year past 9999") << 10000 << 1 << 1 << QDate();
+}
+
+void TestEventos::fechaValida()
+{
+    QFETCH(int, anio);
+    QFETCH(int, mes);
+    QFETCH(int, dia);
+    QFETCH(QDate, esperada);
+    QCOMPARE(FechaValida(anio, mes, dia), esperada);
+}
+
+void TestEventos::unEvento_data()
+{
+    QTest::addColumn<QDate>("hoy");
+    QTest::addColumn<ContactoEvento>("contacto");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<int>("dias");
+    QTest::addColumn<int>("anos");
+
+    const QDate h = d(10, 3, 2015);
+    const QString A = TipoCumpleanos;
+    const QString S = TipoOnomastica;
+    QTest::newRow("birthday today")
+        << h << nacido("ANA", d(10, 3, 1980)) << A << d(10, 3, 2015) << 0 << 35;
+    QTest::newRow("born tomorrow")
+        << h << nacido("ANA", d(11, 3, 2015)) << A << d(11, 3, 2015) << 1 << 0;
+    QTest::newRow("birthday yesterday, across 29 Feb")
+        << h << nacido("ANA", d(9, 3, 1990)) << A << d(9, 3, 2016) << 365 << 26;
+    QTest::newRow("birthday yesterday")
+        << d(10, 3, 2016) << nacido("ANA", d(9, 3, 1990)) << A << d(9, 3, 2017) << 364 << 27;
+    QTest::newRow("29 Feb birth, leap year ahead")
+        << h << nacido("ANA", d(29, 2, 1992)) << A << d(29, 2, 2016) << 356 << 24;
+    QTest::newRow("name day 31 April")
+        << h << santo("LUIS", 4, 31) << S << d(30, 4, 2015) << 51 << 0;
+    QTest::newRow("29 Feb birth on 28 Feb")
+        << d(28, 2, 2015) << nacido("ANA", d(29, 2, 2000)) << A << d(28, 2, 2015) << 0 << 15;
+    QTest::newRow("29 Feb birth on 1 Mar")
+        << d(1, 3, 2015) << nacido("ANA", d(29, 2, 2000)) << A << d(29, 2, 2016) << 365 << 16;
+    QTest::newRow("name day 31 April on 30 April")
+        << d(30, 4, 2015) << santo("LUIS", 4, 31) << S << d(30, 4, 2015) << 0 << 0;
+    QTest::newRow("name day yesterday")
+        << h << santo("LUIS", 3, 9) << S << d(9, 3, 2016) << 365 << 0;
+    QTest::newRow("name day day 40")
+        << h << santo("LUIS", 1, 40) << S << d(31, 1, 2016) << 327 << 0;
+    QTest::newRow("year end") << d(31, 12, 2015) << nacido("ANA", d(1, 1, 2000)) << A
+                              << d(1, 1, 2016) << 1 << 16;
+    QTest::newRow("future birth date")
+        << h << nacido("ANA", d(15, 6, 2020)) << A << d(15, 6, 2015) << 97 << -5;
+    QTest::newRow("future birth date, past day")
+        << h << nacido("ANA", d(9, 3, 2016)) << A << d(9, 3, 2016) << 365 << 0;
+    QTest::newRow("day number 1") << h << nacido("ANA", d(31, 12, 1899)) << A << d(31, 12, 2015)
+                                  << 296 << 116;
+}
+
+void TestEventos::unEvento()
+{
+    QFETCH(QDate, hoy);
+    QFETCH(ContactoEvento, contacto);
+    QFETCH(QString, tipo);
+    QFETCH(QDate, fecha);
+    QFETCH(int, dias);
+    QFETCH(int, anos);
+
+    QList<Evento> eventos;
+    AnadirEventos(contacto, hoy, eventos);
+    QCOMPARE(eventos.size(), 1);
+    QCOMPARE(eventos[0], (Evento{contacto.nombre, tipo, fecha, dias, anos}));
+}
+
+void TestEventos::sinEvento_data()
+{
+    QTest::addColumn<ContactoEvento>("contacto");
+
+    QTest::newRow("nothing") << ContactoEvento{"ANA", QDate(), 0, 0};
+    QTest::newRow("day number 0") << nacido("ANA", d(30, 12, 1899));
+    QTest::newRow("before day number 0") << nacido("ANA", d(29, 12, 1899));
+    QTest::newRow("long before") << nacido("ANA", d(1, 6, 1850));
+    QTest::newRow("name day month 0") << santo("ANA", 0, 5);
+    QTest::newRow("name day day 0") << santo("ANA", 5, 0);
+    QTest::newRow("name day month 13") << santo("ANA", 13, 1);
+    QTest::newRow("name day month -2") << santo("ANA", -2, 1);
+    QTest::newRow("name day day -1") << santo("ANA", 6, -1);
+}
+
+void TestEventos::sinEvento()
+{
+    QFETCH(ContactoEvento, contacto);
+    QList<Evento> eventos;
+    AnadirEventos(contacto, d(10, 3, 2015), eventos);
+    QVERIFY2(eventos.isEmpty(), qPrintable(eventos.value(0).fecha.toString()));
+}
+
+void TestEventos::ordenEstable()
+{
+    const QDate h = d(10, 3, 2015);
+    const QList<ContactoEvento> contactos = {
+        {"BEA", d(12, 3, 1970), 0, 0},     // in 2 days
+        {"ANA", d(10, 3, 1980), 3, 10},    // birthday and name day today
+        {"NADIE", QDate(), 0, 0},          // no rows
+        {"LUIS", QDate(), 3, 10},          // name day today
+        {"CARLOS", d(12, 3, 1999), 3, 12}, // both in 2 days
+        {"DORA", d(1, 1, 1960), 13, 1},    // birthday only: the name day is impossible
+    };
+    const QList<Evento> eventos = CalcularEventos(contactos, h);
+    QStringList orden;
+    for (const Evento& e : eventos)
+        orden << e.nombre + QLatin1Char(' ') + e.tipo + QString::number(e.diasRestantes);
+    QCOMPARE(orden, QStringList({"ANA A0", "ANA S0", "LUIS S0", "BEA A2", "CARLOS A2", "CARLOS S2",
+                                 "DORA A297"}));
+}
+
+void TestEventos::aviso_data()
+{
+    QTest::addColumn<QList<Evento>>("eventos");
+    QTest::addColumn<QString>("salto");
+    QTest::addColumn<QString>("esperado"); // with '|' for the separator
+
+    const QDate h = d(10, 3, 2015);
+    const QString A = TipoCumpleanos;
+    const QString S = TipoOnomastica;
+    const QString lf = SaltoAvisoBandeja();
+    QTest::newRow("empty") << QList<Evento>() << lf << "Memorelia|Agenda vacia.";
+    QTest::newRow("nearest birthday ahead")
+        << QList<Evento>{{"ANA", A, d(25, 12, 2015), 290, 30}, {"LUIS", S, d(26, 12, 2015), 291, 0}}
+        << lf << "Memorelia|25/12/2015 Cumpleaños|ANA";
+    QTest::newRow("nearest name day ahead")
+        << QList<Evento>{hoyEs("LUIS", S, h, 1)} << lf << "Memorelia|11/03/2015 Onomástica|LUIS";
+    QTest::newRow("other type reads as name day")
+        << QList<Evento>{hoyEs("LUIS", "X", h, 3)} << lf << "Memorelia|13/03/2015 Onomástica|LUIS";
+    QTest::newRow("one today") << QList<Evento>{hoyEs("ANA", A, h), hoyEs("LUIS", S, h, 1)} << lf
+                               << "Memorelia|Hoy Cumpleaños ANA";
+    QTest::newRow("several today")
+        << QList<Evento>{hoyEs("ANA", A, h), hoyEs("LUIS", S, h), hoyEs("EVA", "X", h),
+                         hoyEs("PEPE", A, h, 1)}
+        << lf << "Memorelia|Hoy Cumpleaños ANA|Hoy Onomástica LUIS|Hoy Onomástica EVA";
+    QTest::newRow("all today, other separator")
+        << QList<Evento>{hoyEs("ANA", A, h), hoyEs("ANA", S, h)} << QStringLiteral("\n\r")
+        << "Memorelia|Hoy Cumpleaños ANA|Hoy Onomástica ANA";
+}
+
+void TestEventos::aviso()
+{
+    QFETCH(QList<Evento>, eventos);
+    QFETCH(QString, salto);
+    QFETCH(QString, esperado);
+    QCOMPARE(TextoAvisoBandeja(eventos, d(10, 3, 2015), salto, fechaCorta),
+             esperado.replace(QLatin1Char('|'), salto));
+}
+
+void TestEventos::avisoDesdeContactos()
+{
+    const QDate h = d(10, 3, 2015);
+    const QList<ContactoEvento> contactos = {
+        {"PEPE", d(11, 3, 1990), 0, 0}, {"ANA", d(10, 3, 1980), 0, 0}, {"LUIS", QDate(), 3, 10}};
+    const QString tip =
+        TextoAvisoBandeja(CalcularEventos(contactos, h), h, SaltoAvisoBandeja(), fechaCorta);
+    QCOMPARE(tip, QStringLiteral("Memorelia\nHoy Cumpleaños ANA\nHoy Onomástica LUIS"));
+    QCOMPARE(TextoAvisoBandeja(CalcularEventos({}, h), h, SaltoAvisoBandeja(), fechaCorta),
+             QStringLiteral("Memorelia\nAgenda vacia."));
+}
+
+void TestEventos::parpadeo()
+{
+    const QDate h = d(10, 3, 2015);
+    QVERIFY(!HayEventoHoy({}, h));
+    QVERIFY(
+        HayEventoHoy({hoyEs("ANA", TipoOnomastica, h), hoyEs("LUIS", TipoCumpleanos, h, 1)}, h));
+    QVERIFY(!HayEventoHoy({hoyEs("ANA", TipoCumpleanos, h, 1)}, h));
+}
+
+QTEST_GUILESS_MAIN(TestEventos)
+#include "test_eventos.moc"
