@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "platform/singleinstance.h"
 #include "storage/datamod.h"
+#include "storage/funcionbd.h"
 #include "storage/imagenes/imagenes.h"
 
 #include <QAction>
@@ -231,12 +232,11 @@ void TfMenu::CrearControles()
     };
     for (const auto& b : botones) {
         b.accion->setIconText(QString::fromUtf8(b.titulo));
-        ActionToolBar1->addAction(b.accion);
-        if (QWidget* boton = ActionToolBar1->widgetForAction(b.accion)) {
-            boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
-            boton->setAccessibleName(b.accion->text());
-            boton->installEventFilter(this); // no hints
-        }
+        auto* boton = new BotonAccion(b.accion, ActionToolBar1);
+        boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
+        boton->setAccessibleName(b.accion->text());
+        boton->installEventFilter(this); // no hints
+        ActionToolBar1->addWidget(boton);
     }
     addToolBar(Qt::TopToolBarArea, ActionToolBar1);
 
@@ -268,16 +268,17 @@ void TfMenu::CrearControles()
     DBGrid1->verticalHeader()->setMinimumSectionSize(AltoFila);
     DBGrid1->verticalHeader()->setDefaultSectionSize(AltoFila);
     DBGrid1->horizontalHeader()->setFont(Tahoma(11));
+    DBGrid1->horizontalHeader()->setFixedHeight(AltoFila + 1);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
     DBGrid1->setItemDelegate(new DelegadoEventos(false, DBGrid1));
 
-    m_modelo = new data::DataSetModel(&dm->Cds, DBGrid1);
-    ConfigurarModeloEventos(*m_modelo, dm->Cds);
-    DBGrid1->setModel(m_modelo);
-    const int colTipo = m_modelo->columnOfField(QStringLiteral("TIPO"));
+    // The data module's data source of the events table feeds the grid.
+    ConfigurarModeloEventos(dm->DsCds, dm->Cds);
+    DBGrid1->setModel(new CabeceraEventos(&dm->DsCds, DBGrid1));
+    const int colTipo = dm->DsCds.columnOfField(QStringLiteral("TIPO"));
     DBGrid1->setItemDelegateForColumn(colTipo, new DelegadoEventos(true, DBGrid1));
     const int anchos[] = {73, 41, 126, 297, 40};
     for (int c = 0; c < 5; ++c)
@@ -396,18 +397,19 @@ void TfMenu::CargarEventos()
     const QDate hoy = Hoy();
     dm->Cds.emptyTable();
     AbrirQuery(dm->IbqBuscar, SqlContactosEventos);
-    const QList<Evento> eventos = CalcularEventos(LeerContactos(dm->IbqBuscar), hoy);
-    VolcarEventos(eventos, dm->Cds);
-    ActualizarAvisoBandeja(eventos);
-    AnimarBandeja(HayEventoHoy(eventos, hoy));
+    LlenarEventos(dm->IbqBuscar, hoy, dm->Cds);
+    // The rows live on in the events table.
+    dm->IbqBuscar.close();
+    ActualizarAvisoBandeja(hoy);
+    AnimarBandeja(PrimeraFechaEventos(dm->Cds) == hoy);
     FijarImagenBandeja(0);
     m_fechaCargada = hoy;
 }
 
-void TfMenu::ActualizarAvisoBandeja(const QList<Evento>& eventos)
+void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
 {
-    TrayIcon1->setToolTip(
-        TextoAvisoBandeja(eventos, Hoy(), m_stSalto, [](const QDate& d) { return FechaCorta(d); }));
+    TrayIcon1->setToolTip(TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
+                                            [](const QDate& d) { return FechaCorta(d); }));
 }
 
 void TfMenu::AnimarBandeja(bool animar)
@@ -456,9 +458,9 @@ int TfMenu::PanelEnPunto(const BarraEstado& barra, const QPoint& puntoPantalla) 
     return barra.panelEnX(barra.mapFromGlobal(puntoPantalla).x());
 }
 
-void TfMenu::StatusBar1Click()
+void TfMenu::StatusBar1Click(const QPoint& puntoPantalla)
 {
-    if (PanelEnPunto(*StatusBar1, QCursor::pos()) == 1)
+    if (PanelEnPunto(*StatusBar1, puntoPantalla) == 1)
         platform::openUrl(QUrl(WebProducto));
 }
 

@@ -14,9 +14,6 @@ class QMenu;
 class QSystemTrayIcon;
 class QTableView;
 class QTimer;
-namespace data {
-class DataSetModel;
-}
 namespace platform {
 class SingleInstance;
 }
@@ -96,12 +93,13 @@ private:
     void CrearControles();
     bool FormCloseQuery();
     void AlMinimizar();
-    void ActualizarAvisoBandeja(const QList<Evento>& eventos);
+    // The tray tip from the events table's first rows.
+    void ActualizarAvisoBandeja(const QDate& hoy);
     void AnimarBandeja(bool animar);
     void FijarImagenBandeja(int indice);
     void TrayIcon1DblClick();
     void DBGrid1DblClick();
-    void StatusBar1Click();
+    void StatusBar1Click(const QPoint& puntoPantalla);
     int PanelEnPunto(const BarraEstado& barra, const QPoint& puntoPantalla) const;
 
     void acMae_AgendaExecute();
@@ -125,5 +123,4 @@ private:
     QDate m_fechaCargada;
     QTimer* m_animacion = nullptr;
     int m_imagenBandeja = 0;
-    data::DataSetModel* m_modelo = nullptr;
 };

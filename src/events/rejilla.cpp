@@ -9,20 +9,25 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace {
+
+const struct {
+    const char* campo;
+    const char* titulo;
+    Qt::Alignment alineacion;
+} Columnas[] = {
+    {"FECHA", "Fecha", Qt::AlignHCenter}, {"DIASRESTANTES", "Dias", Qt::AlignHCenter},
+    {"TIPO", "Tipo", Qt::AlignLeft},      {"NOMBRE", "Nombre", Qt::AlignLeft},
+    {"ANOS", "Cumple", Qt::AlignHCenter},
+};
+
+} // namespace
+
 void ConfigurarModeloEventos(data::DataSetModel& modelo, const data::RowSource& cds)
 {
     modelo.setColumns({QStringLiteral("FECHA"), QStringLiteral("DIASRESTANTES"),
                        QStringLiteral("TIPO"), QStringLiteral("NOMBRE"), QStringLiteral("ANOS")});
-    const struct {
-        const char* campo;
-        const char* titulo;
-        Qt::Alignment alineacion;
-    } columnas[] = {
-        {"FECHA", "Fecha", Qt::AlignHCenter}, {"DIASRESTANTES", "Dias", Qt::AlignHCenter},
-        {"TIPO", "Tipo", Qt::AlignLeft},      {"NOMBRE", "Nombre", Qt::AlignLeft},
-        {"ANOS", "Cumple", Qt::AlignHCenter},
-    };
-    for (const auto& c : columnas) {
+    for (const auto& c : Columnas) {
         modelo.setHeader(QLatin1String(c.campo), QLatin1String(c.titulo));
         modelo.setAlignment(QLatin1String(c.campo), c.alineacion | Qt::AlignVCenter);
     }
@@ -45,6 +50,23 @@ void ConfigurarModeloEventos(data::DataSetModel& modelo, const data::RowSource& 
     modelo.setRole({}, Qt::BackgroundRole, [](int fila) -> QVariant {
         return fila % 2 == 0 ? QVariant(ColorFilaImpar) : QVariant();
     });
+}
+
+CabeceraEventos::CabeceraEventos(data::DataSetModel* modelo, QObject* parent)
+    : QIdentityProxyModel(parent), m_modelo(modelo)
+{
+    setSourceModel(modelo);
+}
+
+QVariant CabeceraEventos::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+        const QString campo = m_modelo->columns().value(section);
+        for (const auto& c : Columnas)
+            if (campo.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0)
+                return QVariant::fromValue(c.alineacion | Qt::AlignVCenter);
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
 }
 
 DelegadoEventos::DelegadoEventos(bool pintarTipo, QObject* parent)

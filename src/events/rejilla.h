@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+#include <QIdentityProxyModel>
+
 namespace data {
 class DataSetModel;
 class RowSource;
@@ -15,10 +17,25 @@ inline const QColor ColorFilaImpar(255, 255, 185);
 // Text of the rows whose event falls today.
 inline const QColor ColorEventoHoy(Qt::red);
 
-// Columns FECHA, DIASRESTANTES, TIPO, NOMBRE, ANOS with their titles and alignments; FECHA
-// in the short date format, TIPO as its word (what assistive technology reads), ANOS empty
-// for 0; text red for today's events, odd rows light yellow. cds must be open.
+// Sets up the model of the events table for the grid: columns FECHA, DIASRESTANTES, TIPO,
+// NOMBRE, ANOS with their titles and alignments; FECHA in the short date format, TIPO as its
+// word (what assistive technology reads; the edit role keeps the code), ANOS empty for 0;
+// text red for today's events, odd rows light yellow. cds must be open.
 void ConfigurarModeloEventos(data::DataSetModel& modelo, const data::RowSource& cds);
+
+// The grid's view of that model: the column titles aligned as their cells.
+class CabeceraEventos : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    explicit CabeceraEventos(data::DataSetModel* modelo, QObject* parent = nullptr);
+
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    data::DataSetModel* modeloEventos() const { return m_modelo; }
+
+private:
+    data::DataSetModel* m_modelo;
+};
 
 // Paints every cell with the model's colours and no selection colour, and a line under each
 // row. With pintarTipo, the cell shows the event type's picture, stretched to a square of the

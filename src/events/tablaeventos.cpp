@@ -2,46 +2,70 @@
 
 #include "data/memtable.h"
 
-QList<ContactoEvento> LeerContactos(const data::RowSource& contactos)
+namespace {
+
+struct CamposEventos {
+    int nombre, tipo, fecha, dias, anos;
+    explicit CamposEventos(const data::RowSource& t)
+        : nombre(t.fieldIndex(QStringLiteral("NOMBRE"))),
+          tipo(t.fieldIndex(QStringLiteral("TIPO"))), fecha(t.fieldIndex(QStringLiteral("FECHA"))),
+          dias(t.fieldIndex(QStringLiteral("DIASRESTANTES"))),
+          anos(t.fieldIndex(QStringLiteral("ANOS")))
+    {
+    }
+};
+
+} // namespace
+
+void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::MemTable& cds)
 {
     const int fNombre = contactos.fieldIndex(QStringLiteral("NOMBRE"));
     const int fNaci = contactos.fieldIndex(QStringLiteral("FECHANACI"));
     const int fMes = contactos.fieldIndex(QStringLiteral("MESSANTO"));
     const int fDia = contactos.fieldIndex(QStringLiteral("DIASANTO"));
+    const CamposEventos f(cds);
 
-    QList<ContactoEvento> filas;
+    cds.emptyTable();
+    // The table's index puts the rows in order of days as they are posted, equal days in
+    // posting order.
+    ContactoEvento c;
+    QList<Evento> deUnContacto;
     const int n = contactos.rowCount();
-    filas.reserve(n);
     for (int r = 0; r < n; ++r) {
-        ContactoEvento c;
         c.nombre = contactos.value(r, fNombre).toString();
         c.fechanaci = contactos.value(r, fNaci).toDate();
         c.messanto = contactos.value(r, fMes).toInt();
         c.diasanto = contactos.value(r, fDia).toInt();
-        filas.append(std::move(c));
-    }
-    return filas;
-}
-
-void VolcarEventos(const QList<Evento>& eventos, data::MemTable& cds)
-{
-    const int fNombre = cds.fieldIndex(QStringLiteral("NOMBRE"));
-    const int fTipo = cds.fieldIndex(QStringLiteral("TIPO"));
-    const int fFecha = cds.fieldIndex(QStringLiteral("FECHA"));
-    const int fDias = cds.fieldIndex(QStringLiteral("DIASRESTANTES"));
-    const int fAnos = cds.fieldIndex(QStringLiteral("ANOS"));
-
-    cds.emptyTable();
-    for (const Evento& e : eventos) {
-        cds.append();
-        cds.setValue(fNombre, e.nombre);
-        cds.setValue(fTipo, e.tipo);
-        cds.setValue(fFecha, e.fecha);
-        cds.setValue(fDias, e.diasRestantes);
-        cds.setValue(fAnos, e.anos);
-        cds.post();
+        deUnContacto.clear();
+        AnadirEventos(c, hoy, deUnContacto);
+        for (const Evento& e : deUnContacto) {
+            cds.append();
+            cds.setValue(f.nombre, e.nombre);
+            cds.setValue(f.tipo, e.tipo);
+            cds.setValue(f.fecha, e.fecha);
+            cds.setValue(f.dias, e.diasRestantes);
+            cds.setValue(f.anos, e.anos);
+            cds.post();
+        }
     }
     cds.first();
+}
+
+QList<Evento> EventosIniciales(const data::RowSource& cds, const QDate& hoy)
+{
+    QList<Evento> iniciales;
+    const CamposEventos f(cds);
+    for (int r = 0; r < cds.rowCount(); ++r) {
+        Evento e{cds.value(r, f.nombre).toString(), cds.value(r, f.tipo).toString(),
+                 cds.value(r, f.fecha).toDate(), cds.value(r, f.dias).toInt(),
+                 cds.value(r, f.anos).toInt()};
+        if (r > 0 && e.fecha != hoy)
+            break;
+        iniciales.append(std::move(e));
+        if (iniciales.first().fecha != hoy)
+            break;
+    }
+    return iniciales;
 }
 
 QDate PrimeraFechaEventos(const data::RowSource& cds)

@@ -13,13 +13,15 @@ class RowSource;
 inline const QString SqlContactosEventos =
     QStringLiteral("select nombre,fechanaci,messanto,diasanto from agenda");
 
-// The rows of SqlContactosEventos, in the order the query holds them. A NULL date reads as
-// no date and a NULL number as 0.
-QList<ContactoEvento> LeerContactos(const data::RowSource& contactos);
+// Empties the events table and fills it with the events of the contacts, rows of
+// SqlContactosEventos in the order the query holds them (a NULL date reads as no date, a NULL
+// number as 0). Rows are posted nearest first; equal days keep the contacts' order and a
+// birthday before its name day. The table stands on its first row afterwards.
+void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::MemTable& cds);
 
-// Empties the events table and fills it with the events, which come nearest first; the
-// table stands on its first row afterwards.
-void VolcarEventos(const QList<Evento>& eventos, data::MemTable& cds);
+// The rows of the events table the tray tip and the blinking look at: the first row and the
+// rows after it whose date is hoy.
+QList<Evento> EventosIniciales(const data::RowSource& cds, const QDate& hoy);
 
 // The date of the events table's first row; null when the table is empty.
 QDate PrimeraFechaEventos(const data::RowSource& cds);
