@@ -1,8 +1,12 @@
 #include "events/finsesion.h"
 
+#include "data/lockfolder.h"
+
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+
+#include <ibase.h>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -12,6 +16,15 @@
 #endif
 
 namespace {
+
+// The engine's client library catches SIGINT and SIGTERM itself and shuts the engine down
+// at once, under the program's feet. Refused, the signal is left to the program, which
+// commits and disconnects first.
+int RechazarCierrePorSenal(const int motivo, const int, void*)
+{
+    return motivo == fb_shutrsn_signal ? 1 : 0;
+}
+
 #ifdef Q_OS_UNIX
 int g_tubo[2] = {-1, -1};
 struct sigaction g_anterior {};
@@ -50,6 +63,10 @@ AvisoFinSesion::AvisoFinSesion(QObject* parent) : QObject(parent)
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, &g_anterior);
 #endif
+    // The engine chains to the handler above; its own shutdown on the signal is refused.
+    data::ensureLockFolder();
+    ISC_STATUS_ARRAY estado{};
+    fb_shutdown_callback(estado, RechazarCierrePorSenal, fb_shut_confirmation, nullptr);
 }
 
 AvisoFinSesion::~AvisoFinSesion()

@@ -95,6 +95,8 @@ template <class Ventana> [[maybe_unused]] void AbrirVentana(QWidget* opener)
 
 } // namespace
 
+TfMenu* fMenu = nullptr;
+
 TfMenu::TfMenu(bool conArgumentos, QWidget* parent)
     : QMainWindow(parent), m_conArgumentos(conArgumentos)
 {
@@ -331,7 +333,7 @@ void TfMenu::CrearMenus()
 
 void TfMenu::FormShow()
 {
-    if (m_mostrado)
+    if (m_mostrado || m_swWindowsClosing)
         return;
     m_mostrado = true;
 

@@ -124,3 +124,6 @@ private:
     QTimer* m_animacion = nullptr;
     int m_imagenBandeja = 0;
 };
+
+// The program's main window, created by the entry sequence.
+extern TfMenu* fMenu;

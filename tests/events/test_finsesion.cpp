@@ -11,6 +11,8 @@
 #include "storage/datamod.h"
 #include "support/testsupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -105,14 +107,21 @@ void TestFinSesion::reactivacionDesdeOtroProceso()
     auto menu = VentanaMostrada(true);
     QVERIFY(!menu->isVisible());
 
+    // This process plays the running program: it listens where the real executable, started
+    // a second time, looks for its running copy.
     const QString carpeta = testsupport::tempDir();
-    const QString ejecutable = QStringLiteral(REACTIVACION_HELPER);
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString ejecutable = QFileInfo(qEnvironmentVariable("AGENDA_EXE")).canonicalFilePath();
+    QVERIFY(!ejecutable.isEmpty());
     platform::SingleInstance instancia(carpeta, ejecutable);
     QVERIFY(instancia.start());
     menu->EscucharReactivacion(instancia);
 
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta);
     QProcess segunda;
-    segunda.start(ejecutable, {carpeta, ejecutable});
+    segunda.setProcessEnvironment(entorno);
+    segunda.start(ejecutable, {});
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(segunda.state(), QProcess::NotRunning, 10000);
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
@@ -122,7 +131,7 @@ void TestFinSesion::reactivacionDesdeOtroProceso()
     // Minimised to the tray, a further start brings it back again.
     menu->showMinimized();
     QTRY_VERIFY(!menu->isVisible());
-    segunda.start(ejecutable, {carpeta, ejecutable});
+    segunda.start(ejecutable, {QStringLiteral("/autorun")});
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(segunda.state(), QProcess::NotRunning, 10000);
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
