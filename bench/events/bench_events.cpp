@@ -1,6 +1,8 @@
-// ratio events_100k: the main window's CargarEventos over 100,000 contacts (about 200,000
-// events, the grid attached) against, in the same run, a bare cursor over the same four
-// columns on the engine's own API.
+// ratio events_100k: the main window's CargarEventos over 100,000 contacts, each with a birth
+// date and a name day (200,000 events, the grid attached and brought up to date), against,
+// in the same run, a bare cursor over the same four columns on the engine's own API.
+// ratio grid_scroll_200k: the grid over those 200,000 rows jumping anywhere and repainting,
+// against repainting it where it stands: no cost per row of the table.
 #include "common/funcion.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
@@ -11,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -88,7 +92,7 @@ void Preparar()
     if (!CrearBaseDatos())
         std::abort();
     dm = new Tdm;
-    // Everyday data: most contacts with a birth date, most with a name day.
+    // Every contact yields two events: the largest table 100,000 contacts make.
     data::SqlStatement ins(dm->Ibt);
     ins.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO) "
                               "values (:ID, :NOMBRE, :FECHANACI, :DIASANTO, :MESSANTO)"));
@@ -96,10 +100,9 @@ void Preparar()
     for (int i = 1; i <= NumContactos; ++i) {
         ins.setParam(QStringLiteral("ID"), i);
         ins.setParam(QStringLiteral("NOMBRE"), QStringLiteral("CONTACTO NUMERO %1").arg(i));
-        ins.setParam(QStringLiteral("FECHANACI"),
-                     i % 10 == 0 ? QVariant() : QVariant(base.addDays((i * 7919) % 25000)));
-        ins.setParam(QStringLiteral("DIASANTO"), i % 7 == 0 ? QVariant() : QVariant(1 + i % 28));
-        ins.setParam(QStringLiteral("MESSANTO"), i % 7 == 0 ? QVariant() : QVariant(1 + i % 12));
+        ins.setParam(QStringLiteral("FECHANACI"), base.addDays((i * 7919) % 25000));
+        ins.setParam(QStringLiteral("DIASANTO"), 1 + i % 28);
+        ins.setParam(QStringLiteral("MESSANTO"), 1 + (i / 28) % 12);
         ins.execute();
     }
     dm->Ibt.commitRetaining();
@@ -127,6 +130,35 @@ void BM_CargarEventos(benchmark::State& state)
     state.counters["eventos"] = dm->Cds.rowCount();
 }
 
+QScrollBar* BarraVertical()
+{
+    return g_menu->DBGrid1->verticalScrollBar();
+}
+
+void BM_PintarRejilla(benchmark::State& state)
+{
+    if (dm->Cds.rowCount() == 0) {
+        g_menu->CargarEventos();
+        QCoreApplication::processEvents();
+    }
+    BarraVertical()->setValue(BarraVertical()->maximum() / 2);
+    for (auto _ : state)
+        g_menu->DBGrid1->viewport()->repaint();
+    state.counters["filas"] = g_menu->DBGrid1->model()->rowCount();
+}
+
+void BM_DesplazarRejilla(benchmark::State& state)
+{
+    QScrollBar* barra = BarraVertical();
+    quint32 semilla = 12345;
+    for (auto _ : state) {
+        semilla = semilla * 1103515245u + 12345u;
+        barra->setValue(int(semilla % quint32(barra->maximum() + 1)));
+        g_menu->DBGrid1->viewport()->repaint();
+    }
+    state.counters["filas"] = g_menu->DBGrid1->model()->rowCount();
+}
+
 class Recolector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -142,6 +174,8 @@ public:
 
 BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CargarEventos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PintarRejilla)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_DesplazarRejilla)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -154,6 +188,10 @@ int main(int argc, char** argv)
     const double tiempo = g_tiempos["BM_CargarEventos"];
     if (limite > 0 && tiempo > 0)
         std::printf("ratio events_100k %.3f\n", tiempo / limite);
+    const double pintar = g_tiempos["BM_PintarRejilla"];
+    const double desplazar = g_tiempos["BM_DesplazarRejilla"];
+    if (pintar > 0 && desplazar > 0)
+        std::printf("ratio grid_scroll_200k %.3f\n", desplazar / pintar);
     delete g_menu;
     delete dm;
     dm = nullptr;

@@ -103,12 +103,7 @@ TfMenu::TfMenu(bool conArgumentos, QWidget* parent)
     FormCreate();
 }
 
-TfMenu::~TfMenu()
-{
-    // The grid goes before the events table it shows.
-    delete DBGrid1;
-    DBGrid1 = nullptr;
-}
+TfMenu::~TfMenu() = default;
 
 void TfMenu::FormCreate()
 {
