@@ -29,8 +29,10 @@ BarraAcciones::BarraAcciones(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    // The buttons take the whole height; the edges are painted over them.
-    setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; margin: 0px; }"));
+    // The buttons take the whole height, 2 pixels from the sides; the edges are painted
+    // over them.
+    setStyleSheet(
+        QStringLiteral("QToolBar { border: 0px; padding: 0px 2px; margin: 0px; spacing: 0px; }"));
 }
 
 void BarraAcciones::paintEvent(QPaintEvent*)

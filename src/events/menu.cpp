@@ -209,7 +209,6 @@ void TfMenu::CrearControles()
     ActionToolBar1->setFixedHeight(AltoBarraAcciones);
     ActionToolBar1->setIconSize(QSize(32, 32));
     ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ActionToolBar1->setContentsMargins(2, 0, 2, 0);
     ActionToolBar1->layout()->setSpacing(0);
     ActionToolBar1->setFont(Tahoma(11));
     {

@@ -149,7 +149,10 @@ void TestMenu::disposicion()
     std::sort(botones.begin(), botones.end(),
               [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
     QCOMPARE(botones.size(), 5);
+    QCOMPARE(botones[0]->x(), 2); // horizontal margin 2, spacing 0
     for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            QCOMPARE(botones[i]->x(), botones[i - 1]->x() + botones[i - 1]->width());
         QCOMPARE(botones[i]->text(), titulos[i]);
         QCOMPARE(botones[i]->iconSize(), QSize(32, 32));
         QVERIFY(!botones[i]->icon().isNull());
