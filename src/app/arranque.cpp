@@ -2,17 +2,23 @@
 
 #include "app/splash.h"
 #include "common/funcion.h"
+#include "events/finsesion.h"
+#include "events/menu.h"
 #include "platform/application.h"
 #include "platform/singleinstance.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 
+#include <QTimer>
 #include <exception>
 
 namespace {
 int Terminar(int codigo)
 {
+    // The main window goes before the data module.
+    delete fMenu;
+    fMenu = nullptr;
     delete dm;
     dm = nullptr;
     delete Fsplash;
@@ -24,6 +30,10 @@ int Terminar(int codigo)
 int EjecutarAgenda(int argc, char* argv[])
 {
     platform::Application app(argc, argv);
+    // The window closes itself, also when hidden: the run ends when it says so.
+    app.setQuitOnLastWindowClosed(false);
+    // From here on SIGTERM waits for the message loop, where it ends the run cleanly.
+    AvisoFinSesion finSesion;
 
     // One copy per user: a later start asks the running one to come forward and ends.
     platform::SingleInstance instancia;
@@ -54,9 +64,22 @@ int EjecutarAgenda(int argc, char* argv[])
         if (swReiniciar)
             return Terminar(0);
 
-        // The main window comes here; until it exists the run ends after the settings row.
+        // Any command-line argument ("/autorun") starts it hidden in the tray.
+        fMenu = new TfMenu(argc > 1);
+        fMenu->EscucharReactivacion(instancia);
+        QObject::connect(&finSesion, &AvisoFinSesion::finSesion, fMenu, &TfMenu::FinSesion);
+        QObject::connect(fMenu, &TfMenu::liberarSplash, [] {
+            Fsplash->deleteLater();
+            Fsplash = nullptr;
+        });
+        QObject::connect(fMenu, &TfMenu::cerrada, &app, &QCoreApplication::quit);
+        Fsplash->repaint();
+
         CargarConfig();
-        return Terminar(0);
+
+        // The main window's first showing runs as the message loop starts.
+        QTimer::singleShot(0, fMenu, &TfMenu::FormShow);
+        return Terminar(app.exec());
     } catch (const std::exception& e) {
         // Outside the message loop: the general error report, then the end.
         platform::Application::reportError(QString::fromUtf8(e.what()));

@@ -3,6 +3,7 @@
 #include "data/transaction.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -23,7 +24,17 @@ class TestAgenda : public QObject {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(testsupport::tempDir()); // not the program folder
-        p.start(folder + QStringLiteral("/agenda"), {});
+        // Hidden in the tray, it runs until the session ends: its single-instance socket
+        // shows it is listening, and SIGTERM then ends it as a logout would.
+        p.start(folder + QStringLiteral("/agenda"), {QStringLiteral("/autorun")});
+        const QDir carpeta(runtime);
+        for (int i = 0;
+             i < 600 &&
+             carpeta.entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System).isEmpty();
+             ++i)
+            if (p.waitForFinished(100))
+                return -3; // it ended by itself
+        p.terminate();
         if (!p.waitForFinished(60000))
             return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;

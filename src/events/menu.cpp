@@ -1,0 +1,586 @@
+#include "events/menu.h"
+
+#include "common/funcion.h"
+#include "data/datasetmodel.h"
+#include "events/barras.h"
+#include "events/enlaces.h"
+#include "events/rejilla.h"
+#include "events/tablaeventos.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+#include "platform/singleinstance.h"
+#include "storage/datamod.h"
+#include "storage/funcionbd.h"
+#include "storage/imagenes/imagenes.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The windows this one opens join the build one by one; an action whose window is not in the
+// build stays disabled.
+#if __has_include("contacts/agenda1.h")
+#include "contacts/agenda1.h"
+#define HAY_AGENDA 1
+#else
+#define HAY_AGENDA 0
+#endif
+#if __has_include("listings/listado.h")
+#include "listings/listado.h"
+#define HAY_LISTADO 1
+#else
+#define HAY_LISTADO 0
+#endif
+#if __has_include("settings/config.h")
+#include "settings/config.h"
+#define HAY_CONFIG 1
+#else
+#define HAY_CONFIG 0
+#endif
+#if __has_include("settings/acercade.h")
+#include "settings/acercade.h"
+#define HAY_ACERCADE 1
+#else
+#define HAY_ACERCADE 0
+#endif
+#if __has_include("backup/copiaseg.h")
+#include "backup/copiaseg.h"
+#define HAY_COPIASEG 1
+#else
+#define HAY_COPIASEG 0
+#endif
+#if __has_include("backup/copiasegrest.h")
+#include "backup/copiasegrest.h"
+#define HAY_COPIASEGREST 1
+#else
+#define HAY_COPIASEGREST 0
+#endif
+
+namespace {
+
+const int AnchoCliente = 599;
+const int AltoCliente = 374;
+const int AltoBarraAcciones = 44;
+const int AltoBanda = 33;
+const int AltoBarraEstado = 19;
+const int AltoFila = 17;
+const int IntervaloMinuto = 60000;
+const int IntervaloAnimacion = 1000;
+
+QFont Tahoma(int pixeles)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(pixeles);
+    return f;
+}
+
+QString PaginaAyuda()
+{
+    return DirPrograma + QStringLiteral("html") + SeparadorRuta + QStringLiteral("index.html");
+}
+
+// Created anew, shown modally over the opener, released when it closes.
+template <class Ventana> [[maybe_unused]] void AbrirVentana(QWidget* opener)
+{
+    Ventana f(opener);
+    f.exec();
+}
+
+} // namespace
+
+TfMenu* fMenu = nullptr;
+
+TfMenu::TfMenu(bool conArgumentos, QWidget* parent)
+    : QMainWindow(parent), m_conArgumentos(conArgumentos)
+{
+    FormCreate();
+}
+
+TfMenu::~TfMenu() = default;
+
+void TfMenu::FormCreate()
+{
+    setObjectName(QStringLiteral("fMenu"));
+    setWindowTitle(QStringLiteral("Memorelia"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(Tahoma(11));
+    setFixedSize(AnchoCliente, AltoCliente);
+    setAccessibleName(QStringLiteral("Memorelia"));
+
+    m_stSalto = SaltoAvisoBandeja();
+    m_swWindowsClosing = false;
+
+    CrearAcciones();
+    CrearControles();
+    CrearMenus();
+
+    acMenu_Ayuda->setVisible(QFile::exists(PaginaAyuda()));
+
+    StatusBar1->setTextoPanel(0, QString());
+    StatusBar1->setTextoPanel(1, WebFabricante);
+
+    TrayIcon1 = new QSystemTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setIcon(QIcon(ImagenTray(0)));
+    TrayIcon1->setToolTip(QStringLiteral("Memorelia"));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason razon) {
+                // Hosts that report no double click send a single activation instead.
+                if (razon == QSystemTrayIcon::DoubleClick || razon == QSystemTrayIcon::Trigger)
+                    TrayIcon1DblClick();
+            });
+    TrayIcon1->show();
+
+    m_animacion = new QTimer(this);
+    m_animacion->setObjectName(QStringLiteral("TimerAnimacion"));
+    m_animacion->setInterval(IntervaloAnimacion);
+    connect(m_animacion, &QTimer::timeout, this,
+            [this] { FijarImagenBandeja((m_imagenBandeja + 1) % NumImagenesTray); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(IntervaloMinuto);
+    connect(Timer1, &QTimer::timeout, this, &TfMenu::Timer1Timer);
+    Timer1->start();
+
+    if (const QScreen* pantalla = screen()) {
+        const QRect zona = pantalla->availableGeometry();
+        move(zona.center() - QPoint(AnchoCliente / 2, AltoCliente / 2));
+    }
+}
+
+void TfMenu::CrearAcciones()
+{
+    struct Definicion {
+        QAction** accion;
+        const char* nombre;
+        const char* texto;
+        int imagen; // -1: no picture
+        void (TfMenu::*ejecutar)();
+        bool disponible;
+    };
+    const Definicion definiciones[] = {
+        {&acMae_Agenda, "acMae_Agenda", "Agenda", Indice32::Agenda, &TfMenu::acMae_AgendaExecute,
+         HAY_AGENDA},
+        {&acListado, "acListado", "Listado", Indice32::Listado, &TfMenu::acListadoExecute,
+         HAY_LISTADO},
+        {&acConf_Conf, "acConf_Conf", "Configuración", Indice32::Configuracion,
+         &TfMenu::acConf_ConfExecute, HAY_CONFIG},
+        {&acVarios_Acercade, "acVarios_Acercade", "Acerca de", Indice32::AcercaDe,
+         &TfMenu::acVarios_AcercadeExecute, HAY_ACERCADE},
+        {&acMenu_Salir, "acMenu_Salir", "Salir", Indice32::Salir, &TfMenu::acMenu_SalirExecute,
+         true},
+        {&acMenu_Ayuda, "acMenu_Ayuda", "Ayuda", -1, &TfMenu::acMenu_AyudaExecute, true},
+        {&acVarios_Copiaseg, "acVarios_Copiaseg", "Copias de seguridad", -1,
+         &TfMenu::acVarios_CopiasegExecute, HAY_COPIASEG},
+        {&acVarios_Restcopiaseg, "acVarios_Restcopiaseg", "Restaurar copias de seguridad", -1,
+         &TfMenu::acVarios_RestcopiasegExecute, HAY_COPIASEGREST},
+    };
+    for (const Definicion& d : definiciones) {
+        auto* a = new QAction(QString::fromUtf8(d.texto), this);
+        a->setObjectName(QLatin1String(d.nombre));
+        a->setToolTip(a->text());
+        if (d.imagen >= 0)
+            a->setIcon(QIcon(Imagen32(d.imagen)));
+        a->setEnabled(d.disponible);
+        connect(a, &QAction::triggered, this, d.ejecutar);
+        // On the window itself, so its shortcut works with no visible control.
+        addAction(a);
+        *d.accion = a;
+    }
+    acMenu_Ayuda->setShortcut(QKeySequence::HelpContents);
+    acMenu_Ayuda->setShortcutContext(Qt::WindowShortcut);
+}
+
+void TfMenu::CrearControles()
+{
+    ActionToolBar1 = new BarraAcciones(this);
+    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    ActionToolBar1->setAccessibleName(QStringLiteral("Barra de acciones"));
+    ActionToolBar1->setFixedHeight(AltoBarraAcciones);
+    ActionToolBar1->setIconSize(QSize(32, 32));
+    ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ActionToolBar1->layout()->setSpacing(0);
+    ActionToolBar1->setFont(Tahoma(11));
+    {
+        QPalette p = ActionToolBar1->palette();
+        p.setColor(QPalette::ButtonText, Qt::black);
+        p.setColor(QPalette::WindowText, Qt::black);
+        ActionToolBar1->setPalette(p);
+    }
+    // The toolbar captions carry their own access keys.
+    const struct {
+        QAction* accion;
+        const char* titulo;
+    } botones[] = {
+        {acMae_Agenda, "&Agenda"},       {acListado, "&Listado"},
+        {acConf_Conf, "&Configuración"}, {acVarios_Acercade, "Ac&erca de"},
+        {acMenu_Salir, "&Salir"},
+    };
+    for (const auto& b : botones) {
+        b.accion->setIconText(QString::fromUtf8(b.titulo));
+        auto* boton = new BotonAccion(b.accion, ActionToolBar1);
+        boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
+        boton->setAccessibleName(b.accion->text());
+        boton->installEventFilter(this); // no hints
+        ActionToolBar1->addWidget(boton);
+    }
+    addToolBar(Qt::TopToolBarArea, ActionToolBar1);
+
+    auto* centro = new QWidget(this);
+    auto* capas = new QVBoxLayout(centro);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    Panel1 = new BandaTitulo(QStringLiteral("Próximos eventos"), centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(AltoBanda);
+    Panel1->setFont(Tahoma(16));
+    capas->addWidget(Panel1);
+
+    DBGrid1 = new QTableView(centro);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Próximos eventos"));
+    DBGrid1->setFrameShape(QFrame::NoFrame);
+    DBGrid1->setFocusPolicy(Qt::ClickFocus);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setShowGrid(false);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setCornerButtonEnabled(false);
+    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setMinimumSectionSize(AltoFila);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(AltoFila);
+    DBGrid1->horizontalHeader()->setFont(Tahoma(11));
+    DBGrid1->horizontalHeader()->setFixedHeight(AltoFila + 1);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setSectionsClickable(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->setItemDelegate(new DelegadoEventos(false, DBGrid1));
+
+    // The data module's data source of the events table feeds the grid.
+    ConfigurarModeloEventos(dm->DsCds, dm->Cds);
+    DBGrid1->setModel(new CabeceraEventos(&dm->DsCds, DBGrid1));
+    const int colTipo = dm->DsCds.columnOfField(QStringLiteral("TIPO"));
+    DBGrid1->setItemDelegateForColumn(colTipo, new DelegadoEventos(true, DBGrid1));
+    const int anchos[] = {73, 41, 126, 297, 40};
+    for (int c = 0; c < 5; ++c)
+        DBGrid1->setColumnWidth(c, anchos[c]);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    capas->addWidget(DBGrid1, 1);
+
+    StatusBar1 = new BarraEstado(centro);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAccessibleName(WebFabricante);
+    StatusBar1->setFixedHeight(AltoBarraEstado);
+    StatusBar1->setFont(Tahoma(11));
+    connect(StatusBar1, &BarraEstado::pulsada, this, &TfMenu::StatusBar1Click);
+    capas->addWidget(StatusBar1);
+
+    setCentralWidget(centro);
+}
+
+void TfMenu::CrearMenus()
+{
+    MenuContextual = new QMenu(this);
+    MenuContextual->setObjectName(QStringLiteral("MenuContextual"));
+
+    // Each entry has its own caption and follows its action's state.
+    auto entrada = [](QMenu* menu, const char* titulo, QAction* accion) {
+        QAction* e = menu->addAction(QString::fromUtf8(titulo));
+        e->setObjectName(accion->objectName() + QStringLiteral("_menu"));
+        connect(e, &QAction::triggered, accion, &QAction::trigger);
+        auto seguir = [e, accion] {
+            e->setEnabled(accion->isEnabled());
+            e->setVisible(accion->isVisible());
+            e->setShortcut(accion->shortcut());
+        };
+        connect(accion, &QAction::changed, e, seguir);
+        seguir();
+    };
+
+    QMenu* menu = MenuContextual->addMenu(QStringLiteral("&Menú"));
+    entrada(menu, "&Ayuda", acMenu_Ayuda);
+    entrada(menu, "&Salir", acMenu_Salir);
+    menu = MenuContextual->addMenu(QStringLiteral("M&aestros"));
+    entrada(menu, "&Agenda", acMae_Agenda);
+    menu = MenuContextual->addMenu(QStringLiteral("&Configuración"));
+    entrada(menu, "&Configuración", acConf_Conf);
+    menu = MenuContextual->addMenu(QStringLiteral("&Varios"));
+    entrada(menu, "&Copias de seguridad", acVarios_Copiaseg);
+    entrada(menu, "&Restaurar copias de seguridad", acVarios_Restcopiaseg);
+    entrada(menu, "&Acerca de", acVarios_Acercade);
+}
+
+void TfMenu::FormShow()
+{
+    if (m_mostrado || m_swWindowsClosing)
+        return;
+    m_mostrado = true;
+
+    if (!m_conArgumentos)
+        MostrarVentana(true);
+    CargarEventos();
+    emit liberarSplash();
+
+    if (PrimeraFechaEventos(dm->Cds) == Hoy()) {
+        const QString titulo = QStringLiteral("Memorelia");
+        const QString texto = QStringLiteral("Hoy tiene eventos en su agenda.");
+        TrayIcon1->showMessage(titulo, texto, QSystemTrayIcon::Information, 10000);
+        emit globoMostrado(titulo, texto);
+    }
+    if (m_conArgumentos)
+        return;
+    if (dm->Cds.isEmpty()) {
+        platform::showMessage(
+            this, QStringLiteral("Info"),
+            QStringLiteral("Su agenda está vacia.") + SaltoLinea +
+                QStringLiteral("Para introducir una persona vaya a la opción \"Agenda\" y a "
+                               "continuación pulse el botón \"Nuevo\""),
+            platform::MsgIcon::Information);
+    }
+}
+
+void TfMenu::MostrarVentana(bool mostrar)
+{
+    if (mostrar) {
+        if (isMinimized())
+            showNormal();
+        else
+            show();
+        raise();
+        activateWindow();
+    } else {
+        hide();
+    }
+}
+
+void TfMenu::AlMinimizar()
+{
+    MostrarVentana(false);
+    // Shown again, it comes back in its normal state.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void TfMenu::EscucharReactivacion(platform::SingleInstance& instancia)
+{
+    connect(&instancia, &platform::SingleInstance::reactivated, this, &TfMenu::RecibirReactivacion);
+}
+
+void TfMenu::RecibirReactivacion()
+{
+    MostrarVentana(true);
+}
+
+void TfMenu::CargarEventos()
+{
+    // Once the session is ending the connection may be gone.
+    if (m_swWindowsClosing)
+        return;
+    const QDate hoy = Hoy();
+    dm->Cds.emptyTable();
+    AbrirQuery(dm->IbqBuscar, SqlContactosEventos);
+    LlenarEventos(dm->IbqBuscar, hoy, dm->Cds);
+    // The rows live on in the events table.
+    dm->IbqBuscar.close();
+    ActualizarAvisoBandeja(hoy);
+    AnimarBandeja(PrimeraFechaEventos(dm->Cds) == hoy);
+    FijarImagenBandeja(0);
+    m_fechaCargada = hoy;
+}
+
+void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
+{
+    TrayIcon1->setToolTip(TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
+                                            [](const QDate& d) { return FechaCorta(d); }));
+}
+
+void TfMenu::AnimarBandeja(bool animar)
+{
+    if (animar)
+        m_animacion->start();
+    else
+        m_animacion->stop();
+}
+
+bool TfMenu::BandejaAnimada() const
+{
+    return m_animacion->isActive();
+}
+
+void TfMenu::FijarImagenBandeja(int indice)
+{
+    m_imagenBandeja = indice;
+    TrayIcon1->setIcon(QIcon(ImagenTray(indice)));
+}
+
+void TfMenu::Timer1Timer()
+{
+    if (Hoy() != m_fechaCargada)
+        CargarEventos();
+}
+
+void TfMenu::TrayIcon1DblClick()
+{
+    MostrarVentana(true);
+}
+
+void TfMenu::DBGrid1DblClick()
+{
+    if (dm->Cds.isEmpty())
+        return;
+    const QModelIndex actual = DBGrid1->currentIndex();
+    if (!actual.isValid() || !dm->Cds.moveTo(actual.row()))
+        return;
+    if (acMae_Agenda->isEnabled())
+        AbrirAgenda(dm->Cds.value(QStringLiteral("NOMBRE")).toString());
+}
+
+int TfMenu::PanelEnPunto(const BarraEstado& barra, const QPoint& puntoPantalla) const
+{
+    return barra.panelEnX(barra.mapFromGlobal(puntoPantalla).x());
+}
+
+void TfMenu::StatusBar1Click(const QPoint& puntoPantalla)
+{
+    if (PanelEnPunto(*StatusBar1, puntoPantalla) == 1)
+        platform::openUrl(QUrl(WebProducto));
+}
+
+void TfMenu::acMae_AgendaExecute()
+{
+    AbrirAgenda(QString());
+}
+
+void TfMenu::AbrirAgenda([[maybe_unused]] const QString& posicion)
+{
+#if HAY_AGENDA
+    {
+        TfAgenda1 f(this);
+        f.stPosicion = posicion;
+        f.exec();
+    }
+    CargarEventos();
+#endif
+}
+
+void TfMenu::acListadoExecute()
+{
+#if HAY_LISTADO
+    AbrirVentana<TfListado>(this);
+#endif
+}
+
+void TfMenu::acConf_ConfExecute()
+{
+#if HAY_CONFIG
+    AbrirVentana<TfConfig>(this);
+#endif
+}
+
+void TfMenu::acVarios_AcercadeExecute()
+{
+#if HAY_ACERCADE
+    AbrirVentana<TfAcercade>(this);
+#endif
+}
+
+void TfMenu::acVarios_CopiasegExecute()
+{
+#if HAY_COPIASEG
+    AbrirVentana<Tfcopiaseg>(this);
+#endif
+}
+
+void TfMenu::acVarios_RestcopiasegExecute()
+{
+#if HAY_COPIASEGREST
+    AbrirVentana<Tfcopiasegrest>(this);
+#endif
+}
+
+void TfMenu::acMenu_SalirExecute()
+{
+    close();
+}
+
+void TfMenu::acMenu_AyudaExecute()
+{
+    platform::openFile(PaginaAyuda());
+}
+
+bool TfMenu::FormCloseQuery()
+{
+    if (m_swWindowsClosing) {
+        CerrarBaseDatos();
+        return true;
+    }
+    const platform::MsgAnswer r = platform::showMessage(
+        this, QStringLiteral("Salir"),
+        QStringLiteral("¿ Seguro que quiere salir de Memorelia ?") + SaltoDoble +
+            QStringLiteral("Si sale el programa ya no podrá avisarle de los próximos eventos."),
+        platform::MsgIcon::Warning, platform::MsgButtons::YesNo);
+    return r == platform::MsgAnswer::Yes;
+}
+
+void TfMenu::FinSesion()
+{
+    m_swWindowsClosing = true;
+    CerrarBaseDatos();
+    // Closed from the event loop: the session manager's request must return first.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TfMenu::CerrarBaseDatos()
+{
+    if (dm->Ibt.isActive())
+        dm->Ibt.commit();
+    if (dm->Ibdb.isConnected())
+        dm->Ibdb.detach();
+}
+
+void TfMenu::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_animacion->stop();
+    Timer1->stop();
+    TrayIcon1->hide();
+    emit cerrada();
+}
+
+void TfMenu::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, &TfMenu::AlMinimizar);
+}
+
+void TfMenu::contextMenuEvent(QContextMenuEvent* event)
+{
+    MenuContextual->popup(event->globalPos());
+    event->accept();
+}
+
+bool TfMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        return true; // the toolbar shows no hints
+    return QMainWindow::eventFilter(watched, event);
+}

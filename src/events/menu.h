@@ -1,0 +1,129 @@
+#pragma once
+
+#include "events/eventos.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+class BandaTitulo;
+class BarraAcciones;
+class BarraEstado;
+class DelegadoEventos;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QTableView;
+class QTimer;
+namespace platform {
+class SingleInstance;
+}
+
+// The main window: the coming events under "Próximos eventos", the commands that open every
+// other window, the tray icon that names the next events and blinks on a day with events,
+// and the minute timer that rebuilds the list when the date changes. Hidden, only the tray
+// icon remains. The program runs as long as this window exists.
+class TfMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    // conArgumentos: the program was started with a command-line argument ("/autorun"):
+    // it starts hidden and says nothing of an empty agenda.
+    explicit TfMenu(bool conArgumentos, QWidget* parent = nullptr);
+    ~TfMenu() override;
+
+    // The first showing's work; runs once, when the message loop starts.
+    void FormShow();
+    // true: the window comes forward; false: it hides, leaving the tray icon.
+    void MostrarVentana(bool mostrar);
+    // A later start of the program brings this window forward.
+    void EscucharReactivacion(platform::SingleInstance& instancia);
+    void RecibirReactivacion();
+    // The session is ending: commit, disconnect and close without asking.
+    void FinSesion();
+
+    // Rebuilds the events table, the tray tip, the blinking and FechaCargada.
+    void CargarEventos();
+    // Minute tick: recomputes when the date changed since the last computation.
+    void Timer1Timer();
+
+    QDate FechaCargada() const { return m_fechaCargada; }
+    QString stSalto() const { return m_stSalto; }
+    bool swWindowsClosing() const { return m_swWindowsClosing; }
+    // Whether the tray icon alternates its two pictures, and which one it shows.
+    bool BandejaAnimada() const;
+    int ImagenBandeja() const { return m_imagenBandeja; }
+
+    // Controls, from top to bottom, and the parts without a face.
+    BarraAcciones* ActionToolBar1 = nullptr;
+    BandaTitulo* Panel1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    BarraEstado* StatusBar1 = nullptr;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QAction* acMae_Agenda = nullptr;
+    QAction* acListado = nullptr;
+    QAction* acConf_Conf = nullptr;
+    QAction* acVarios_Acercade = nullptr;
+    QAction* acMenu_Salir = nullptr;
+    QAction* acMenu_Ayuda = nullptr;
+    QAction* acVarios_Copiaseg = nullptr;
+    QAction* acVarios_Restcopiaseg = nullptr;
+
+    // The action list's four menus, offered as the window's context menu.
+    QMenu* MenuContextual = nullptr;
+
+signals:
+    // The first showing has computed the events: the splash window can go.
+    void liberarSplash();
+    // A balloon was asked of the tray icon (trays that cannot show one ignore it).
+    void globoMostrado(const QString& titulo, const QString& texto);
+    // The window accepted its closing: the program ends.
+    void cerrada();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void CrearAcciones();
+    void CrearMenus();
+    void CrearControles();
+    bool FormCloseQuery();
+    void AlMinimizar();
+    // The tray tip from the events table's first rows.
+    void ActualizarAvisoBandeja(const QDate& hoy);
+    void AnimarBandeja(bool animar);
+    void FijarImagenBandeja(int indice);
+    void TrayIcon1DblClick();
+    void DBGrid1DblClick();
+    void StatusBar1Click(const QPoint& puntoPantalla);
+    int PanelEnPunto(const BarraEstado& barra, const QPoint& puntoPantalla) const;
+
+    void acMae_AgendaExecute();
+    void acListadoExecute();
+    void acConf_ConfExecute();
+    void acVarios_AcercadeExecute();
+    void acMenu_SalirExecute();
+    void acMenu_AyudaExecute();
+    void acVarios_CopiasegExecute();
+    void acVarios_RestcopiasegExecute();
+    // The contact list, positioned on a name; the events are recomputed after it.
+    void AbrirAgenda(const QString& posicion);
+
+    // The data module's parts this window works on.
+    void CerrarBaseDatos();
+
+    bool m_conArgumentos;
+    bool m_mostrado = false; // FormShow has run
+    bool m_swWindowsClosing = false;
+    QString m_stSalto;
+    QDate m_fechaCargada;
+    QTimer* m_animacion = nullptr;
+    int m_imagenBandeja = 0;
+};
+
+// The program's main window, created by the entry sequence.
+extern TfMenu* fMenu;

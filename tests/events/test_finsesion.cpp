@@ -1,0 +1,142 @@
+#include "menufixture.h"
+
+#include "common/funcion.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+#include "events/finsesion.h"
+#include "platform/messagebox.h"
+#include "platform/singleinstance.h"
+#include "storage/datamod.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace menufixture;
+
+namespace {
+
+// Rows of AGENDA a separate connection sees: only committed ones.
+int ContactosConfirmados()
+{
+    data::Database otra;
+    otra.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
+    data::Transaction t(otra);
+    data::Query q(t);
+    q.setSql(QStringLiteral("select count(*) from AGENDA"));
+    q.open();
+    const int n = q.value(0, 0).toInt();
+    q.close();
+    t.commit();
+    return n;
+}
+
+// A contact posted in the default transaction and not committed.
+void ContactoSinConfirmar()
+{
+    data::SqlStatement s(dm->Ibt);
+    s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE) values (99, 'PENDIENTE')"));
+    s.execute();
+}
+
+} // namespace
+
+// Each case ends the session of its own data module.
+class TestFinSesion : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Preparar(QDate(2015, 3, 10));
+        FijarContactos({{QStringLiteral("ANA"), QDate(1980, 3, 10)}});
+    }
+    void cleanup() { Terminar(); }
+
+    void finDeSesion_data();
+    void finDeSesion();
+    void reactivacionDesdeOtroProceso();
+};
+
+void TestFinSesion::finDeSesion_data()
+{
+    QTest::addColumn<bool>("porSenal");
+    QTest::newRow("session manager") << false;
+    QTest::newRow("SIGTERM") << true;
+}
+
+void TestFinSesion::finDeSesion()
+{
+    QFETCH(bool, porSenal);
+    auto menu = VentanaMostrada(false);
+    AvisoFinSesion aviso;
+    connect(&aviso, &AvisoFinSesion::finSesion, menu.get(), &TfMenu::FinSesion);
+    QSignalSpy cerrada(menu.get(), &TfMenu::cerrada);
+    ContactoSinConfirmar();
+    QCOMPARE(ContactosConfirmados(), 1);
+    platform::clearScriptedMessages();
+
+    if (porSenal)
+        QCOMPARE(::kill(::getpid(), SIGTERM), 0);
+    else
+        menu->FinSesion();
+
+    // Committed and disconnected, then closed without a question.
+    QTRY_COMPARE(cerrada.count(), 1);
+    QVERIFY(menu->swWindowsClosing());
+    QVERIFY(!dm->Ibdb.isConnected());
+    QVERIFY(platform::shownMessages().isEmpty());
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(ContactosConfirmados(), 2);
+    // Nothing runs against the closed connection afterwards.
+    menu->Timer1Timer();
+    FijarHoy(QDate(2015, 3, 11));
+    menu->Timer1Timer();
+}
+
+void TestFinSesion::reactivacionDesdeOtroProceso()
+{
+    // Started with /autorun: hidden until a second start asks for it.
+    auto menu = VentanaMostrada(true);
+    QVERIFY(!menu->isVisible());
+
+    // This process plays the running program: it listens where the real executable, started
+    // a second time, looks for its running copy.
+    const QString carpeta = testsupport::tempDir();
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString ejecutable = QFileInfo(qEnvironmentVariable("AGENDA_EXE")).canonicalFilePath();
+    QVERIFY(!ejecutable.isEmpty());
+    platform::SingleInstance instancia(carpeta, ejecutable);
+    QVERIFY(instancia.start());
+    menu->EscucharReactivacion(instancia);
+
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta);
+    QProcess segunda;
+    segunda.setProcessEnvironment(entorno);
+    segunda.start(ejecutable, {});
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(segunda.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(segunda.exitCode(), 0);
+    QVERIFY(!menu->isMinimized());
+
+    // Minimised to the tray, a further start brings it back again.
+    menu->showMinimized();
+    QTRY_VERIFY(!menu->isVisible());
+    segunda.start(ejecutable, {QStringLiteral("/autorun")});
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(segunda.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(segunda.exitCode(), 0);
+}
+
+QTEST_MAIN(TestFinSesion)
+#include "test_finsesion.moc"

@@ -1,0 +1,583 @@
+#include "menufixture.h"
+
+#include "common/funcion.h"
+#include "events/barras.h"
+#include "events/enlaces.h"
+#include "events/rejilla.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+#include "storage/datamod.h"
+#include "storage/imagenes/imagenes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace menufixture;
+
+namespace {
+
+const QDate Hoy10Marzo(2015, 3, 10);
+
+// Today 10 March 2015: ANA's birthday is today, LUIS's name day tomorrow, EVA's birthday in
+// 365 days.
+const QList<Contacto> TresContactos = {
+    {QStringLiteral("ANA"), QDate(1980, 3, 10)},
+    {QStringLiteral("LUIS"), QDate(), 11, 3},
+    {QStringLiteral("EVA"), QDate(1990, 3, 9)},
+};
+
+const QString TextoAgendaVacia = QStringLiteral(
+    "Su agenda está vacia.\n\rPara introducir una persona vaya a la opción \"Agenda\" y a "
+    "continuación pulse el botón \"Nuevo\"");
+
+bool EsAmarillo(QRgb c)
+{
+    return qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 185;
+}
+
+bool EsRojo(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+bool EsOscuro(QRgb c)
+{
+    return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+}
+
+int Contar(const QImage& img, const QRect& zona, bool (*criterio)(QRgb))
+{
+    int n = 0;
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x)
+            n += criterio(img.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+int Columna(TfMenu& menu, const char* campo)
+{
+    auto* vista = qobject_cast<CabeceraEventos*>(menu.DBGrid1->model());
+    return vista->modeloEventos()->columnOfField(QLatin1String(campo));
+}
+
+QString Celda(TfMenu& menu, int fila, const char* campo, int rol = Qt::DisplayRole)
+{
+    QAbstractItemModel* m = menu.DBGrid1->model();
+    return m->data(m->index(fila, Columna(menu, campo)), rol).toString();
+}
+
+// The minute tick; when it recomputes, waits until the grid has taken the new table (the
+// grid sees the table's changes once the event loop turns).
+void Tic(TfMenu& menu, bool recalcula)
+{
+    QSignalSpy reset(menu.DBGrid1->model(), &QAbstractItemModel::modelReset);
+    menu.Timer1Timer();
+    if (recalcula) {
+        QTRY_VERIFY(reset.count() > 0);
+        QTRY_COMPARE(menu.DBGrid1->model()->rowCount(), dm->Cds.rowCount());
+    }
+}
+
+} // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Preparar(Hoy10Marzo); }
+    void cleanupTestCase() { Terminar(); }
+    void init()
+    {
+        FijarHoy(Hoy10Marzo);
+        platform::clearScriptedMessages();
+        platform::clearRecordedUrls();
+    }
+
+    void disposicion();
+    void columnas();
+    void coloresDeFila();
+    void celdaTipo();
+    void agendaVacia_data();
+    void agendaVacia();
+    void globo_data();
+    void globo();
+    void avisoYParpadeo();
+    void cambioDeFecha();
+    void preguntaAlCerrar();
+    void enlace();
+    void ayuda();
+    void menuContextual();
+    void bandejaYMinimizar();
+};
+
+void TestMenu::disposicion()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+
+    QCOMPARE(menu->windowTitle(), QStringLiteral("Memorelia"));
+    QCOMPARE(menu->size(), QSize(599, 374));
+    QCOMPARE(menu->minimumSize(), menu->maximumSize());
+    QVERIFY(!(menu->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(menu->font().pixelSize(), 11);
+
+    // Toolbar, band, grid and status bar stack from top to bottom.
+    QCOMPARE(menu->ActionToolBar1->geometry(), QRect(0, 0, 599, 44));
+    const QPoint banda = menu->Panel1->mapTo(menu.get(), QPoint(0, 0));
+    QCOMPARE(QRect(banda, menu->Panel1->size()), QRect(0, 44, 599, 33));
+    QCOMPARE(menu->Panel1->text(), QStringLiteral("Próximos eventos"));
+    QCOMPARE(menu->Panel1->font().pixelSize(), 16);
+    const QPoint rejilla = menu->DBGrid1->mapTo(menu.get(), QPoint(0, 0));
+    QCOMPARE(QRect(rejilla, menu->DBGrid1->size()), QRect(0, 77, 599, 278));
+    const QPoint barra = menu->StatusBar1->mapTo(menu.get(), QPoint(0, 0));
+    QCOMPARE(QRect(barra, menu->StatusBar1->size()), QRect(0, 355, 599, 19));
+
+    // Five buttons in order, 32 x 32 pictures, captions with their access keys.
+    const QStringList titulos = {"&Agenda", "&Listado", "&Configuración", "Ac&erca de", "&Salir"};
+    QList<QToolButton*> botones = menu->ActionToolBar1->findChildren<QToolButton*>(
+        QRegularExpression(QStringLiteral("^Boton_")));
+    std::sort(botones.begin(), botones.end(),
+              [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    QCOMPARE(botones.size(), 5);
+    QCOMPARE(botones[0]->x(), 2); // horizontal margin 2, spacing 0
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            QCOMPARE(botones[i]->x(), botones[i - 1]->x() + botones[i - 1]->width());
+        QCOMPARE(botones[i]->text(), titulos[i]);
+        QCOMPARE(botones[i]->iconSize(), QSize(32, 32));
+        QVERIFY(!botones[i]->icon().isNull());
+        QVERIFY(botones[i]->y() + botones[i]->height() <= 44);
+    }
+    // Windows that are not part of the program yet keep their commands off.
+    QVERIFY(menu->acMenu_Salir->isEnabled());
+}
+
+void TestMenu::columnas()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(true);
+    QHeaderView* cabecera = menu->DBGrid1->horizontalHeader();
+    QAbstractItemModel* m = menu->DBGrid1->model();
+
+    const struct {
+        const char* titulo;
+        int ancho;
+        Qt::Alignment alineacion;
+    } esperadas[] = {
+        {"Fecha", 73, Qt::AlignHCenter},  {"Dias", 41, Qt::AlignHCenter},
+        {"Tipo", 126, Qt::AlignLeft},     {"Nombre", 297, Qt::AlignLeft},
+        {"Cumple", 40, Qt::AlignHCenter},
+    };
+    QCOMPARE(m->columnCount(), 5);
+    QTRY_COMPARE(m->rowCount(), 3);
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), QLatin1String(esperadas[c].titulo));
+        QCOMPARE(cabecera->sectionSize(c), esperadas[c].ancho);
+        const auto alineacion =
+            Qt::Alignment(m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        QCOMPARE(alineacion & Qt::AlignHorizontal_Mask, esperadas[c].alineacion);
+        const auto celda = Qt::Alignment(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt());
+        QCOMPARE(celda & Qt::AlignHorizontal_Mask, esperadas[c].alineacion);
+    }
+    QVERIFY(menu->DBGrid1->verticalHeader()->isHidden());
+    QCOMPARE(menu->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(menu->DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    // Nearest first; short dates; the word for the type; no age for a name day.
+    QTRY_COMPARE(m->rowCount(), 3); // the grid sees the table once the event loop turns
+    QCOMPARE(Celda(*menu, 0, "NOMBRE"), QStringLiteral("ANA"));
+    QCOMPARE(Celda(*menu, 0, "FECHA"), QStringLiteral("10/03/2015"));
+    QCOMPARE(Celda(*menu, 0, "DIASRESTANTES"), QStringLiteral("0"));
+    QCOMPARE(Celda(*menu, 0, "TIPO"), QStringLiteral("Cumpleaños"));
+    QCOMPARE(Celda(*menu, 0, "TIPO", Qt::EditRole), QStringLiteral("A"));
+    QCOMPARE(Celda(*menu, 0, "ANOS"), QStringLiteral("35"));
+    QCOMPARE(Celda(*menu, 1, "NOMBRE"), QStringLiteral("LUIS"));
+    QCOMPARE(Celda(*menu, 1, "TIPO"), QStringLiteral("Onomástica"));
+    QCOMPARE(Celda(*menu, 1, "ANOS"), QString());
+    QCOMPARE(Celda(*menu, 2, "FECHA"), QStringLiteral("09/03/2016"));
+    QCOMPARE(Celda(*menu, 2, "DIASRESTANTES"), QStringLiteral("365"));
+}
+
+void TestMenu::coloresDeFila()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(true);
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QTableView* grid = menu->DBGrid1;
+    QAbstractItemModel* m = grid->model();
+
+    // The selected row shows no selection colour either.
+    for (int seleccionada : {0, 1}) {
+        grid->setCurrentIndex(m->index(seleccionada, 0));
+        const QImage img = grid->viewport()->grab().toImage();
+        for (int fila = 0; fila < 3; ++fila) {
+            const QRect nombre = grid->visualRect(m->index(fila, Columna(*menu, "NOMBRE")));
+            const QRect fecha = grid->visualRect(m->index(fila, Columna(*menu, "FECHA")));
+            // A spot right of the short name, above the row line.
+            const QRgb fondo = img.pixel(nombre.right() - 5, nombre.center().y());
+            if (fila % 2 == 0)
+                QVERIFY2(EsAmarillo(fondo), qPrintable(QString::number(fondo, 16)));
+            else
+                QCOMPARE(QColor(fondo), grid->palette().color(QPalette::Base));
+            const QRect texto = fecha.adjusted(0, 0, 0, -1);
+            if (fila == 0) { // today
+                QVERIFY(Contar(img, texto, EsRojo) > 10);
+            } else {
+                QCOMPARE(Contar(img, texto, EsRojo), 0);
+                QVERIFY(Contar(img, texto, EsOscuro) > 10);
+            }
+        }
+    }
+}
+
+void TestMenu::celdaTipo()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(true);
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QTableView* grid = menu->DBGrid1;
+    const QImage img = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const struct {
+        int fila;
+        int imagen;
+    } casos[] = {{0, IndiceDm::Cumpleanos}, {1, IndiceDm::Onomastica}};
+    for (const auto& caso : casos) {
+        const QRect celda =
+            grid->visualRect(grid->model()->index(caso.fila, Columna(*menu, "TIPO")));
+        const int lado = celda.height() - 1; // the last pixel row holds the row line
+        // The picture, stretched to a square of the cell's height at its left edge.
+        QImage esperada(lado, lado, QImage::Format_RGB32);
+        esperada.fill(caso.fila % 2 == 0 ? ColorFilaImpar : grid->palette().color(QPalette::Base));
+        {
+            QPainter p(&esperada);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRect(0, 0, lado, lado), ImagenDm(caso.imagen));
+        }
+        const QImage cuadro = img.copy(celda.left(), celda.top(), lado, lado);
+        QCOMPARE(cuadro, esperada);
+        // The word right of the square, 4 pixels apart, in the row's text colour.
+        const QRect texto(celda.left() + lado + 4, celda.top() + 2, 60, lado - 2);
+        const int tinta =
+            caso.fila == 0 ? Contar(img, texto, EsRojo) : Contar(img, texto, EsOscuro);
+        QVERIFY(tinta > 20);
+        QCOMPARE(Contar(img, QRect(celda.left() + lado, celda.top() + 2, 3, lado - 2),
+                        caso.fila == 0 ? EsRojo : EsOscuro),
+                 0);
+    }
+}
+
+void TestMenu::agendaVacia_data()
+{
+    QTest::addColumn<QList<Contacto>>("contactos");
+    QTest::addColumn<bool>("conArgumentos");
+    QTest::addColumn<bool>("aviso");
+
+    QTest::newRow("no contacts") << QList<Contacto>{} << false << true;
+    QTest::newRow("contacts without dates")
+        << QList<Contacto>{{QStringLiteral("SIN FECHAS")}, {QStringLiteral("MES 0"), {}, 5, 0}}
+        << false << true;
+    QTest::newRow("no contacts, started with /autorun") << QList<Contacto>{} << true << false;
+    QTest::newRow("one event") << QList<Contacto>{{QStringLiteral("LUIS"), {}, 11, 3}} << false
+                               << false;
+}
+
+void TestMenu::agendaVacia()
+{
+    QFETCH(QList<Contacto>, contactos);
+    QFETCH(bool, conArgumentos);
+    QFETCH(bool, aviso);
+
+    FijarContactos(contactos);
+    auto menu = VentanaMostrada(conArgumentos);
+    QCOMPARE(menu->isVisible(), !conArgumentos);
+    const QList<platform::ShownMessage> cajas = platform::shownMessages();
+    if (!aviso) {
+        QVERIFY(cajas.isEmpty());
+        return;
+    }
+    QCOMPARE(cajas.size(), 1);
+    QCOMPARE(cajas[0].caption, QStringLiteral("Info"));
+    QCOMPARE(cajas[0].text, TextoAgendaVacia);
+    QCOMPARE(cajas[0].icon, platform::MsgIcon::Information);
+    QCOMPARE(cajas[0].buttons, platform::MsgButtons::Ok);
+}
+
+void TestMenu::globo_data()
+{
+    QTest::addColumn<QList<Contacto>>("contactos");
+    QTest::addColumn<bool>("conArgumentos");
+    QTest::addColumn<bool>("globo");
+
+    QTest::newRow("event today") << TresContactos << false << true;
+    QTest::newRow("event today, /autorun") << TresContactos << true << true;
+    QTest::newRow("next event tomorrow")
+        << QList<Contacto>{TresContactos[1], TresContactos[2]} << true << false;
+    QTest::newRow("empty agenda") << QList<Contacto>{} << true << false;
+}
+
+void TestMenu::globo()
+{
+    QFETCH(QList<Contacto>, contactos);
+    QFETCH(bool, conArgumentos);
+    QFETCH(bool, globo);
+
+    FijarContactos(contactos);
+    auto menu = std::make_unique<TfMenu>(conArgumentos);
+    QSignalSpy globos(menu.get(), &TfMenu::globoMostrado);
+    QSignalSpy splash(menu.get(), &TfMenu::liberarSplash);
+    menu->FormShow();
+    menu->FormShow(); // the first showing's work runs once
+    QCOMPARE(splash.count(), 1);
+    QCOMPARE(globos.count(), globo ? 1 : 0);
+    if (globo) {
+        QCOMPARE(globos[0][0].toString(), QStringLiteral("Memorelia"));
+        QCOMPARE(globos[0][1].toString(), QStringLiteral("Hoy tiene eventos en su agenda."));
+    }
+    // The date change at the next tick shows none.
+    FijarHoy(Hoy10Marzo.addDays(1));
+    menu->Timer1Timer();
+    QCOMPARE(globos.count(), globo ? 1 : 0);
+}
+
+void TestMenu::avisoYParpadeo()
+{
+    FijarContactos({TresContactos[0], {QStringLiteral("PEPE"), {}, 10, 3}, TresContactos[2]});
+    auto menu = VentanaMostrada(true);
+    QCOMPARE(menu->stSalto(), QStringLiteral("\n"));
+    QCOMPARE(menu->TrayIcon1->toolTip(),
+             QStringLiteral("Memorelia\nHoy Cumpleaños ANA\nHoy Onomástica PEPE"));
+    QVERIFY(menu->BandejaAnimada());
+    QCOMPARE(menu->ImagenBandeja(), 0);
+    // The two pictures take turns every second.
+    auto* animacion = menu->findChild<QTimer*>(QStringLiteral("TimerAnimacion"));
+    QVERIFY(animacion);
+    QCOMPARE(animacion->interval(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 0, 3000);
+
+    FijarContactos({TresContactos[2]});
+    menu->CargarEventos();
+    QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\n09/03/2016 Cumpleaños\nEVA"));
+    QVERIFY(!menu->BandejaAnimada());
+    QCOMPARE(menu->ImagenBandeja(), 0);
+
+    FijarContactos({});
+    menu->CargarEventos();
+    QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\nAgenda vacia."));
+    QVERIFY(!menu->BandejaAnimada());
+}
+
+void TestMenu::cambioDeFecha()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(true);
+    QCOMPARE(menu->Timer1->interval(), 60000);
+    QVERIFY(menu->Timer1->isActive());
+    QCOMPARE(menu->FechaCargada(), Hoy10Marzo);
+    QVERIFY(menu->BandejaAnimada());
+
+    // The same day: a contact added meanwhile shows only after the next computation.
+    FijarContactos(TresContactos + QList<Contacto>{{QStringLiteral("NUEVO"), {}, 20, 3}});
+    Tic(*menu, false);
+    QCOMPARE(dm->Cds.rowCount(), 3);
+
+    // Past midnight the tick recomputes: grid, tip and blinking follow the new day.
+    FijarHoy(QDate(2015, 3, 11));
+    Tic(*menu, true);
+    QCOMPARE(menu->FechaCargada(), QDate(2015, 3, 11));
+    QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 4);
+    QCOMPARE(Celda(*menu, 0, "NOMBRE"), QStringLiteral("LUIS"));
+    QCOMPARE(Celda(*menu, 0, "DIASRESTANTES"), QStringLiteral("0"));
+    QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\nHoy Onomástica LUIS"));
+    QVERIFY(menu->BandejaAnimada());
+
+    FijarHoy(QDate(2015, 3, 12));
+    Tic(*menu, true);
+    QCOMPARE(Celda(*menu, 0, "NOMBRE"), QStringLiteral("NUEVO"));
+    QVERIFY(!menu->BandejaAnimada());
+}
+
+void TestMenu::preguntaAlCerrar()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QSignalSpy cerrada(menu.get(), &TfMenu::cerrada);
+
+    platform::clearScriptedMessages();
+    platform::queueAnswer(platform::MsgAnswer::No);
+    QVERIFY(!menu->close());
+    QCOMPARE(platform::shownMessages().size(), 1);
+    const platform::ShownMessage caja = platform::shownMessages()[0];
+    QCOMPARE(caja.caption, QStringLiteral("Salir"));
+    QCOMPARE(caja.text, QStringLiteral("¿ Seguro que quiere salir de Memorelia ?\n\r\n\rSi sale "
+                                       "el programa ya no podrá avisarle de los próximos "
+                                       "eventos."));
+    QCOMPARE(caja.icon, platform::MsgIcon::Warning);
+    QCOMPARE(caja.buttons, platform::MsgButtons::YesNo);
+    // No keeps everything running.
+    QCOMPARE(cerrada.count(), 0);
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->Timer1->isActive());
+    QVERIFY(menu->BandejaAnimada());
+    QVERIFY(dm->Ibdb.isConnected());
+
+    platform::queueAnswer(platform::MsgAnswer::Yes);
+    menu->acMenu_Salir->trigger();
+    QCOMPARE(platform::shownMessages().size(), 2);
+    QCOMPARE(cerrada.count(), 1);
+    QVERIFY(!menu->isVisible());
+}
+
+void TestMenu::enlace()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    BarraEstado* barra = menu->StatusBar1;
+    QCOMPARE(barra->textoPanel(0), QString());
+    QCOMPARE(barra->textoPanel(1), WebFabricante);
+    QCOMPARE(barra->anchoPanel(1), barra->fontMetrics().horizontalAdvance(WebFabricante) + 40);
+    QCOMPARE(barra->anchoPanel(0) + barra->anchoPanel(1), barra->width());
+
+    const int borde = barra->anchoPanel(0);
+    QCOMPARE(barra->panelEnX(0), 0);
+    QCOMPARE(barra->panelEnX(borde - 1), 0);
+    QCOMPARE(barra->panelEnX(borde), 1);
+    QCOMPARE(barra->panelEnX(barra->width() + 50), 1);
+
+    // Hand over the link only, and back when the pointer leaves.
+    const int medio = barra->height() / 2;
+    QTest::mouseMove(barra, QPoint(borde + 20, medio));
+    QTRY_COMPARE(barra->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(barra, QPoint(borde - 20, medio));
+    QTRY_COMPARE(barra->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(barra, QPoint(borde + 20, medio));
+    QTRY_COMPARE(barra->cursor().shape(), Qt::PointingHandCursor);
+    QEvent salida(QEvent::Leave);
+    QCoreApplication::sendEvent(barra, &salida);
+    QCOMPARE(barra->cursor().shape(), Qt::ArrowCursor);
+
+    // A click on panel 0 does nothing; on the link it opens the product page.
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(10, medio));
+    QVERIFY(platform::recordedUrls().isEmpty());
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(borde + 20, medio));
+    QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl(WebProducto)});
+
+    // Navy and underlined.
+    const QImage img = barra->grab().toImage();
+    int marino = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = borde; x < img.width(); ++x)
+            marino += img.pixel(x, y) == qRgb(0, 0, 128) ? 1 : 0;
+    QVERIFY(marino > 30);
+}
+
+void TestMenu::ayuda()
+{
+    FijarContactos(TresContactos);
+    const QString pagina = DirPrograma + QStringLiteral("html/index.html");
+    QFile::remove(pagina);
+    {
+        auto menu = VentanaMostrada(true);
+        QVERIFY(!menu->acMenu_Ayuda->isVisible());
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QTest::keyClick(menu.get(), Qt::Key_F1);
+        QVERIFY(platform::recordedUrls().isEmpty());
+    }
+
+    QVERIFY(QDir(DirPrograma).mkpath(QStringLiteral("html")));
+    QFile f(pagina);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    auto menu = VentanaMostrada(true);
+    QVERIFY(menu->acMenu_Ayuda->isVisible());
+    QCOMPARE(menu->acMenu_Ayuda->shortcut(), QKeySequence(Qt::Key_F1));
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    menu->activateWindow();
+    QTRY_VERIFY(menu->isActiveWindow());
+    QTest::keyClick(menu.get(), Qt::Key_F1);
+    QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl::fromLocalFile(pagina)});
+    QFile::remove(pagina);
+}
+
+void TestMenu::menuContextual()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(true);
+    QMenu* contextual = menu->MenuContextual;
+
+    const QList<QPair<QString, QStringList>> esperado = {
+        {"&Menú", {"&Ayuda", "&Salir"}},
+        {"M&aestros", {"&Agenda"}},
+        {"&Configuración", {"&Configuración"}},
+        {"&Varios", {"&Copias de seguridad", "&Restaurar copias de seguridad", "&Acerca de"}},
+    };
+    const QList<QAction*> menus = contextual->actions();
+    QCOMPARE(menus.size(), esperado.size());
+    for (int i = 0; i < menus.size(); ++i) {
+        QCOMPARE(menus[i]->text(), esperado[i].first);
+        QVERIFY(menus[i]->menu());
+        QStringList textos;
+        for (QAction* a : menus[i]->menu()->actions())
+            textos << a->text();
+        QCOMPARE(textos, esperado[i].second);
+    }
+
+    // Entries follow their actions: the help page is missing, so Ayuda is hidden.
+    QAction* ayuda = menus[0]->menu()->actions()[0];
+    QAction* salir = menus[0]->menu()->actions()[1];
+    QVERIFY(!ayuda->isVisible());
+    QVERIFY(salir->isEnabled());
+    QAction* agenda = menus[1]->menu()->actions()[0];
+    QCOMPARE(agenda->isEnabled(), menu->acMae_Agenda->isEnabled());
+    menu->acMae_Agenda->setEnabled(!menu->acMae_Agenda->isEnabled());
+    QCOMPARE(agenda->isEnabled(), menu->acMae_Agenda->isEnabled());
+
+    // An entry triggers its action: Salir asks.
+    QSignalSpy cerrada(menu.get(), &TfMenu::cerrada);
+    platform::queueAnswer(platform::MsgAnswer::Yes);
+    salir->trigger();
+    QCOMPARE(cerrada.count(), 1);
+}
+
+void TestMenu::bandejaYMinimizar()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(true);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(menu->TrayIcon1->contextMenu() == nullptr);
+
+    // Trays without double click report one activation; either brings the window back.
+    for (auto razon : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        emit menu->TrayIcon1->activated(razon);
+        QVERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        menu->showMinimized();
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(menu->Timer1->isActive());
+    }
+    emit menu->TrayIcon1->activated(QSystemTrayIcon::Context);
+    QVERIFY(!menu->isVisible());
+    // Reactivation shows it in its normal state.
+    menu->RecibirReactivacion();
+    QVERIFY(menu->isVisible());
+    QVERIFY(!menu->isMinimized());
+}
+
+QTEST_MAIN(TestMenu)
+#include "test_menu.moc"
