@@ -429,6 +429,9 @@ void TfMenu::FijarImagenBandeja(int indice)
 
 void TfMenu::Timer1Timer()
 {
+    // After a completed restore the connection stays closed until the program ends.
+    if (!dm->Ibdb.isConnected())
+        return;
     if (Hoy() != m_fechaCargada)
         CargarEventos();
 }
@@ -508,7 +511,17 @@ void TfMenu::acVarios_CopiasegExecute()
 void TfMenu::acVarios_RestcopiasegExecute()
 {
 #if HAY_COPIASEGREST
-    AbrirVentana<Tfcopiasegrest>(this);
+    bool fin = false;
+    {
+        Tfcopiasegrest f(this);
+        f.exec();
+        fin = f.FinPrograma();
+    }
+    // A completed restore ends the program without the exit question.
+    if (fin) {
+        m_swFinPrograma = true;
+        close();
+    }
 #endif
 }
 
@@ -524,6 +537,8 @@ void TfMenu::acMenu_AyudaExecute()
 
 bool TfMenu::FormCloseQuery()
 {
+    if (m_swFinPrograma)
+        return true;
     if (m_swWindowsClosing) {
         CerrarBaseDatos();
         return true;

@@ -119,6 +119,7 @@ private:
     bool m_conArgumentos;
     bool m_mostrado = false; // FormShow has run
     bool m_swWindowsClosing = false;
+    bool m_swFinPrograma = false;
     QString m_stSalto;
     QDate m_fechaCargada;
     QTimer* m_animacion = nullptr;
