@@ -1,0 +1,175 @@
+#include "data/connection_state.h"
+
+#include "data/fbapi.h"
+
+#include <algorithm>
+
+namespace data::detail {
+
+namespace {
+template <class T> void erase(std::vector<T*>& v, T* p)
+{
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+} // namespace
+
+AttachmentState::~AttachmentState()
+{
+    try {
+        detach();
+    } catch (...) {
+        // Nothing sensible to do while tearing down.
+    }
+}
+
+void AttachmentState::setAttached(Firebird::IAttachment* a, const QString& p)
+{
+    att = a;
+    path = p;
+    ++generation;
+}
+
+void AttachmentState::detach()
+{
+    if (!att)
+        return;
+    for (TransactionState* t : std::vector<TransactionState*>(transactions))
+        t->rollbackQuietly();
+    for (AttachmentClient* c : std::vector<AttachmentClient*>(clients))
+        c->attachmentClosing();
+    fb::Status st;
+    try {
+        att->detach(&st);
+        att = nullptr;
+    } catch (const Firebird::FbException& e) {
+        fb::releaseQuietly(att);
+        throw fb::toError(e);
+    }
+}
+
+Firebird::IAttachment* AttachmentState::require() const
+{
+    if (!att)
+        throw Error(QStringLiteral("Database not connected"));
+    return att;
+}
+
+void AttachmentState::remove(AttachmentClient* c)
+{
+    erase(clients, c);
+}
+
+TransactionState::TransactionState(std::shared_ptr<AttachmentState> database)
+    : db(std::move(database))
+{
+    db->transactions.push_back(this);
+}
+
+TransactionState::~TransactionState()
+{
+    rollbackQuietly();
+    erase(db->transactions, this);
+}
+
+namespace {
+std::vector<unsigned char> transactionParameters()
+{
+    fb::Status st;
+    Firebird::IXpbBuilder* tpb =
+        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    tpb->insertTag(&st, isc_tpb_nowait);
+    tpb->insertTag(&st, isc_tpb_write);
+    const unsigned char* b = tpb->getBuffer(&st);
+    std::vector<unsigned char> bytes(b, b + tpb->getBufferLength(&st));
+    tpb->dispose();
+    return bytes;
+}
+} // namespace
+
+void TransactionState::start()
+{
+    if (tra)
+        throw Error(QStringLiteral("Transaction is already active"));
+    static const std::vector<unsigned char> tpb = fb::guarded(transactionParameters);
+    Firebird::IAttachment* att = db->require();
+    fb::guarded([&] {
+        fb::Status st;
+        tra = att->startTransaction(&st, unsigned(tpb.size()), tpb.data());
+    });
+}
+
+Firebird::ITransaction* TransactionState::ensureActive()
+{
+    if (!tra)
+        start();
+    return tra;
+}
+
+void TransactionState::notifyEnding()
+{
+    for (TransactionClient* c : std::vector<TransactionClient*>(clients))
+        c->transactionEnding();
+}
+
+void TransactionState::commit()
+{
+    if (!tra)
+        throw Error(QStringLiteral("Transaction is not active"));
+    notifyEnding();
+    fb::guarded([&] {
+        fb::Status st;
+        tra->commit(&st); // releases the interface on success
+        tra = nullptr;
+    });
+}
+
+void TransactionState::commitRetaining()
+{
+    if (!tra)
+        throw Error(QStringLiteral("Transaction is not active"));
+    fb::guarded([&] {
+        fb::Status st;
+        tra->commitRetaining(&st);
+    });
+}
+
+void TransactionState::rollback()
+{
+    if (!tra)
+        throw Error(QStringLiteral("Transaction is not active"));
+    notifyEnding();
+    try {
+        fb::Status st;
+        tra->rollback(&st);
+        tra = nullptr;
+    } catch (const Firebird::FbException& e) {
+        // A failed rollback leaves nothing usable: the engine undoes it on detach.
+        fb::releaseQuietly(tra);
+        throw fb::toError(e);
+    }
+}
+
+void TransactionState::rollbackQuietly()
+{
+    if (!tra)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void TransactionState::add(TransactionClient* c)
+{
+    if (std::find(clients.begin(), clients.end(), c) == clients.end())
+        clients.push_back(c);
+}
+
+void TransactionState::remove(TransactionClient* c)
+{
+    erase(clients, c);
+}
+
+} // namespace data::detail

@@ -1,0 +1,76 @@
+#pragma once
+
+// Internal to the data layer: the shared state behind Database and Transaction, so the
+// objects that use them (statements, datasets) survive moves and see closings.
+#include <QString>
+#include <firebird/Interface.h>
+#include <memory>
+#include <vector>
+
+namespace data::detail {
+
+struct TransactionState;
+
+// Holds engine handles tied to the attachment (prepared statements); told to drop them
+// before the attachment goes away.
+class AttachmentClient {
+public:
+    virtual void attachmentClosing() = 0;
+
+protected:
+    ~AttachmentClient() = default;
+};
+
+// A dataset or cursor living in a transaction; told before a full commit or rollback.
+class TransactionClient {
+public:
+    virtual void transactionEnding() = 0;
+
+protected:
+    ~TransactionClient() = default;
+};
+
+struct AttachmentState {
+    Firebird::IAttachment* att = nullptr;
+    QString path;
+    unsigned generation = 0; // changes at every attach, so stale statements re-prepare
+    std::vector<TransactionState*> transactions;
+    std::vector<AttachmentClient*> clients;
+
+    ~AttachmentState();
+    void setAttached(Firebird::IAttachment* a, const QString& p);
+    // Ends every active transaction (rollback), drops statements, detaches.
+    void detach();
+    Firebird::IAttachment* require() const; // throws when not connected
+    void add(AttachmentClient* c) { clients.push_back(c); }
+    void remove(AttachmentClient* c);
+};
+
+struct TransactionState {
+    explicit TransactionState(std::shared_ptr<AttachmentState> database);
+    ~TransactionState();
+    TransactionState(const TransactionState&) = delete;
+    TransactionState& operator=(const TransactionState&) = delete;
+
+    std::shared_ptr<AttachmentState> db;
+    Firebird::ITransaction* tra = nullptr;
+    std::vector<TransactionClient*> clients;
+
+    bool isActive() const { return tra != nullptr; }
+    void start();
+    void commit();
+    void commitRetaining();
+    void rollback();
+    // The running transaction, started when there is none (datasets open that way).
+    Firebird::ITransaction* ensureActive();
+    // Rolls back without throwing: destruction and detach paths.
+    void rollbackQuietly();
+
+    void add(TransactionClient* c);
+    void remove(TransactionClient* c);
+
+private:
+    void notifyEnding();
+};
+
+} // namespace data::detail

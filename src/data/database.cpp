@@ -1,0 +1,116 @@
+#include "data/database.h"
+
+#include "data/connection_state.h"
+#include "data/fbapi.h"
+
+#include <QFile>
+
+namespace data {
+
+Database::Database() : m_state(std::make_shared<detail::AttachmentState>()) {}
+
+Database::~Database()
+{
+    if (m_state) {
+        try {
+            m_state->detach();
+        } catch (...) {
+        }
+    }
+}
+
+Database::Database(Database&&) noexcept = default;
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        if (m_state) {
+            try {
+                m_state->detach();
+            } catch (...) {
+            }
+        }
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+namespace {
+detail::AttachmentState& stateOf(const std::shared_ptr<detail::AttachmentState>& s)
+{
+    if (!s)
+        throw Error(QStringLiteral("Database object was moved from"));
+    return *s;
+}
+
+Firebird::IXpbBuilder* loginParameters(fb::Status& st, const QString& user, const QString& password)
+{
+    Firebird::IXpbBuilder* dpb =
+        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    return dpb;
+}
+} // namespace
+
+void Database::create(const QString& path, const QString& user, const QString& password,
+                      int pageSize, int dialect)
+{
+    detail::AttachmentState& s = stateOf(m_state);
+    if (s.att)
+        throw Error(QStringLiteral("Database is already connected"));
+    fb::guarded([&] {
+        fb::Status st;
+        Firebird::IXpbBuilder* dpb = loginParameters(st, user, password);
+        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+        dpb->insertInt(&st, isc_dpb_sql_dialect, dialect);
+        Firebird::IAttachment* att = nullptr;
+        try {
+            att = fb::provider()->createDatabase(&st, QFile::encodeName(path).constData(),
+                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        s.setAttached(att, path);
+    });
+}
+
+void Database::attach(const QString& path, const QString& user, const QString& password)
+{
+    detail::AttachmentState& s = stateOf(m_state);
+    if (s.att)
+        throw Error(QStringLiteral("Database is already connected"));
+    fb::guarded([&] {
+        fb::Status st;
+        Firebird::IXpbBuilder* dpb = loginParameters(st, user, password);
+        Firebird::IAttachment* att = nullptr;
+        try {
+            att = fb::provider()->attachDatabase(&st, QFile::encodeName(path).constData(),
+                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        s.setAttached(att, path);
+    });
+}
+
+void Database::detach()
+{
+    stateOf(m_state).detach();
+}
+
+bool Database::isConnected() const
+{
+    return m_state && m_state->att;
+}
+
+QString Database::path() const
+{
+    return m_state ? m_state->path : QString();
+}
+
+} // namespace data

@@ -1,0 +1,45 @@
+#include "data/fbapi.h"
+
+#include "data/lockfolder.h"
+
+namespace data::fb {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* m = [] {
+        ensureLockFolder();
+        return Firebird::fb_get_master_interface();
+    }();
+    return m;
+}
+
+Firebird::IUtil* util()
+{
+    static Firebird::IUtil* u = master()->getUtilInterface();
+    return u;
+}
+
+Firebird::IProvider* provider()
+{
+    static Firebird::IProvider* p = master()->getDispatcher();
+    return p;
+}
+
+Error toError(const Firebird::FbException& e)
+{
+    char buffer[2048];
+    const unsigned n = util()->formatStatus(buffer, sizeof buffer, e.getStatus());
+    QString text = QString::fromLocal8Bit(buffer, qstrnlen(buffer, n));
+    std::vector<long> codes;
+    const intptr_t* v = e.getStatus()->getErrors();
+    // Walk the status vector: (isc_arg_gds, code) pairs among typed arguments.
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = v[0];
+        if (kind == isc_arg_gds)
+            codes.push_back(long(v[1]));
+        v += (kind == isc_arg_cstring) ? 3 : 2;
+    }
+    return Error(text.trimmed(), std::move(codes));
+}
+
+} // namespace data::fb

@@ -1,0 +1,43 @@
+#include "data/fetch.h"
+
+#include "data/fbapi.h"
+#include "data/rowbuffer.h"
+
+namespace data::detail {
+std::vector<QVariant> paramValues(const QStringList& names, const QHash<QString, QVariant>& map)
+{
+    std::vector<QVariant> values;
+    values.reserve(size_t(names.size()));
+    for (const QString& n : names)
+        values.push_back(map.value(n));
+    return values;
+}
+
+std::vector<FieldInfo> fieldsOf(const OutputLayout& out)
+{
+    std::vector<FieldInfo> fields;
+    fields.reserve(size_t(out.count()));
+    for (int i = 0; i < out.count(); ++i)
+        fields.push_back(out.column(i).info);
+    return fields;
+}
+
+// Fetches every row of the cursor into rows, then closes it.
+void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, RowBuffer& rows)
+{
+    rows.reset(out.stride());
+    fb::guarded([&] {
+        fb::Status st;
+        try {
+            while (rs->fetchNext(&st, rows.append()) == Firebird::IStatus::RESULT_OK) {
+            }
+            rows.popBack();
+            rs->close(&st); // releases on success
+        } catch (...) {
+            rs->release();
+            rows.clear();
+            throw;
+        }
+    });
+}
+} // namespace data::detail

@@ -1,0 +1,107 @@
+#include "data/query.h"
+
+#include "data/fbapi.h"
+#include "data/fetch.h"
+#include "data/rowbuffer.h"
+#include "data/statement.h"
+#include "data/transaction.h"
+
+namespace data {
+
+Query::Query(QObject* parent)
+    : RowSource(parent), m_stmt(std::make_unique<detail::Statement>()),
+      m_rows(std::make_unique<detail::RowBuffer>())
+{
+}
+
+Query::Query(Transaction& t, QObject* parent) : Query(parent)
+{
+    setTransaction(t);
+}
+
+Query::~Query()
+{
+    if (m_tx)
+        m_tx->remove(this);
+}
+
+void Query::setTransaction(Transaction& t)
+{
+    close();
+    m_tx = t.state();
+}
+
+void Query::setSql(const QString& text)
+{
+    close();
+    m_stmt->setSql(text);
+}
+
+QString Query::sql() const
+{
+    return m_stmt->sql();
+}
+
+void Query::setParam(const QString& name, const QVariant& v)
+{
+    m_params.insert(name.toUpper(), v);
+}
+
+void Query::open()
+{
+    if (isActive())
+        return;
+    if (!m_tx)
+        throw Error(QStringLiteral("Query has no transaction"));
+    Firebird::IResultSet* rs =
+        m_stmt->openCursor(*m_tx, detail::paramValues(m_stmt->paramNames(), m_params));
+    emit aboutToBeReset();
+    detail::fetchAll(rs, m_stmt->output(), *m_rows);
+    setFields(detail::fieldsOf(m_stmt->output()));
+    m_tx->add(this);
+    setState(State::Browse);
+    resetPosition();
+    emit wasReset();
+}
+
+void Query::close()
+{
+    if (!isActive())
+        return;
+    emit aboutToBeReset();
+    m_rows->clear();
+    m_blobRow = m_blobField = -1;
+    m_blobValue.clear();
+    if (m_tx)
+        m_tx->remove(this);
+    setState(State::Inactive);
+    setCurrent(-1, true, true);
+    emit wasReset();
+}
+
+int Query::rowCount() const
+{
+    return int(m_rows->size());
+}
+
+QVariant Query::value(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    const detail::OutputLayout& out = m_stmt->output();
+    QVariant v = out.value(field, m_rows->at(size_t(row)));
+    if (v.userType() != qMetaTypeId<detail::BlobRef>())
+        return v;
+    if (row == m_blobRow && field == m_blobField)
+        return m_blobValue;
+    if (!m_tx || !m_tx->isActive())
+        throw Error(QStringLiteral("Blob read outside its transaction"));
+    m_blobValue =
+        detail::blobValue(out.column(field), detail::readBlob(m_tx->db->require(), m_tx->tra,
+                                                              v.value<detail::BlobRef>().id));
+    m_blobRow = row;
+    m_blobField = field;
+    return m_blobValue;
+}
+
+} // namespace data

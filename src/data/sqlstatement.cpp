@@ -1,0 +1,142 @@
+#include "data/sqlstatement.h"
+
+#include "data/fbapi.h"
+#include "data/fetch.h"
+#include "data/statement.h"
+#include "data/transaction.h"
+
+namespace data {
+
+SqlStatement::SqlStatement() : m_stmt(std::make_unique<detail::Statement>()) {}
+
+SqlStatement::SqlStatement(Transaction& t) : SqlStatement()
+{
+    setTransaction(t);
+}
+
+SqlStatement::~SqlStatement()
+{
+    close();
+    if (m_tx)
+        m_tx->remove(this);
+}
+
+void SqlStatement::setTransaction(Transaction& t)
+{
+    close();
+    m_tx = t.state();
+}
+
+void SqlStatement::setSql(const QString& text)
+{
+    close();
+    m_stmt->setSql(text);
+}
+
+QString SqlStatement::sql() const
+{
+    return m_stmt->sql();
+}
+
+void SqlStatement::setParam(const QString& name, const QVariant& v)
+{
+    m_params.insert(name.toUpper(), v);
+}
+
+void SqlStatement::close()
+{
+    if (m_cursor) {
+        try {
+            fb::Status st;
+            m_cursor->close(&st);
+            m_cursor = nullptr;
+        } catch (const Firebird::FbException&) {
+            fb::releaseQuietly(m_cursor);
+        }
+    }
+    if (m_tx)
+        m_tx->remove(this);
+    m_eof = true;
+    m_hasRow = false;
+}
+
+bool SqlStatement::execute()
+{
+    close();
+    if (!m_tx)
+        throw Error(QStringLiteral("Statement has no transaction"));
+    m_stmt->prepare(*m_tx);
+    const std::vector<QVariant> values = detail::paramValues(m_stmt->paramNames(), m_params);
+    m_row.assign(m_stmt->output().stride(), 0);
+    if (m_stmt->hasCursor()) {
+        m_cursor = m_stmt->openCursor(*m_tx, values);
+        m_tx->add(this);
+        return next();
+    }
+    const bool returnsRow = m_stmt->output().count() > 0;
+    m_stmt->execute(*m_tx, values, returnsRow ? m_row.data() : nullptr);
+    m_hasRow = returnsRow;
+    m_eof = !returnsRow;
+    return returnsRow;
+}
+
+bool SqlStatement::next()
+{
+    if (!m_cursor) {
+        m_hasRow = false;
+        m_eof = true;
+        return false;
+    }
+    const bool got = fb::guarded([&] {
+        fb::Status st;
+        return m_cursor->fetchNext(&st, m_row.data()) == Firebird::IStatus::RESULT_OK;
+    });
+    if (!got) {
+        close(); // the cursor is spent
+        return false;
+    }
+    m_hasRow = true;
+    m_eof = false;
+    return true;
+}
+
+int SqlStatement::fieldCount() const
+{
+    return m_stmt->output().count();
+}
+
+FieldInfo SqlStatement::fieldInfo(int i) const
+{
+    return m_stmt->output().column(i).info;
+}
+
+int SqlStatement::fieldIndex(const QString& name) const
+{
+    const detail::OutputLayout& out = m_stmt->output();
+    for (int i = 0; i < out.count(); ++i)
+        if (out.column(i).info.name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant SqlStatement::value(int i) const
+{
+    const detail::OutputLayout& out = m_stmt->output();
+    if (!m_hasRow || i < 0 || i >= out.count())
+        return {};
+    QVariant v = out.value(i, m_row.data());
+    if (v.userType() != qMetaTypeId<detail::BlobRef>())
+        return v;
+    return detail::blobValue(out.column(i), detail::readBlob(m_tx->db->require(), m_tx->tra,
+                                                             v.value<detail::BlobRef>().id));
+}
+
+QVariant SqlStatement::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Field '%1' not found").arg(name));
+    return value(i);
+}
+
+} // namespace data

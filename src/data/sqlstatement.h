@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/connection_state.h"
+#include "data/fields.h"
+
+#include <QHash>
+#include <QVariant>
+#include <memory>
+
+namespace data {
+
+class Transaction;
+namespace detail {
+class Statement;
+}
+
+// A plain statement: DDL, insert/update/delete, or a select read row by row.
+// execute() returns true when a row came back; value() reads the current row.
+class SqlStatement : private detail::TransactionClient {
+public:
+    SqlStatement();
+    explicit SqlStatement(Transaction& t);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    void setTransaction(Transaction& t);
+    void setSql(const QString& text); // closes an open cursor
+    QString sql() const;
+    void setParam(const QString& name, const QVariant& v);
+    void clearParams() { m_params.clear(); }
+
+    bool execute(); // starts the transaction when needed
+    bool next();    // the next row of a select; false at its end
+    bool eof() const { return m_eof; }
+    void close();
+
+    int fieldCount() const;
+    FieldInfo fieldInfo(int i) const;
+    int fieldIndex(const QString& name) const; // case-insensitive, -1 when absent
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const;
+
+private:
+    void transactionEnding() override { close(); }
+
+    std::shared_ptr<detail::TransactionState> m_tx;
+    std::unique_ptr<detail::Statement> m_stmt;
+    QHash<QString, QVariant> m_params;
+    Firebird::IResultSet* m_cursor = nullptr;
+    std::vector<char> m_row;
+    bool m_eof = true;
+    bool m_hasRow = false;
+};
+
+} // namespace data

@@ -1,0 +1,104 @@
+#include "data/statement.h"
+
+#include "data/cp1252.h"
+#include "data/fbapi.h"
+
+namespace data::detail {
+
+Statement::~Statement()
+{
+    free();
+}
+
+void Statement::setSql(const QString& text)
+{
+    if (text == m_text && (m_stmt || m_text.isEmpty()))
+        return;
+    free();
+    m_text = text;
+    m_parsed = parseNamedParameters(text);
+}
+
+void Statement::free()
+{
+    m_out.clear();
+    m_in.clear();
+    if (m_stmt) {
+        try {
+            fb::Status st;
+            m_stmt->free(&st); // releases on success
+            m_stmt = nullptr;
+        } catch (const Firebird::FbException&) {
+            fb::releaseQuietly(m_stmt);
+        }
+    }
+    if (m_db) {
+        m_db->remove(this);
+        m_db.reset();
+    }
+}
+
+void Statement::prepare(TransactionState& tx)
+{
+    Firebird::IAttachment* att = tx.db->require();
+    if (m_stmt && m_db == tx.db && m_generation == tx.db->generation)
+        return;
+    free();
+    if (m_parsed.sql.trimmed().isEmpty())
+        throw Error(QStringLiteral("Empty statement"));
+    Firebird::ITransaction* tra = tx.ensureActive();
+    // Literals travel in the columns' encoding.
+    const QByteArray text = cp1252::encode(m_parsed.sql);
+    fb::guarded([&] {
+        fb::Status st;
+        m_stmt = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
+                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        try {
+            Firebird::IMessageMetadata* in = m_stmt->getInputMetadata(&st);
+            m_in.assign(in);
+            in->release();
+            Firebird::IMessageMetadata* out = m_stmt->getOutputMetadata(&st);
+            m_out.assign(out);
+            out->release();
+            m_hasCursor = (m_stmt->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+        } catch (...) {
+            m_in.clear();
+            m_out.clear();
+            fb::releaseQuietly(m_stmt);
+            throw;
+        }
+    });
+    if (m_in.count() != m_parsed.names.size()) {
+        free();
+        throw Error(QStringLiteral("Unnamed '?' parameters are not supported; use :NAME"));
+    }
+    m_db = tx.db;
+    m_generation = tx.db->generation;
+    m_db->add(this);
+}
+
+Firebird::IResultSet* Statement::openCursor(TransactionState& tx,
+                                            const std::vector<QVariant>& values)
+{
+    prepare(tx);
+    Firebird::ITransaction* tra = tx.ensureActive();
+    m_in.bind(values, tx.db->att, tra);
+    return fb::guarded([&] {
+        fb::Status st;
+        return m_stmt->openCursor(&st, tra, m_in.metadata(), m_in.buffer(), m_out.metadata(), 0);
+    });
+}
+
+void Statement::execute(TransactionState& tx, const std::vector<QVariant>& values, void* out)
+{
+    prepare(tx);
+    Firebird::ITransaction* tra = tx.ensureActive();
+    m_in.bind(values, tx.db->att, tra);
+    fb::guarded([&] {
+        fb::Status st;
+        m_stmt->execute(&st, tra, m_in.metadata(), m_in.buffer(), out ? m_out.metadata() : nullptr,
+                        out);
+    });
+}
+
+} // namespace data::detail

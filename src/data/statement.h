@@ -1,0 +1,50 @@
+#pragma once
+
+// Internal to the data layer: one prepared statement with named parameters.
+#include "data/connection_state.h"
+#include "data/message.h"
+#include "data/sqlparams.h"
+
+#include <memory>
+
+namespace data::detail {
+
+class Statement : public AttachmentClient {
+public:
+    Statement() = default;
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Replaces the text; the next use prepares it again.
+    void setSql(const QString& text);
+    const QString& sql() const { return m_text; }
+    // Upper-case name of each positional parameter.
+    const QStringList& paramNames() const { return m_parsed.names; }
+
+    // Prepares in tx (starting it if needed) unless already prepared on this attachment.
+    void prepare(TransactionState& tx);
+    bool hasCursor() const { return m_hasCursor; }
+    const OutputLayout& output() const { return m_out; }
+
+    // The caller owns the cursor.
+    Firebird::IResultSet* openCursor(TransactionState& tx, const std::vector<QVariant>& values);
+    // Runs a statement without cursor; out (when given) receives its single output row.
+    void execute(TransactionState& tx, const std::vector<QVariant>& values, void* out);
+
+    void free();
+
+private:
+    void attachmentClosing() override { free(); }
+
+    std::shared_ptr<AttachmentState> m_db;
+    unsigned m_generation = 0;
+    Firebird::IStatement* m_stmt = nullptr;
+    QString m_text;
+    ParsedSql m_parsed;
+    OutputLayout m_out;
+    InputMessage m_in;
+    bool m_hasCursor = false;
+};
+
+} // namespace data::detail

@@ -1,0 +1,176 @@
+#include "data/cp1252.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/sqlstatement.h"
+#include "dbfixture.h"
+
+#include <QTest>
+#include <ibase.h>
+
+// Values of every column type written through parameters and read back.
+class TestValues : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DbFixture> f;
+
+    QVariant roundTrip(const QString& column, const QVariant& v)
+    {
+        data::SqlStatement ins(*f->tx);
+        ins.setSql(QStringLiteral("insert into AGENDA (ID, %1) values (:ID, :V)").arg(column));
+        ins.setParam(QStringLiteral("ID"), ++m_id);
+        ins.setParam(QStringLiteral("V"), v);
+        ins.execute();
+        data::Query q(*f->tx);
+        q.setSql(QStringLiteral("select %1 from AGENDA where ID = :ID").arg(column));
+        q.setParam(QStringLiteral("id"), m_id);
+        q.open();
+        if (q.rowCount() != 1)
+            return QStringLiteral("missing row");
+        return q.value(0, 0);
+    }
+    int m_id = 0;
+
+private slots:
+    void initTestCase() { f = std::make_unique<DbFixture>(); }
+    void cleanupTestCase()
+    {
+        f->tx->rollback();
+        f.reset();
+    }
+
+    void nulls_data()
+    {
+        QTest::addColumn<QString>("column");
+        for (const char* c : {"NOMBRE", "CP", "FECHANACI", "DIASANTO", "GRANDE", "OBS"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void nulls()
+    {
+        QFETCH(QString, column);
+        const QVariant back = roundTrip(column, QVariant());
+        QVERIFY(!back.isValid());
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("in");
+        QTest::addColumn<QVariant>("out");
+        QTest::newRow("smallint") << "DIASANTO" << QVariant(31) << QVariant(31);
+        QTest::newRow("smallint negative") << "DIASANTO" << QVariant(-5) << QVariant(-5);
+        QTest::newRow("bigint") << "GRANDE" << QVariant(qlonglong(1) << 40)
+                                << QVariant(qlonglong(1) << 40);
+        QTest::newRow("char padded")
+            << "CP" << QVariant(QStringLiteral("280")) << QVariant(QStringLiteral("280  "));
+        QTest::newRow("char full")
+            << "CP" << QVariant(QStringLiteral("28001")) << QVariant(QStringLiteral("28001"));
+        QTest::newRow("varchar empty")
+            << "NOMBRE" << QVariant(QString("")) << QVariant(QString(""));
+        QTest::newRow("day 0") << "FECHANACI" << QVariant(QDate(1899, 12, 30))
+                               << QVariant(QDate(1899, 12, 30));
+        QTest::newRow("first day")
+            << "FECHANACI" << QVariant(QDate(1, 1, 1)) << QVariant(QDate(1, 1, 1));
+        QTest::newRow("last day") << "FECHANACI" << QVariant(QDate(9999, 12, 31))
+                                  << QVariant(QDate(9999, 12, 31));
+        QTest::newRow("leap day") << "FECHANACI" << QVariant(QDate(2024, 2, 29))
+                                  << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("blob empty")
+            << "OBS" << QVariant(QByteArray("")) << QVariant(QByteArray(""));
+        QTest::newRow("blob 1 byte")
+            << "OBS" << QVariant(QByteArray("\0", 1)) << QVariant(QByteArray("\0", 1));
+        QByteArray big(70000, Qt::Uninitialized);
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i * 7);
+        QTest::newRow("blob 70000") << "OBS" << QVariant(big) << QVariant(big);
+        QByteArray huge(10 * 1024 * 1024, 'r');
+        huge[123456] = '\xff';
+        QTest::newRow("blob 10 MB") << "OBS" << QVariant(huge) << QVariant(huge);
+        QTest::newRow("text from int")
+            << "NOMBRE" << QVariant(42) << QVariant(QStringLiteral("42"));
+        QTest::newRow("int from text")
+            << "DIASANTO" << QVariant(QStringLiteral("12")) << QVariant(12);
+    }
+    void values()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, in);
+        QFETCH(QVariant, out);
+        const QVariant back = roundTrip(column, in);
+        QCOMPARE(back.typeId(), out.typeId());
+        QCOMPARE(back, out);
+    }
+
+    void windows1252Text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accents") << QStringLiteral("José María Núñez, Ávila");
+        QTest::newRow("euro at max length") << QString(49, u'ñ') + QStringLiteral("€");
+        QTest::newRow("C1 block") << QStringLiteral("‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    }
+    void windows1252Text()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(roundTrip(QStringLiteral("NOMBRE"), text).toString(), text);
+        // The column holds one byte per character, as the old program wrote it.
+        data::Query q(*f->tx);
+        q.setSql(QStringLiteral("select octet_length(NOMBRE), NOMBRE from AGENDA where ID = :ID"));
+        q.setParam(QStringLiteral("ID"), m_id);
+        q.open();
+        QCOMPARE(q.value(0, 0).toLongLong(), qlonglong(text.size()));
+    }
+
+    void tooLongTextIsRefusedByTheEngine()
+    {
+        try {
+            roundTrip(QStringLiteral("NOMBRE"), QString(51, u'a'));
+            QFAIL("no error");
+        } catch (const data::Error& e) {
+            QVERIFY2(e.text().contains(QLatin1String("truncation")), qPrintable(e.text()));
+        }
+    }
+
+    void literalsTravelAsWindows1252()
+    {
+        roundTrip(QStringLiteral("NOMBRE"), QStringLiteral("Peña €"));
+        data::Query q(*f->tx);
+        q.setSql(QStringLiteral("select ID from AGENDA where NOMBRE = 'Peña €'"));
+        q.open();
+        QCOMPARE(q.rowCount(), 1);
+    }
+
+    void cp1252Codec()
+    {
+        QString all;
+        for (int b = 0; b < 256; ++b)
+            all += data::cp1252::decode(QByteArray(1, char(b)));
+        QCOMPARE(all.size(), 256);
+        QCOMPARE(all[0x80], QChar(0x20AC));
+        QCOMPARE(all[0x9F], QChar(0x0178));
+        QCOMPARE(all[0xE9], QChar(u'é'));
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+        QCOMPARE(data::cp1252::encode(all), bytes);
+        QVERIFY(data::cp1252::canEncode(QStringLiteral("Añó€™")));
+        QVERIFY(!data::cp1252::canEncode(QStringLiteral("Ωmega")));
+        QVERIFY(!data::cp1252::canEncode(QStringLiteral("日本")));
+        QCOMPARE(data::cp1252::encode(QStringLiteral("aΩb")), QByteArray("a?b"));
+    }
+
+    void engineErrorsCarryTheirText()
+    {
+        data::SqlStatement s(*f->tx);
+        s.setSql(QStringLiteral("select * from NO_SUCH_TABLE"));
+        try {
+            s.execute();
+            QFAIL("no error");
+        } catch (const data::Error& e) {
+            QVERIFY2(e.text().contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(e.text()));
+            QVERIFY(e.gdsCode() != 0);
+            QCOMPARE(QString::fromUtf8(e.what()), e.text());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "test_values.moc"
