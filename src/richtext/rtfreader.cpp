@@ -1,0 +1,1532 @@
+#include "richtext/rtfreader.h"
+
+#include "richtext/codepages.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace richtext {
+
+namespace {
+
+// Deeper groups share the state of the deepest one, so memory stays bounded.
+constexpr int kMaxDepth = 200;
+constexpr int kMaxWordLength = 32;
+constexpr int kDefaultSize = 24; // half points
+
+enum class Dest : uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    Fallback, // \pntext, \listtext: the visible label of a list paragraph
+    Pn,
+    Upr,
+};
+
+enum class Kw : uint8_t {
+    Unknown,
+    // destinations
+    SkipDest,
+    FontTable,
+    ColorTable,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    PnText,
+    ListText,
+    Pn,
+    Upr,
+    Ud,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    // fonts, colours, lists
+    F,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    ListId,
+    LevelNfc,
+    Ls,
+    Ilvl,
+    PnLvlBlt,
+    PnLvlBody,
+    PnLvlCont,
+    PnLvl,
+    PnDec,
+    PnUcLtr,
+    PnLcLtr,
+    PnUcRm,
+    PnLcRm,
+    // characters
+    Plain,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Cf,
+    Cb,
+    V,
+    U,
+    Uc,
+    Bin,
+    // paragraphs
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    // breaks and special characters
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Char,
+};
+
+struct KwInfo {
+    Kw kw;
+    char16_t ch = 0;
+};
+
+const std::unordered_map<std::string_view, KwInfo>& keywords()
+{
+    static const std::unordered_map<std::string_view, KwInfo> map = [] {
+        std::unordered_map<std::string_view, KwInfo> m;
+        for (const char* d : {"stylesheet",
+                              "info",
+                              "pict",
+                              "object",
+                              "header",
+                              "headerl",
+                              "headerr",
+                              "headerf",
+                              "footer",
+                              "footerl",
+                              "footerr",
+                              "footerf",
+                              "footnote",
+                              "annotation",
+                              "xe",
+                              "tc",
+                              "txe",
+                              "rxe",
+                              "filetbl",
+                              "revtbl",
+                              "rsidtbl",
+                              "themedata",
+                              "colorschememapping",
+                              "datastore",
+                              "latentstyles",
+                              "listpicture",
+                              "generator",
+                              "xmlnstbl",
+                              "fldinst",
+                              "datafield",
+                              "objdata",
+                              "shp",
+                              "nonshppict",
+                              "shppict",
+                              "bkmkstart",
+                              "bkmkend",
+                              "template",
+                              "comment",
+                              "title",
+                              "subject",
+                              "author",
+                              "operator",
+                              "keywords",
+                              "doccomm",
+                              "company",
+                              "manager",
+                              "category",
+                              "creatim",
+                              "revtim",
+                              "printim",
+                              "buptim",
+                              "userprops",
+                              "docvar",
+                              "ftnsep",
+                              "ftnsepc",
+                              "ftncn",
+                              "aftnsep",
+                              "aftnsepc",
+                              "aftncn",
+                              "pgdsctbl",
+                              "nesttableprops",
+                              "nonesttables",
+                              "pntxtb",
+                              "pntxta",
+                              "levelnumbers",
+                              "listname",
+                              "fname",
+                              "falt",
+                              "panose",
+                              "protusertbl",
+                              "passwordhash",
+                              "pnseclvl",
+                              "atnid",
+                              "atnauthor",
+                              "atndate",
+                              "atnref",
+                              "atrfstart",
+                              "atrfend",
+                              "background",
+                              "mmathPr",
+                              "fldtype",
+                              "formfield",
+                              "wgrffmtfilter",
+                              "private",
+                              "macpict",
+                              "pngblip",
+                              "jpegblip",
+                              "wmetafile",
+                              "emfblip",
+                              "blipuid",
+                              "do",
+                              "sp",
+                              "sn",
+                              "sv",
+                              "htmltag",
+                              "mhtmltag",
+                              "fchars",
+                              "lchars",
+                              "xmlopen",
+                              "xmlclose",
+                              "xmlattrname",
+                              "xmlattrvalue",
+                              "ebcstart",
+                              "ebcend",
+                              "ud_skip"})
+            m.emplace(d, KwInfo{Kw::SkipDest});
+        const std::pair<const char*, Kw> words[] = {
+            {"fonttbl", Kw::FontTable},
+            {"colortbl", Kw::ColorTable},
+            {"listtable", Kw::ListTable},
+            {"list", Kw::List},
+            {"listlevel", Kw::ListLevel},
+            {"leveltext", Kw::LevelText},
+            {"listoverridetable", Kw::ListOverrideTable},
+            {"listoverride", Kw::ListOverride},
+            {"pntext", Kw::PnText},
+            {"listtext", Kw::ListText},
+            {"pn", Kw::Pn},
+            {"upr", Kw::Upr},
+            {"ud", Kw::Ud},
+            {"ansi", Kw::Ansi},
+            {"mac", Kw::Mac},
+            {"pc", Kw::Pc},
+            {"pca", Kw::Pca},
+            {"ansicpg", Kw::AnsiCpg},
+            {"deff", Kw::Deff},
+            {"f", Kw::F},
+            {"fcharset", Kw::FCharset},
+            {"cpg", Kw::Cpg},
+            {"red", Kw::Red},
+            {"green", Kw::Green},
+            {"blue", Kw::Blue},
+            {"listid", Kw::ListId},
+            {"levelnfc", Kw::LevelNfc},
+            {"levelnfcn", Kw::LevelNfc},
+            {"ls", Kw::Ls},
+            {"ilvl", Kw::Ilvl},
+            {"pnlvlblt", Kw::PnLvlBlt},
+            {"pnlvlbody", Kw::PnLvlBody},
+            {"pnlvlcont", Kw::PnLvlCont},
+            {"pnlvl", Kw::PnLvl},
+            {"pndec", Kw::PnDec},
+            {"pnucltr", Kw::PnUcLtr},
+            {"pnlcltr", Kw::PnLcLtr},
+            {"pnucrm", Kw::PnUcRm},
+            {"pnlcrm", Kw::PnLcRm},
+            {"plain", Kw::Plain},
+            {"fs", Kw::Fs},
+            {"b", Kw::B},
+            {"i", Kw::I},
+            {"ulnone", Kw::UlNone},
+            {"strike", Kw::Strike},
+            {"striked", Kw::Strike},
+            {"cf", Kw::Cf},
+            {"cb", Kw::Cb},
+            {"highlight", Kw::Cb},
+            {"chcbpat", Kw::Cb},
+            {"v", Kw::V},
+            {"u", Kw::U},
+            {"uc", Kw::Uc},
+            {"bin", Kw::Bin},
+            {"pard", Kw::Pard},
+            {"ql", Kw::Ql},
+            {"qc", Kw::Qc},
+            {"qr", Kw::Qr},
+            {"qj", Kw::Qj},
+            {"qd", Kw::Qj},
+            {"li", Kw::Li},
+            {"lin", Kw::Li},
+            {"ri", Kw::Ri},
+            {"rin", Kw::Ri},
+            {"fi", Kw::Fi},
+            {"par", Kw::Par},
+            {"sect", Kw::Par},
+            {"page", Kw::Par},
+            {"row", Kw::Row},
+            {"nestrow", Kw::Row},
+            {"line", Kw::Line},
+            {"tab", Kw::Tab},
+            {"cell", Kw::Cell},
+            {"nestcell", Kw::Cell},
+        };
+        for (const auto& [name, kw] : words)
+            m[name] = KwInfo{kw};
+        // Every underline style reads as underline; \ulc (its colour) does not.
+        for (const char* u : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
+                              "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+                              "ulthldash", "ululdbwave", "ulw", "ulwave"})
+            m[u] = KwInfo{Kw::Ul};
+        const std::pair<const char*, char16_t> chars[] = {
+            {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+            {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+            {"enspace", 0x2002}, {"qmspace", 0x2005},   {"zwj", 0x200D},       {"zwnj", 0x200C},
+            {"ltrmark", 0x200E}, {"rtlmark", 0x200F},
+        };
+        for (const auto& [name, ch] : chars)
+            m[name] = KwInfo{Kw::Char, ch};
+        return m;
+    }();
+    return map;
+}
+
+struct CharProps {
+    int font = -1;
+    int size = kDefaultSize;
+    int fg = 0;
+    int bg = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool operator==(const CharProps&) const = default;
+};
+
+enum class PnKind : uint8_t {
+    None,
+    Bullet,
+    Decimal,
+    UpperAlpha,
+    LowerAlpha,
+    UpperRoman,
+    LowerRoman
+};
+
+struct ParaProps {
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int li = 0;
+    int ri = 0;
+    int fi = 0;
+    int ls = 0;
+    int ilvl = 0;
+    PnKind pn = PnKind::None;
+    int pnLevel = 0;
+};
+
+struct State {
+    CharProps chr;
+    ParaProps para;
+    int codePage = 1252;
+    int uc = 1;
+    Dest dest = Dest::Text;
+    Dest uprOuter = Dest::Text;
+    bool ownsDest = false; // this group opened its destination
+    bool hidden = false;
+    bool ignorable = false; // \* seen: an unknown destination word is skipped
+};
+
+struct Font {
+    QString name;
+    int charset = -1;
+    int codePage = 0;
+};
+
+struct ListLevelDef {
+    int nfc = 0;
+    QString text;
+};
+
+struct ListDef {
+    int id = 0;
+    std::vector<ListLevelDef> levels;
+};
+
+int clampInt(qint64 v, int lo, int hi)
+{
+    return int(std::max<qint64>(lo, std::min<qint64>(hi, v)));
+}
+
+QTextListFormat::Style styleForNfc(int nfc, const QString& levelText)
+{
+    switch (nfc) {
+    case 0:
+        return QTextListFormat::ListDecimal;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23: {
+        // \leveltext holds a length byte and then the bullet character.
+        const QChar c = levelText.size() > 1 ? levelText.at(1) : QChar(0x2022);
+        if (c == u'o' || c == QChar(0x25E6) || c == QChar(0x25CB) || c == QChar(0xF06F))
+            return QTextListFormat::ListCircle;
+        if (c == QChar(0x25AA) || c == QChar(0x25A0) || c == QChar(0xF0A7) || c == u'\xA7' ||
+            c == QChar(0xF06E))
+            return QTextListFormat::ListSquare;
+        return QTextListFormat::ListDisc;
+    }
+    default:
+        return QTextListFormat::ListStyleUndefined;
+    }
+}
+
+QTextListFormat::Style styleForPn(PnKind kind)
+{
+    switch (kind) {
+    case PnKind::Bullet:
+        return QTextListFormat::ListDisc;
+    case PnKind::Decimal:
+        return QTextListFormat::ListDecimal;
+    case PnKind::UpperAlpha:
+        return QTextListFormat::ListUpperAlpha;
+    case PnKind::LowerAlpha:
+        return QTextListFormat::ListLowerAlpha;
+    case PnKind::UpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    case PnKind::LowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    default:
+        return QTextListFormat::ListStyleUndefined;
+    }
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& data, QTextDocument* doc)
+        : p_(data.constData()), end_(data.constData() + data.size()), doc_(doc), cursor_(doc)
+    {
+    }
+
+    void run();
+
+private:
+    // parsing
+    void openGroup();
+    void closeGroup();
+    void controlWord();
+    void controlSymbol(char c);
+    void plainText();
+    void applyWord(std::string_view word, bool hasParam, int param);
+    void skipBinary(qint64 length);
+
+    // text
+    void byteOut(uchar b);
+    void charOut(char16_t c);
+    void unicodeOut(int value);
+    void beginBodyText();
+    void flushRun();
+    void flushPendingBytes(QString& out);
+    void paragraphEnd();
+    void finishDocument();
+
+    // state helpers
+    State& top() { return stack_.back(); }
+    void setDest(Dest d)
+    {
+        top().dest = d;
+        top().ownsDest = true;
+    }
+    int codePageForFont(int font) const;
+    void updateCodePage() { top().codePage = codePageForFont(top().chr.font); }
+    QTextCharFormat charFormat(const CharProps& c);
+    QTextBlockFormat blockFormat(const ParaProps& p) const;
+    QTextListFormat::Style tableStyle(const ParaProps& p) const;
+    QTextListFormat::Style listStyle(const ParaProps& p) const;
+    void attachToList(const ParaProps& p);
+
+    const char* p_;
+    const char* end_;
+    QTextDocument* doc_;
+    QTextCursor cursor_;
+
+    std::vector<State> stack_;
+    int overflowDepth_ = 0;
+    int skipCount_ = 0; // fallback characters after \u still to skip
+    char16_t pendingHigh_ = 0;
+
+    int ansiCodePage_ = 1252;
+    int defaultFont_ = -1;
+    QHash<int, Font> fonts_;
+    int fontEntry_ = -1;
+    QString fontName_;
+    std::vector<QColor> colors_; // entry 0 is "auto": invalid colour
+    int red_ = -1, green_ = -1, blue_ = -1;
+    std::vector<ListDef> lists_;
+    QHash<int, int> overrides_; // \ls -> \listid
+    int overrideId_ = 0, overrideLs_ = 0;
+    QString levelText_;
+
+    // body text
+    QString run_;
+    QByteArray pendingBytes_;
+    int pendingCodePage_ = 0;
+    CharProps runProps_;
+    QTextCharFormat runFormat_;
+    bool formatDirty_ = true;
+    bool runHasFormat_ = false;
+    bool pendingBlock_ = false; // a \par ended the last paragraph; the next one is not made yet
+    bool paraStarted_ = false;
+    bool cellSeparator_ = false;
+    QString fallback_;
+    QString pendingFallback_;
+    ParaProps lastPara_;
+    QHash<quint64, QTextList*> textLists_;
+    QTextList* pnList_ = nullptr;
+    PnKind pnListKind_ = PnKind::None;
+    int pnListLevel_ = 0;
+};
+
+void Reader::run()
+{
+    doc_->clear();
+    cursor_ = QTextCursor(doc_);
+    cursor_.beginEditBlock();
+    while (p_ < end_) {
+        const char c = *p_;
+        if (c == '{') {
+            ++p_;
+            openGroup();
+        } else if (c == '}') {
+            ++p_;
+            closeGroup();
+            if (stack_.empty())
+                break;
+        } else if (c == '\\') {
+            ++p_;
+            controlWord();
+        } else if (c == '\r' || c == '\n') {
+            ++p_;
+        } else if (stack_.empty()) {
+            ++p_; // nothing before the first group counts
+        } else {
+            plainText();
+        }
+    }
+    finishDocument();
+    cursor_.endEditBlock();
+}
+
+void Reader::openGroup()
+{
+    skipCount_ = 0;
+    if (stack_.empty()) {
+        stack_.emplace_back();
+        return;
+    }
+    if (int(stack_.size()) >= kMaxDepth) {
+        ++overflowDepth_;
+        return;
+    }
+    stack_.push_back(stack_.back());
+    State& s = top();
+    s.ownsDest = false;
+    s.ignorable = false;
+}
+
+void Reader::closeGroup()
+{
+    skipCount_ = 0;
+    if (overflowDepth_ > 0) {
+        --overflowDepth_;
+        return;
+    }
+    if (stack_.empty())
+        return;
+    const State closing = stack_.back();
+    if (closing.dest == Dest::Text && !closing.ownsDest)
+        flushPendingBytes(run_);
+    stack_.pop_back();
+    if (stack_.empty()) {
+        lastPara_ = closing.para;
+        return;
+    }
+    if (closing.dest == Dest::FontTable) {
+        if (fontEntry_ >= 0 && !fontName_.trimmed().isEmpty()) {
+            fonts_[fontEntry_].name = fontName_.trimmed();
+            fontName_.clear();
+        }
+        // \deff may have chosen a font before the table said what it is.
+        if (top().dest != Dest::FontTable)
+            updateCodePage();
+    }
+    if (closing.ownsDest) {
+        switch (closing.dest) {
+        case Dest::Fallback:
+            pendingFallback_ = fallback_;
+            break;
+        case Dest::Pn:
+            top().para.pn = closing.para.pn;
+            top().para.pnLevel = closing.para.pnLevel;
+            break;
+        case Dest::LevelText:
+            if (!lists_.empty() && !lists_.back().levels.empty())
+                lists_.back().levels.back().text = levelText_;
+            break;
+        case Dest::ListOverride:
+            if (overrideLs_ != 0)
+                overrides_.insert(overrideLs_, overrideId_);
+            break;
+        default:
+            break;
+        }
+    }
+    formatDirty_ = true;
+}
+
+void Reader::controlWord()
+{
+    if (p_ >= end_)
+        return;
+    const char c = *p_;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter) {
+        ++p_;
+        controlSymbol(c);
+        return;
+    }
+    const char* start = p_;
+    while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')))
+        ++p_;
+    std::string_view word(start, std::min<size_t>(p_ - start, kMaxWordLength + 1));
+    bool hasParam = false;
+    bool negative = false;
+    qint64 value = 0;
+    if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9') {
+        negative = true;
+        ++p_;
+    }
+    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (*p_ - '0');
+        ++p_;
+    }
+    if (p_ < end_ && *p_ == ' ')
+        ++p_;
+    if (negative)
+        value = -value;
+    const int param = clampInt(value, -2147483647, 2147483647);
+
+    if (word == "bin") {
+        // Binary data is skipped wherever it is, and counts as one fallback character.
+        if (skipCount_ > 0)
+            --skipCount_;
+        skipBinary(hasParam ? value : 0);
+        return;
+    }
+    if (stack_.empty())
+        return;
+    if (skipCount_ > 0) {
+        --skipCount_;
+        return;
+    }
+    applyWord(word, hasParam, param);
+}
+
+void Reader::skipBinary(qint64 length)
+{
+    if (length <= 0)
+        return;
+    const qint64 left = end_ - p_;
+    p_ += std::min(length, left);
+}
+
+void Reader::controlSymbol(char c)
+{
+    if (stack_.empty())
+        return;
+    if (c == '\'') {
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && p_ < end_) {
+            const char h = *p_;
+            int d;
+            if (h >= '0' && h <= '9')
+                d = h - '0';
+            else if (h >= 'a' && h <= 'f')
+                d = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F')
+                d = h - 'A' + 10;
+            else
+                break;
+            value = value * 16 + d;
+            ++digits;
+            ++p_;
+        }
+        if (skipCount_ > 0) {
+            --skipCount_;
+            return;
+        }
+        if (digits > 0)
+            byteOut(uchar(value));
+        return;
+    }
+    if (c == '*') {
+        top().ignorable = true;
+        return;
+    }
+    if (skipCount_ > 0) {
+        --skipCount_;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        byteOut(uchar(c));
+        break;
+    case '~':
+        charOut(0x00A0);
+        break;
+    case '_':
+        charOut(0x2011);
+        break;
+    case '-':
+        break; // optional hyphen: shown only where a line breaks
+    case '\r':
+    case '\n':
+        applyWord("par", false, 0);
+        break;
+    case '\t':
+        charOut(u'\t');
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::plainText()
+{
+    State& s = top();
+    // Fast path: a run of ordinary characters of the body in a single-byte code page.
+    if (s.dest == Dest::Text && !s.hidden && skipCount_ == 0) {
+        const char16_t* table = codepages::singleByteTable(s.codePage);
+        if (table && s.codePage != codepages::kSymbol && pendingBytes_.isEmpty()) {
+            beginBodyText();
+            if (pendingHigh_) {
+                pendingHigh_ = 0;
+                run_.append(QChar(0xFFFD));
+            }
+            while (p_ < end_) {
+                const uchar b = uchar(*p_);
+                if (b == '\\' || b == '{' || b == '}' || b == '\r' || b == '\n')
+                    break;
+                ++p_;
+                if (b >= 0x80)
+                    run_.append(QChar(table[b - 0x80]));
+                else if (b >= 0x20)
+                    run_.append(QChar(b));
+                else if (b == '\t')
+                    run_.append(QChar(u'\t'));
+            }
+            return;
+        }
+    }
+    const uchar b = uchar(*p_++);
+    if (skipCount_ > 0) {
+        --skipCount_;
+        return;
+    }
+    byteOut(b);
+}
+
+void Reader::byteOut(uchar b)
+{
+    State& s = top();
+    switch (s.dest) {
+    case Dest::Text:
+        if (s.hidden)
+            return;
+        if (b < 0x20 && b != '\t')
+            return;
+        if (s.codePage == codepages::kSymbol) {
+            const Font* f = fonts_.contains(s.chr.font) ? &fonts_[s.chr.font] : nullptr;
+            char16_t ch = 0;
+            if (f && f->name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+                ch = codepages::wingdingsChar(b);
+            else
+                ch = codepages::symbolChar(b);
+            if (ch == 0)
+                ch = b < 0x80 ? b : codepages::singleByteTable(1252)[b - 0x80];
+            charOut(ch);
+            return;
+        }
+        if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
+            if (!pendingBytes_.isEmpty())
+                flushPendingBytes(run_);
+            charOut(b < 0x80 ? char16_t(b) : table[b - 0x80]);
+            return;
+        }
+        beginBodyText();
+        if (!pendingBytes_.isEmpty() && pendingCodePage_ != s.codePage)
+            flushPendingBytes(run_);
+        pendingBytes_.append(char(b));
+        pendingCodePage_ = s.codePage;
+        return;
+    case Dest::FontTable: {
+        if (b == ';') {
+            if (fontEntry_ >= 0)
+                fonts_[fontEntry_].name = fontName_.trimmed();
+            fontName_.clear();
+            return;
+        }
+        int cp = 0;
+        if (fontEntry_ >= 0)
+            cp = fonts_.value(fontEntry_).codePage;
+        const char16_t* table = codepages::singleByteTable(cp ? cp : ansiCodePage_);
+        if (b >= 0x80)
+            fontName_.append(QChar(table ? table[b - 0x80] : char16_t(0xFFFD)));
+        else if (b >= 0x20)
+            fontName_.append(QChar(b));
+        return;
+    }
+    case Dest::ColorTable:
+        if (b == ';') {
+            if (red_ < 0 && green_ < 0 && blue_ < 0)
+                colors_.emplace_back();
+            else
+                colors_.emplace_back(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0));
+            red_ = green_ = blue_ = -1;
+        }
+        return;
+    case Dest::Fallback:
+    case Dest::LevelText: {
+        QString& out = s.dest == Dest::Fallback ? fallback_ : levelText_;
+        char16_t ch;
+        if (s.codePage == codepages::kSymbol) {
+            ch = codepages::symbolChar(b);
+            if (ch == 0)
+                ch = b;
+        } else if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
+            ch = b < 0x80 ? char16_t(b) : table[b - 0x80];
+        } else {
+            ch = b < 0x80 ? char16_t(b) : char16_t(0xFFFD);
+        }
+        if (out.size() < 256)
+            out.append(QChar(ch));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Reader::charOut(char16_t c)
+{
+    State& s = top();
+    if (c == 0x2029)
+        c = 0x2028;
+    // Characters the document treats as structure are not text.
+    if ((c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE ||
+        c == 0xFFFF)
+        return;
+    switch (s.dest) {
+    case Dest::Text:
+        if (s.hidden)
+            return;
+        beginBodyText();
+        if (!pendingBytes_.isEmpty())
+            flushPendingBytes(run_);
+        if (pendingHigh_) {
+            const char16_t high = pendingHigh_;
+            pendingHigh_ = 0;
+            if (QChar::isLowSurrogate(c)) {
+                run_.append(QChar(high));
+                run_.append(QChar(c));
+                return;
+            }
+            run_.append(QChar(0xFFFD));
+        }
+        if (QChar::isHighSurrogate(c)) {
+            pendingHigh_ = c;
+            return;
+        }
+        run_.append(QChar(QChar::isLowSurrogate(c) ? char16_t(0xFFFD) : c));
+        return;
+    case Dest::FontTable:
+        if (!QChar::isSurrogate(c))
+            fontName_.append(QChar(c));
+        return;
+    case Dest::Fallback:
+        if (fallback_.size() < 256)
+            fallback_.append(QChar(c));
+        return;
+    case Dest::LevelText:
+        if (levelText_.size() < 256)
+            levelText_.append(QChar(c));
+        return;
+    default:
+        return;
+    }
+}
+
+void Reader::unicodeOut(int value)
+{
+    if (value < 0)
+        value += 65536;
+    if (value >= 0x10000 && value <= 0x10FFFF) {
+        // Some writers give a code point beyond the 16-bit range in one \u.
+        value -= 0x10000;
+        charOut(char16_t(0xD800 + (value >> 10)));
+        charOut(char16_t(0xDC00 + (value & 0x3FF)));
+        return;
+    }
+    if (value < 0 || value > 0xFFFF)
+        return;
+    charOut(char16_t(value));
+}
+
+void Reader::flushPendingBytes(QString& out)
+{
+    if (pendingBytes_.isEmpty())
+        return;
+    out.append(codepages::decodeMultiByte(pendingCodePage_, pendingBytes_));
+    pendingBytes_.clear();
+}
+
+void Reader::beginBodyText()
+{
+    if (pendingBlock_) {
+        flushRun();
+        cursor_.insertBlock(QTextBlockFormat(), charFormat(top().chr));
+        pendingBlock_ = false;
+    }
+    if (formatDirty_) {
+        formatDirty_ = false;
+        if (!runHasFormat_ || !(top().chr == runProps_)) {
+            flushRun();
+            runProps_ = top().chr;
+            runFormat_ = charFormat(runProps_);
+            runHasFormat_ = true;
+        }
+    }
+    if (!paraStarted_) {
+        paraStarted_ = true;
+        if (!pendingFallback_.isEmpty() &&
+            listStyle(top().para) == QTextListFormat::ListStyleUndefined)
+            run_.append(pendingFallback_);
+        pendingFallback_.clear();
+    }
+    if (cellSeparator_) {
+        cellSeparator_ = false;
+        run_.append(QChar(u'\t'));
+    }
+}
+
+void Reader::flushRun()
+{
+    if (!pendingBytes_.isEmpty())
+        flushPendingBytes(run_);
+    if (pendingHigh_) {
+        pendingHigh_ = 0;
+        run_.append(QChar(0xFFFD));
+    }
+    if (run_.isEmpty())
+        return;
+    cursor_.insertText(run_, runFormat_);
+    run_.clear();
+}
+
+QTextCharFormat Reader::charFormat(const CharProps& c)
+{
+    QTextCharFormat f;
+    if (c.font >= 0) {
+        auto it = fonts_.constFind(c.font);
+        if (it != fonts_.constEnd() && !it->name.isEmpty())
+            f.setFontFamilies(QStringList{it->name});
+    }
+    f.setFontPointSize(c.size / 2.0);
+    if (c.bold)
+        f.setFontWeight(QFont::Bold);
+    if (c.italic)
+        f.setFontItalic(true);
+    if (c.underline)
+        f.setFontUnderline(true);
+    if (c.strike)
+        f.setFontStrikeOut(true);
+    if (c.fg > 0 && c.fg < int(colors_.size()) && colors_[c.fg].isValid())
+        f.setForeground(colors_[c.fg]);
+    if (c.bg > 0 && c.bg < int(colors_.size()) && colors_[c.bg].isValid())
+        f.setBackground(colors_[c.bg]);
+    return f;
+}
+
+QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
+{
+    QTextBlockFormat f;
+    switch (p.align) {
+    case 1:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case 2:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case 3:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        break;
+    }
+    // List paragraphs take their indent from the list.
+    if (listStyle(p) == QTextListFormat::ListStyleUndefined) {
+        // Twips to the document's 96 dpi pixels.
+        if (p.li)
+            f.setLeftMargin(p.li / 15.0);
+        if (p.ri)
+            f.setRightMargin(p.ri / 15.0);
+        if (p.fi)
+            f.setTextIndent(p.fi / 15.0);
+    }
+    return f;
+}
+
+QTextListFormat::Style Reader::tableStyle(const ParaProps& p) const
+{
+    if (p.ls <= 0)
+        return QTextListFormat::ListStyleUndefined;
+    auto it = overrides_.constFind(p.ls);
+    if (it == overrides_.constEnd())
+        return QTextListFormat::ListStyleUndefined;
+    for (const ListDef& def : lists_) {
+        if (def.id == *it && !def.levels.empty()) {
+            const ListLevelDef& level =
+                def.levels[std::min<size_t>(size_t(p.ilvl), def.levels.size() - 1)];
+            return styleForNfc(level.nfc, level.text);
+        }
+    }
+    return QTextListFormat::ListStyleUndefined;
+}
+
+QTextListFormat::Style Reader::listStyle(const ParaProps& p) const
+{
+    const QTextListFormat::Style style = tableStyle(p);
+    return style != QTextListFormat::ListStyleUndefined ? style : styleForPn(p.pn);
+}
+
+void Reader::attachToList(const ParaProps& p)
+{
+    const QTextListFormat::Style fromTable = tableStyle(p);
+    const QTextListFormat::Style style =
+        fromTable != QTextListFormat::ListStyleUndefined ? fromTable : styleForPn(p.pn);
+    if (style == QTextListFormat::ListStyleUndefined) {
+        pnList_ = nullptr;
+        return;
+    }
+    auto create = [&](int level) {
+        QTextListFormat fmt;
+        fmt.setStyle(style);
+        fmt.setIndent(level + 1);
+        return cursor_.createList(fmt);
+    };
+    if (fromTable != QTextListFormat::ListStyleUndefined) {
+        // Paragraphs of one \ls level belong to one list wherever they are.
+        pnList_ = nullptr;
+        const quint64 key = (quint64(quint32(p.ls)) << 8) | quint64(p.ilvl & 0xFF);
+        if (QTextList* list = textLists_.value(key))
+            list->add(cursor_.block());
+        else
+            textLists_.insert(key, create(p.ilvl));
+        return;
+    }
+    // \pn lists run over consecutive paragraphs.
+    if (pnList_ && pnListKind_ == p.pn && pnListLevel_ == p.pnLevel) {
+        pnList_->add(cursor_.block());
+        return;
+    }
+    pnList_ = create(p.pnLevel);
+    pnListKind_ = p.pn;
+    pnListLevel_ = p.pnLevel;
+}
+
+void Reader::paragraphEnd()
+{
+    if (pendingBlock_) {
+        flushRun();
+        cursor_.insertBlock(QTextBlockFormat(), charFormat(top().chr));
+        pendingBlock_ = false;
+    }
+    if (!paraStarted_ && !pendingFallback_.isEmpty())
+        beginBodyText();
+    flushRun();
+    const ParaProps& p = top().para;
+    cursor_.setBlockFormat(blockFormat(p));
+    attachToList(p);
+    if (!paraStarted_)
+        cursor_.setBlockCharFormat(charFormat(top().chr));
+    pendingBlock_ = true;
+    paraStarted_ = false;
+    cellSeparator_ = false;
+    pendingFallback_.clear();
+}
+
+void Reader::finishDocument()
+{
+    // Input may end inside groups: keep what was read.
+    if (!stack_.empty())
+        lastPara_ = stack_.back().para;
+    flushRun();
+    // The last \par is the document's final paragraph mark: it opens no paragraph.
+    if (!pendingBlock_) {
+        cursor_.setBlockFormat(blockFormat(lastPara_));
+        attachToList(lastPara_);
+    }
+}
+
+int Reader::codePageForFont(int font) const
+{
+    auto it = fonts_.constFind(font);
+    if (it != fonts_.constEnd() && it->codePage != 0)
+        return it->codePage;
+    return ansiCodePage_;
+}
+
+void Reader::applyWord(std::string_view word, bool hasParam, int param)
+{
+    State& s = top();
+    const auto& map = keywords();
+    auto it = map.find(word);
+    const KwInfo info = it == map.end() ? KwInfo{Kw::Unknown} : it->second;
+
+    if (s.ignorable) {
+        s.ignorable = false;
+        switch (info.kw) {
+        case Kw::ListTable:
+        case Kw::ListOverrideTable:
+        case Kw::Pn:
+        case Kw::Ud:
+        case Kw::List:
+        case Kw::ListLevel:
+        case Kw::ListOverride:
+        case Kw::LevelText:
+            break;
+        default:
+            setDest(Dest::Skip);
+            return;
+        }
+    }
+    if (s.dest == Dest::Skip)
+        return;
+
+    const bool on = !hasParam || param != 0;
+    switch (info.kw) {
+    case Kw::Unknown:
+        return;
+    case Kw::SkipDest:
+        setDest(Dest::Skip);
+        return;
+    case Kw::FontTable:
+        setDest(Dest::FontTable);
+        fontEntry_ = -1;
+        return;
+    case Kw::ColorTable:
+        setDest(Dest::ColorTable);
+        colors_.clear();
+        red_ = green_ = blue_ = -1;
+        return;
+    case Kw::ListTable:
+        setDest(Dest::ListTable);
+        return;
+    case Kw::List:
+        if (s.dest == Dest::ListTable) {
+            setDest(Dest::List);
+            if (lists_.size() < 4096)
+                lists_.emplace_back();
+        }
+        return;
+    case Kw::ListLevel:
+        if (s.dest == Dest::List) {
+            setDest(Dest::ListLevel);
+            if (!lists_.empty() && lists_.back().levels.size() < 9)
+                lists_.back().levels.emplace_back();
+        }
+        return;
+    case Kw::LevelText:
+        if (s.dest == Dest::ListLevel) {
+            setDest(Dest::LevelText);
+            levelText_.clear();
+        } else {
+            setDest(Dest::Skip);
+        }
+        return;
+    case Kw::ListOverrideTable:
+        setDest(Dest::ListOverrideTable);
+        return;
+    case Kw::ListOverride:
+        if (s.dest == Dest::ListOverrideTable) {
+            setDest(Dest::ListOverride);
+            overrideId_ = overrideLs_ = 0;
+        }
+        return;
+    case Kw::PnText:
+    case Kw::ListText:
+        if (s.dest == Dest::Text) {
+            flushRun();
+            setDest(Dest::Fallback);
+            fallback_.clear();
+        } else {
+            setDest(Dest::Skip);
+        }
+        return;
+    case Kw::Pn:
+        if (s.dest == Dest::Text) {
+            setDest(Dest::Pn);
+            s.para.pn = PnKind::Decimal;
+            s.para.pnLevel = 0;
+        } else {
+            setDest(Dest::Skip);
+        }
+        return;
+    case Kw::Upr:
+        s.uprOuter = s.dest;
+        setDest(Dest::Upr);
+        return;
+    case Kw::Ud:
+        if (s.dest == Dest::Upr) {
+            s.dest = s.uprOuter;
+            s.ownsDest = false;
+        }
+        return;
+    default:
+        break;
+    }
+
+    switch (s.dest) {
+    case Dest::FontTable:
+        switch (info.kw) {
+        case Kw::F:
+            fontEntry_ = clampInt(param, 0, 1 << 24);
+            fonts_[fontEntry_] = Font{};
+            fontName_.clear();
+            return;
+        case Kw::FCharset:
+            if (fontEntry_ >= 0) {
+                Font& f = fonts_[fontEntry_];
+                f.charset = param;
+                if (const int cp = codepages::forCharset(param))
+                    f.codePage = cp;
+            }
+            return;
+        case Kw::Cpg:
+            if (fontEntry_ >= 0 && fonts_[fontEntry_].charset != 2 && codepages::isKnown(param))
+                fonts_[fontEntry_].codePage = param;
+            return;
+        case Kw::U:
+            unicodeOut(param);
+            skipCount_ = s.uc;
+            return;
+        case Kw::Uc:
+            s.uc = clampInt(param, 0, 16);
+            return;
+        default:
+            return;
+        }
+    case Dest::ColorTable:
+        switch (info.kw) {
+        case Kw::Red:
+            red_ = clampInt(param, 0, 255);
+            return;
+        case Kw::Green:
+            green_ = clampInt(param, 0, 255);
+            return;
+        case Kw::Blue:
+            blue_ = clampInt(param, 0, 255);
+            return;
+        default:
+            return;
+        }
+    case Dest::List:
+        if (info.kw == Kw::ListId && !lists_.empty())
+            lists_.back().id = param;
+        return;
+    case Dest::ListLevel:
+        if (info.kw == Kw::LevelNfc && !lists_.empty() && !lists_.back().levels.empty())
+            lists_.back().levels.back().nfc = param;
+        return;
+    case Dest::ListOverride:
+        if (info.kw == Kw::ListId)
+            overrideId_ = param;
+        else if (info.kw == Kw::Ls)
+            overrideLs_ = param;
+        return;
+    case Dest::Pn:
+        switch (info.kw) {
+        case Kw::PnLvlBlt:
+            s.para.pn = PnKind::Bullet;
+            return;
+        case Kw::PnLvlBody:
+            return;
+        case Kw::PnLvlCont:
+            s.para.pn = PnKind::None;
+            return;
+        case Kw::PnLvl:
+            s.para.pnLevel = clampInt(param - 1, 0, 8);
+            return;
+        case Kw::PnDec:
+            if (s.para.pn != PnKind::Bullet)
+                s.para.pn = PnKind::Decimal;
+            return;
+        case Kw::PnUcLtr:
+            s.para.pn = PnKind::UpperAlpha;
+            return;
+        case Kw::PnLcLtr:
+            s.para.pn = PnKind::LowerAlpha;
+            return;
+        case Kw::PnUcRm:
+            s.para.pn = PnKind::UpperRoman;
+            return;
+        case Kw::PnLcRm:
+            s.para.pn = PnKind::LowerRoman;
+            return;
+        default:
+            return;
+        }
+    case Dest::Text:
+    case Dest::Fallback:
+    case Dest::LevelText:
+        break;
+    default:
+        if (info.kw == Kw::U && hasParam)
+            skipCount_ = s.uc;
+        else if (info.kw == Kw::Uc)
+            s.uc = clampInt(param, 0, 16);
+        return;
+    }
+
+    switch (info.kw) {
+    case Kw::Ansi:
+        ansiCodePage_ = 1252;
+        updateCodePage();
+        return;
+    case Kw::Mac:
+        ansiCodePage_ = 10000;
+        updateCodePage();
+        return;
+    case Kw::Pc:
+        ansiCodePage_ = 437;
+        updateCodePage();
+        return;
+    case Kw::Pca:
+        ansiCodePage_ = 850;
+        updateCodePage();
+        return;
+    case Kw::AnsiCpg:
+        if (codepages::isKnown(param)) {
+            ansiCodePage_ = param;
+            updateCodePage();
+        }
+        return;
+    case Kw::Deff:
+        defaultFont_ = param;
+        if (stack_.size() == 1 || s.chr.font < 0) {
+            s.chr.font = param;
+            updateCodePage();
+            formatDirty_ = true;
+        }
+        return;
+    case Kw::F:
+        s.chr.font = clampInt(param, 0, 1 << 24);
+        updateCodePage();
+        formatDirty_ = true;
+        return;
+    case Kw::Plain:
+        s.chr = CharProps{};
+        s.chr.font = defaultFont_;
+        s.hidden = false;
+        updateCodePage();
+        formatDirty_ = true;
+        return;
+    case Kw::Fs:
+        s.chr.size = hasParam && param > 0 ? clampInt(param, 2, 3276) : kDefaultSize;
+        formatDirty_ = true;
+        return;
+    case Kw::B:
+        s.chr.bold = on;
+        formatDirty_ = true;
+        return;
+    case Kw::I:
+        s.chr.italic = on;
+        formatDirty_ = true;
+        return;
+    case Kw::Ul:
+        s.chr.underline = on;
+        formatDirty_ = true;
+        return;
+    case Kw::UlNone:
+        s.chr.underline = false;
+        formatDirty_ = true;
+        return;
+    case Kw::Strike:
+        s.chr.strike = on;
+        formatDirty_ = true;
+        return;
+    case Kw::Cf:
+        s.chr.fg = clampInt(param, 0, 1 << 24);
+        formatDirty_ = true;
+        return;
+    case Kw::Cb:
+        s.chr.bg = clampInt(param, 0, 1 << 24);
+        formatDirty_ = true;
+        return;
+    case Kw::V:
+        s.hidden = on;
+        return;
+    case Kw::U:
+        if (hasParam) {
+            unicodeOut(param);
+            skipCount_ = s.uc;
+        }
+        return;
+    case Kw::Uc:
+        s.uc = clampInt(param, 0, 16);
+        return;
+    case Kw::Pard:
+        s.para = ParaProps{};
+        return;
+    case Kw::Ql:
+        s.para.align = 0;
+        return;
+    case Kw::Qc:
+        s.para.align = 1;
+        return;
+    case Kw::Qr:
+        s.para.align = 2;
+        return;
+    case Kw::Qj:
+        s.para.align = 3;
+        return;
+    case Kw::Li:
+        s.para.li = clampInt(param, -31680, 31680);
+        return;
+    case Kw::Ri:
+        s.para.ri = clampInt(param, -31680, 31680);
+        return;
+    case Kw::Fi:
+        s.para.fi = clampInt(param, -31680, 31680);
+        return;
+    case Kw::Ls:
+        s.para.ls = std::max(param, 0);
+        return;
+    case Kw::Ilvl:
+        s.para.ilvl = clampInt(param, 0, 8);
+        return;
+    case Kw::Tab:
+        charOut(u'\t');
+        return;
+    case Kw::Line:
+        charOut(0x2028);
+        return;
+    case Kw::Char:
+        charOut(info.ch);
+        return;
+    case Kw::Par:
+        if (s.dest == Dest::Text)
+            paragraphEnd();
+        return;
+    case Kw::Row:
+        if (s.dest == Dest::Text)
+            paragraphEnd();
+        return;
+    case Kw::Cell:
+        if (s.dest == Dest::Text)
+            cellSeparator_ = true;
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+bool isRtf(const QByteArray& data)
+{
+    qsizetype i = 0;
+    while (i < data.size() &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.mid(i, 5) == "{\\rtf";
+}
+
+QString decodeText(const QByteArray& data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(data.constData() + 3, data.size() - 3);
+    if (data.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(data.mid(2));
+    if (data.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(data.mid(2));
+    const char16_t* table = codepages::singleByteTable(1252);
+    QString out(data.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (const char c : data) {
+        const uchar b = uchar(c);
+        *o++ = QChar(b < 0x80 ? char16_t(b) : table[b - 0x80]);
+    }
+    return out;
+}
+
+void readRtf(const QByteArray& data, QTextDocument* doc)
+{
+    if (!doc)
+        return;
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    if (!isRtf(data)) {
+        doc->setPlainText(decodeText(data));
+    } else {
+        Reader reader(data, doc);
+        reader.run();
+    }
+    doc->setUndoRedoEnabled(undo);
+}
+
+} // namespace richtext
