@@ -1,0 +1,116 @@
+#include "platform/filedialog.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <deque>
+#include <utility>
+
+namespace platform {
+
+namespace {
+std::deque<QString> g_names;
+std::deque<std::pair<bool, QString>> g_printAnswers;
+QStringList g_shown;
+QString g_lastJobTitle;
+bool g_nonInteractive = false;
+
+QString fileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QString& filter,
+                   const QString& defaultSuffix)
+{
+    g_shown.append(mode == QFileDialog::AcceptOpen ? QStringLiteral("open")
+                                                   : QStringLiteral("save"));
+    if (!g_names.empty()) {
+        QString name = g_names.front();
+        g_names.pop_front();
+        return name;
+    }
+    if (g_nonInteractive)
+        return QString();
+
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(qtNameFilters(filter));
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+QString qtNameFilters(const QString& filter)
+{
+    // Pairs of "title|pattern": Qt takes the titles, which already show their patterns.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList titles;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        titles.append(parts.at(i));
+    return titles.join(QStringLiteral(";;"));
+}
+
+QString openFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix)
+{
+    return fileDialog(owner, QFileDialog::AcceptOpen, filter, defaultSuffix);
+}
+
+QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix)
+{
+    return fileDialog(owner, QFileDialog::AcceptSave, filter, defaultSuffix);
+}
+
+bool printDialog(QWidget* owner, QPrinter* printer)
+{
+    g_shown.append(QStringLiteral("print"));
+    g_lastJobTitle = printer->docName();
+    if (!g_printAnswers.empty()) {
+        auto [print, pdfPath] = g_printAnswers.front();
+        g_printAnswers.pop_front();
+        if (print && !pdfPath.isEmpty()) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdfPath);
+        }
+        return print;
+    }
+    if (g_nonInteractive)
+        return false;
+    QPrintDialog dialog(printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void queueFileName(const QString& fileName)
+{
+    g_names.push_back(fileName);
+}
+
+void queuePrintAnswer(bool print, const QString& pdfPath)
+{
+    g_printAnswers.emplace_back(print, pdfPath);
+}
+
+void clearScriptedDialogs()
+{
+    g_names.clear();
+    g_printAnswers.clear();
+    g_shown.clear();
+    g_lastJobTitle.clear();
+}
+
+const QStringList& shownDialogs()
+{
+    return g_shown;
+}
+
+QString lastPrintJobTitle()
+{
+    return g_lastJobTitle;
+}
+
+void setNonInteractiveDialogs(bool on)
+{
+    g_nonInteractive = on;
+}
+
+} // namespace platform
