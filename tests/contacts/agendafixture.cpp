@@ -1,0 +1,102 @@
+#include "agendafixture.h"
+
+#include "contacts/transaccion.h"
+#include "data/query.h"
+#include "data/sqlstatement.h"
+#include "support/testsupport.h"
+
+AgendaFixture::AgendaFixture()
+{
+    path = testsupport::tempDir() + QStringLiteral("/agenda.db");
+    db.create(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    tx = std::make_unique<data::Transaction>(db);
+    data::SqlStatement s(*tx);
+    s.setSql(QStringLiteral("CREATE TABLE \"AGENDA\" (\n"
+                            "  \"ID\"\tINTEGER NOT NULL,\n"
+                            "  \"NOMBRE\"\tVARCHAR(50),\n"
+                            "  \"DIRECCION\"\tVARCHAR(50),\n"
+                            "  \"DIRECCION2\"\tVARCHAR(50),\n"
+                            "  \"POBLACION\"\tVARCHAR(50),\n"
+                            "  \"CP\"\tCHAR(5),\n"
+                            "  \"PROVINCIA\"\tVARCHAR(30),\n"
+                            "  \"PAIS\"\tVARCHAR(30),\n"
+                            "  \"TELEFONO\"\tVARCHAR(30),\n"
+                            "  \"MOVIL\"\tVARCHAR(30),\n"
+                            "  \"EMAIL\"\tVARCHAR(50),\n"
+                            "  \"FECHANACI\"\tDATE,\n"
+                            "  \"DIASANTO\"\tSMALLINT,\n"
+                            "  \"MESSANTO\"\tSMALLINT,\n"
+                            "  \"OBS\"\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,\n"
+                            " PRIMARY KEY (\"ID\")\n"
+                            ");"));
+    s.execute();
+    tx->commit();
+    s.setSql(QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"));
+    s.execute();
+    tx->commit();
+    FijarTransaccionContactos(tx.get());
+}
+
+AgendaFixture::~AgendaFixture()
+{
+    FijarTransaccionContactos(nullptr);
+}
+
+int AgendaFixture::insertar(const Contacto& c)
+{
+    data::SqlStatement s(*tx);
+    s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, TELEFONO, MOVIL, FECHANACI, "
+                            "DIASANTO, MESSANTO, OBS, EMAIL) values (gen_id(IDAGENDA, 1), :N, "
+                            ":T, :M, :F, :D, :MS, :O, :E) returning ID"));
+    const auto texto = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    s.setParam(QStringLiteral("N"), texto(c.nombre));
+    s.setParam(QStringLiteral("T"), texto(c.telefono));
+    s.setParam(QStringLiteral("M"), texto(c.movil));
+    s.setParam(QStringLiteral("F"), c.fechanaci);
+    s.setParam(QStringLiteral("D"), c.diasanto);
+    s.setParam(QStringLiteral("MS"), c.messanto);
+    s.setParam(QStringLiteral("O"), c.obs);
+    s.setParam(QStringLiteral("E"), texto(c.email));
+    s.execute();
+    const int id = s.value(QStringLiteral("ID")).toInt();
+    tx->commit();
+    return id;
+}
+
+void AgendaFixture::vaciar()
+{
+    data::SqlStatement s(*tx);
+    s.setSql(QStringLiteral("delete from AGENDA"));
+    s.execute();
+    tx->commit();
+}
+
+QVariant AgendaFixture::columna(int id, const QString& col)
+{
+    data::Transaction t(db);
+    data::Query q(t);
+    q.setSql(QStringLiteral("select %1 from AGENDA where ID = :ID").arg(col));
+    q.setParam(QStringLiteral("ID"), id);
+    q.open();
+    const QVariant v = q.isEmpty() ? QVariant() : q.value(0);
+    t.commit();
+    return v;
+}
+
+int AgendaFixture::cuenta()
+{
+    return ids().size();
+}
+
+QList<int> AgendaFixture::ids(const QString& where)
+{
+    data::Transaction t(db);
+    data::Query q(t);
+    q.setSql(QStringLiteral("select ID from AGENDA ") + where + QStringLiteral(" order by ID"));
+    q.open();
+    QList<int> r;
+    for (q.first(); !q.eof(); q.next())
+        r.append(q.value(0).toInt());
+    t.commit();
+    return r;
+}
