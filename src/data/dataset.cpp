@@ -3,6 +3,7 @@
 #include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/generator.h"
+#include "data/packedrow.h"
 #include "data/rowbuffer.h"
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -41,7 +42,9 @@ DataSet::DataSet(QObject* parent)
       m_insert(std::make_unique<detail::Statement>()),
       m_modify(std::make_unique<detail::Statement>()),
       m_delete(std::make_unique<detail::Statement>()),
-      m_refresh(std::make_unique<detail::Statement>()), m_raw(std::make_unique<detail::RowBuffer>())
+      m_refresh(std::make_unique<detail::Statement>()),
+      m_raw(std::make_unique<detail::RowBuffer>()),
+      m_packed(std::make_unique<detail::PackedLayout>())
 {
 }
 
@@ -144,7 +147,8 @@ void DataSet::open()
         m_select->openCursor(*m_tx, detail::paramValues(m_select->paramNames(), m_params));
     emit aboutToBeReset();
     try {
-        detail::fetchAll(rs, m_select->output(), *m_raw);
+        m_packed->build(m_select->output());
+        detail::fetchAll(rs, m_select->output(), *m_packed, *m_raw);
     } catch (...) {
         emit wasReset();
         throw;
@@ -199,7 +203,7 @@ void DataSet::materialize(int row) const
     auto values = std::make_unique<std::vector<QVariant>>(size_t(m_dataCount));
     if (r.raw)
         for (int f = 0; f < m_dataCount; ++f)
-            (*values)[size_t(f)] = m_select->output().value(f, r.raw);
+            (*values)[size_t(f)] = m_packed->value(f, r.raw);
     r.values = std::move(values);
     r.raw = nullptr;
 }
@@ -222,7 +226,7 @@ QVariant DataSet::dataValue(int row, int field) const
         return resolveBlob(m_buf[size_t(field)], field);
     Row& r = m_rows[size_t(row)];
     if (r.raw) {
-        QVariant v = m_select->output().value(field, r.raw);
+        QVariant v = m_packed->value(field, r.raw);
         if (!isBlobRef(v))
             return v;
         materialize(row); // keeps the blob once read

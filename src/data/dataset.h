@@ -13,6 +13,7 @@ class DataSet;
 namespace detail {
 class Statement;
 class RowBuffer;
+class PackedLayout;
 } // namespace detail
 
 // The row handed to the calculated-fields callback.
@@ -124,6 +125,7 @@ private:
     std::shared_ptr<detail::TransactionState> m_tx;
     std::unique_ptr<detail::Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
     std::unique_ptr<detail::RowBuffer> m_raw;
+    std::unique_ptr<detail::PackedLayout> m_packed;
     mutable std::vector<Row> m_rows;
     int m_dataCount = 0; // selected fields; calculated ones follow
     std::vector<Calculated> m_calculated;

@@ -1,6 +1,7 @@
 #include "data/fetch.h"
 
 #include "data/fbapi.h"
+#include "data/packedrow.h"
 #include "data/rowbuffer.h"
 
 namespace data::detail {
@@ -22,16 +23,18 @@ std::vector<FieldInfo> fieldsOf(const OutputLayout& out)
     return fields;
 }
 
-// Fetches every row of the cursor into rows, then closes it.
-void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, RowBuffer& rows)
+// Fetches into one hot buffer and keeps the packed copy.
+void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, const PackedLayout& packed,
+              RowBuffer& rows)
 {
-    rows.reset(out.stride());
+    rows.clear();
+    std::vector<char> msg(out.stride());
     fb::guarded([&] {
         fb::Status st;
         try {
-            while (rs->fetchNext(&st, rows.append()) == Firebird::IStatus::RESULT_OK) {
-            }
-            rows.popBack();
+            const size_t most = packed.maxSize();
+            while (rs->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK)
+                rows.commit(packed.pack(msg.data(), rows.reserve(most)));
             rs->close(&st); // releases on success
         } catch (...) {
             rs->release();

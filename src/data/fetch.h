@@ -11,10 +11,12 @@
 namespace data::detail {
 
 class RowBuffer;
+class PackedLayout;
 
 std::vector<QVariant> paramValues(const QStringList& names, const QHash<QString, QVariant>& map);
 std::vector<FieldInfo> fieldsOf(const OutputLayout& out);
-// Fetches every row of the cursor into rows, then closes the cursor.
-void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, RowBuffer& rows);
+// Fetches every row of the cursor, packed, into rows, then closes the cursor.
+void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, const PackedLayout& packed,
+              RowBuffer& rows);
 
 } // namespace data::detail

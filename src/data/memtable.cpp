@@ -106,7 +106,7 @@ void MemTable::append()
     checkBrowseMode();
     m_buf.assign(size_t(fieldCount()), QVariant());
     m_editId = -1;
-    m_insertFrom = currentRow();
+    m_insertFrom = rawCurrent();   // no sorting here: filling stays linear
     setCurrentQuietly(rowCount()); // the new row sits past the last until posted
     setState(State::Insert);
 }

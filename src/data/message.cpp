@@ -157,11 +157,14 @@ QVariant OutputLayout::value(int i, const char* msg) const
     if (read<short>(msg + c.nullOffset))
         return {};
     const char* p = msg + c.offset;
+    if (c.type == SQL_VARYING)
+        return decodeText(c.charSet, p + 2, read<unsigned short>(p));
+    return decodeFixed(c, p);
+}
+
+QVariant OutputLayout::decodeFixed(const Column& c, const char* p)
+{
     switch (c.type) {
-    case SQL_VARYING: {
-        const auto len = read<unsigned short>(p);
-        return decodeText(c.charSet, p + 2, len);
-    }
     case SQL_TEXT:
         return decodeText(c.charSet, p, c.length);
     case SQL_SHORT:
@@ -196,8 +199,18 @@ QVariant OutputLayout::value(int i, const char* msg) const
 
 // ---------------------------------------------------------------- blobs
 
+namespace {
+long g_blobReads = 0;
+}
+
+long blobReadCount()
+{
+    return g_blobReads;
+}
+
 QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
 {
+    ++g_blobReads;
     return fb::guarded([&] {
         fb::Status st;
         Firebird::IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);

@@ -52,6 +52,8 @@ public:
     }
     // Null is an invalid QVariant; a blob column gives a BlobRef.
     QVariant value(int i, const char* msg) const;
+    // A non-null value of any type but VARCHAR, stored at p.
+    static QVariant decodeFixed(const Column& c, const char* p);
 
 private:
     Firebird::IMessageMetadata* m_meta = nullptr;
@@ -60,6 +62,8 @@ private:
 };
 
 QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id);
+// How many blobs this process has read: lets tests see that lists do not read them.
+long blobReadCount();
 ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra,
                    const QByteArray& bytes);
 // A blob column's bytes as the value callers see (text blobs decoded).

@@ -2,6 +2,7 @@
 
 #include "data/fbapi.h"
 #include "data/fetch.h"
+#include "data/packedrow.h"
 #include "data/rowbuffer.h"
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -10,7 +11,8 @@ namespace data {
 
 Query::Query(QObject* parent)
     : RowSource(parent), m_stmt(std::make_unique<detail::Statement>()),
-      m_rows(std::make_unique<detail::RowBuffer>())
+      m_rows(std::make_unique<detail::RowBuffer>()),
+      m_packed(std::make_unique<detail::PackedLayout>())
 {
 }
 
@@ -56,7 +58,8 @@ void Query::open()
     Firebird::IResultSet* rs =
         m_stmt->openCursor(*m_tx, detail::paramValues(m_stmt->paramNames(), m_params));
     emit aboutToBeReset();
-    detail::fetchAll(rs, m_stmt->output(), *m_rows);
+    m_packed->build(m_stmt->output());
+    detail::fetchAll(rs, m_stmt->output(), *m_packed, *m_rows);
     setFields(detail::fieldsOf(m_stmt->output()));
     m_tx->add(this);
     setState(State::Browse);
@@ -89,7 +92,7 @@ QVariant Query::value(int row, int field) const
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         return {};
     const detail::OutputLayout& out = m_stmt->output();
-    QVariant v = out.value(field, m_rows->at(size_t(row)));
+    QVariant v = m_packed->value(field, m_rows->at(size_t(row)));
     if (v.userType() != qMetaTypeId<detail::BlobRef>())
         return v;
     if (row == m_blobRow && field == m_blobField)

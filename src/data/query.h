@@ -12,10 +12,11 @@ class Transaction;
 namespace detail {
 class Statement;
 class RowBuffer;
+class PackedLayout;
 } // namespace detail
 
-// Read-only, buffered: open() fetches every row and closes the cursor. Rows are kept as
-// the engine's raw messages and converted when a value is asked for; a blob is read only
+// Read-only, buffered: open() fetches every row and closes the cursor. Rows are kept
+// packed as the engine gave them and converted when a value is asked for; a blob is read only
 // when its value is asked for. Closed by a full commit or rollback of its transaction.
 class Query : public RowSource, private detail::TransactionClient {
     Q_OBJECT
@@ -43,6 +44,7 @@ private:
     std::shared_ptr<detail::TransactionState> m_tx;
     std::unique_ptr<detail::Statement> m_stmt;
     std::unique_ptr<detail::RowBuffer> m_rows;
+    std::unique_ptr<detail::PackedLayout> m_packed;
     QHash<QString, QVariant> m_params;
     // The last blob read, so a view asking twice does not read it twice.
     mutable int m_blobRow = -1, m_blobField = -1;

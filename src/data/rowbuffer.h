@@ -1,7 +1,6 @@
 #pragma once
 
-// Internal to the data layer: fetched message buffers kept as they came, in chunks, so a
-// row is fetched straight into its place and never moves.
+// Internal to the data layer: packed rows in large chunks, each row at a fixed address.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -10,38 +9,36 @@ namespace data::detail {
 
 class RowBuffer {
 public:
-    void reset(size_t stride)
-    {
-        clear();
-        m_stride = stride ? stride : 8;
-        m_perChunk = std::max<size_t>(1, (256 * 1024) / m_stride);
-    }
     void clear()
     {
         m_chunks.clear();
-        m_count = 0;
+        m_rows.clear();
+        m_used = m_capacity = 0;
     }
-    size_t size() const { return m_count; }
-    // Room for one more row; drop it again with popBack when the fetch found none.
-    char* append()
+    size_t size() const { return m_rows.size(); }
+    const char* at(size_t i) const { return m_rows[i]; }
+    // Room for a row of at most n bytes; commit says how many it took.
+    char* reserve(size_t n)
     {
-        if (m_count == m_chunks.size() * m_perChunk)
-            m_chunks.push_back(std::make_unique<char[]>(m_perChunk * m_stride));
-        char* p = at(m_count);
-        ++m_count;
-        return p;
+        if (m_used + n > m_capacity) {
+            m_capacity = std::max<size_t>(kChunk, n);
+            m_chunks.push_back(std::unique_ptr<char[]>(new char[m_capacity])); // no zero fill
+            m_used = 0;
+        }
+        return m_chunks.back().get() + m_used;
     }
-    void popBack() { --m_count; }
-    char* at(size_t i) const
+    void commit(size_t n)
     {
-        return m_chunks[i / m_perChunk].get() + (i % m_perChunk) * m_stride;
+        m_rows.push_back(m_chunks.back().get() + m_used);
+        m_used += n;
     }
 
 private:
-    size_t m_stride = 8;
-    size_t m_perChunk = 1;
-    size_t m_count = 0;
+    static constexpr size_t kChunk = 1 << 20;
     std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::vector<const char*> m_rows;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
 };
 
 } // namespace data::detail

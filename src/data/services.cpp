@@ -38,7 +38,7 @@ void runService(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& 
             start = nullptr;
 
             const unsigned char items[] = {isc_info_svc_line};
-            std::vector<unsigned char> buffer(64 * 1024);
+            std::vector<unsigned char> buffer(32000); // the engine counts it in 16 bits
             for (;;) {
                 svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()),
                            buffer.data());
@@ -77,7 +77,8 @@ void backupDatabase(const QString& database, const QString& backupFile, const Se
             spb->insertTag(&st, isc_action_svc_backup);
             spb->insertString(&st, isc_spb_dbname, fileName(database).c_str());
             spb->insertString(&st, isc_spb_bkp_file, fileName(backupFile).c_str());
-            spb->insertInt(&st, isc_spb_bkp_factor, 0);
+            // Blocking factor 0 means the engine's default: the tag is left out, since
+            // the service refuses an explicit 0.
             spb->insertInt(&st, isc_spb_options, isc_spb_bkp_ignore_limbo);
             spb->insertTag(&st, isc_spb_verbose);
         },
@@ -93,7 +94,7 @@ void restoreDatabase(const QString& backupFile, const QString& database, const S
             spb->insertString(&st, isc_spb_bkp_file, fileName(backupFile).c_str());
             spb->insertString(&st, isc_spb_dbname, fileName(database).c_str());
             spb->insertInt(&st, isc_spb_res_page_size, 4096);
-            spb->insertInt(&st, isc_spb_res_buffers, 0);
+            // Page buffers 0 means the database's default: left out, as with the factor.
             spb->insertInt(&st, isc_spb_options, isc_spb_res_replace);
             spb->insertTag(&st, isc_spb_verbose);
         },
