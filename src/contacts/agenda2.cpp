@@ -65,6 +65,11 @@ void TEdCampo::focusInEvent(QFocusEvent* event)
         deselect();
 }
 
+bool TDtpFecha::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
 TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Agenda"));
@@ -143,13 +148,6 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     SbCopyEmail->setToolTip(QStringLiteral("Copiar al portapapeles"));
     connect(SbCopyEmail, &QToolButton::clicked, this, &TfAgenda2::SbCopyEmailClick);
 
-    etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
-    DtpFn = new QDateEdit(TsDp);
-    DtpFn->setObjectName(QStringLiteral("DtpFn"));
-    DtpFn->setGeometry(108, 268, 93, kAltoControl);
-    DtpFn->setCalendarPopup(true);
-    DtpFn->setDisplayFormat(FormatoFechaCorta());
-    DtpFn->setMinimumDate(QDate(100, 1, 1));
     etiqueta(QStringLiteral("Onomástica"), 268, 208);
     CbDias = new TCbCierre(TsDp);
     CbDias->setObjectName(QStringLiteral("CbDias"));
@@ -161,6 +159,13 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     CbMess->setObjectName(QStringLiteral("CbMess"));
     CbMess->setGeometry(340, 268, 133, kAltoControl);
     CbMess->setMaxVisibleItems(12);
+    etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
+    DtpFn = new TDtpFecha(TsDp);
+    DtpFn->setObjectName(QStringLiteral("DtpFn"));
+    DtpFn->setGeometry(108, 268, 93, kAltoControl);
+    DtpFn->setCalendarPopup(true);
+    DtpFn->setDisplayFormat(FormatoFechaCorta());
+    DtpFn->setMinimumDate(QDate(100, 1, 1));
     connect(CbDias, &TCbCierre::closeUp, this, &TfAgenda2::CbDiasCloseUp);
     connect(CbMess, &TCbCierre::closeUp, this, &TfAgenda2::CbMessCloseUp);
 
@@ -192,12 +197,8 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     connect(BbGuardaCli, &QPushButton::clicked, this, &TfAgenda2::BbGuardaCliClick);
     connect(BbSalir, &QPushButton::clicked, this, &TfAgenda2::BbSalirClick);
 
-    // Page control, the fields of the contact tab in their order, Guardar, Salir.
-    const QList<QWidget*> orden{Pc1,     DbEdNom, DBEdit7,       DBEdit10,    DBEdit9,   DBEdit8,
-                                DBEdit3, DBEdit1, DBEdit11,      DbEdSms,     DbEdEmail, CbDias,
-                                CbMess,  DtpFn,   ezDBRichEdit1, BbGuardaCli, BbSalir};
-    for (qsizetype i = 1; i < orden.size(); ++i)
-        setTabOrder(orden[i - 1], orden[i]);
+    // The tab order is the order of creation: page control, the fields of the contact tab
+    // (the name-day boxes before the date), the notes, Guardar, Salir.
 }
 
 TfAgenda2::~TfAgenda2() = default;

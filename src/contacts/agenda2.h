@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -39,6 +39,16 @@ private:
     bool autoSelect_;
 };
 
+// A date picker that Tab leaves, instead of moving between its day, month and year.
+class TDtpFecha : public QDateEdit {
+    Q_OBJECT
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
+
 // The contact editor: one contact, the current row of the contact list's dataset, edited in
 // place. Opened modally by the list (fAgenda1), which sets the caption and swAlta first.
 class TfAgenda2 : public QDialog {
@@ -65,7 +75,7 @@ public:
     TEdCampo* DbEdEmail;
     QLabel* LbEmail;
     QToolButton* SbCopyEmail;
-    QDateEdit* DtpFn;
+    TDtpFecha* DtpFn;
     TCbCierre* CbDias;
     TCbCierre* CbMess;
     TezDBRichEdit* ezDBRichEdit1;
