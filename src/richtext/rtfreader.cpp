@@ -935,7 +935,13 @@ void Reader::flushPendingBytes(QString& out)
 {
     if (pendingBytes_.isEmpty())
         return;
-    out.append(codepages::decodeMultiByte(pendingCodePage_, pendingBytes_));
+    // Converters mark bytes they cannot decode with U+001A; controls are no text.
+    for (const QChar c : codepages::decodeMultiByte(pendingCodePage_, pendingBytes_)) {
+        if (c.unicode() == 0x1A)
+            out.append(QChar(0xFFFD));
+        else if (c.unicode() >= 0x20 || c.unicode() == u'\t')
+            out.append(c);
+    }
     pendingBytes_.clear();
 }
 

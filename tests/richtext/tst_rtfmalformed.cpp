@@ -75,6 +75,8 @@ void TestRtfMalformed::readsWhatItCan_data()
     QTest::newRow("ud outside upr") << QByteArray("{\\rtf1 {\\*\\ud A}B}") << "AB";
     QTest::newRow("lone low surrogate")
         << QByteArray("{\\rtf1 \\u-8701?A}") << QString::fromUtf16(u"\uFFFDA");
+    QTest::newRow("lone surrogate in list label")
+        << QByteArray("{\\rtf1\\ls9 {\\listtext \\u-8701?}d}") << QString::fromUtf16(u"\uFFFDd");
     QTest::newRow("two high surrogates")
         << QByteArray("{\\rtf1 \\u-10179?\\u-10179?\\u-8701?}")
         << QString::fromUtf16(u"\uFFFD") + QString::fromUtf8("\xF0\x9F\x98\x83");
@@ -83,6 +85,8 @@ void TestRtfMalformed::readsWhatItCan_data()
         << QString::fromUtf16(u"A\u2028B");
     QTest::newRow("multi-byte cut short")
         << QByteArray("{\\rtf1\\ansicpg932 A\\'82}") << QString::fromUtf16(u"A\uFFFD");
+    QTest::newRow("multi-byte invalid") << QByteArray("{\\rtf1\\ansicpg932 A\\'ff\\'ffB}")
+                                        << QString::fromUtf16(u"A\uFFFD\uFFFDB");
     QTest::newRow("unknown code page")
         << QByteArray("{\\rtf1\\ansicpg12345 A\\'e9B}") << QString::fromUtf16(u"A\u00E9B");
 }
