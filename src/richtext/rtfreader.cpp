@@ -383,20 +383,33 @@ struct ListLevelDef {
 };
 
 struct ListDef {
-    int id = 0;
     std::vector<ListLevelDef> levels;
 };
 
-// Unpaired surrogates become U+FFFD, so the document holds only valid UTF-16.
-QString pairedSurrogates(QString s)
+// Characters that are structure to a document, not text: controls, object and frame
+// markers, non-characters.
+bool isTextChar(char16_t c)
 {
+    return (c >= 0x20 || c == u'\t') && c != 0xFDD0 && c != 0xFDD1 && c != 0xFFFC && c != 0xFFFE &&
+           c != 0xFFFF;
+}
+
+// A list label as body text: only text characters, unpaired surrogates as U+FFFD.
+QString labelText(const QString& s)
+{
+    QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
-        else if (s[i].isSurrogate())
-            s[i] = QChar(0xFFFD);
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += c;
+            out += s[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else if (isTextChar(c.unicode())) {
+            out += c == QChar(0x2029) ? QChar(0x2028) : c;
+        }
     }
-    return s;
+    return out;
 }
 
 int clampInt(qint64 v, int lo, int hi)
@@ -516,6 +529,7 @@ private:
     std::vector<QColor> colors_; // entry 0 is "auto": invalid colour
     int red_ = -1, green_ = -1, blue_ = -1;
     std::vector<ListDef> lists_;
+    QHash<int, int> listById_;  // \listid -> index in lists_
     QHash<int, int> overrides_; // \ls -> \listid
     int overrideId_ = 0, overrideLs_ = 0;
     QString levelText_;
@@ -872,8 +886,7 @@ void Reader::charOut(char16_t c)
     if (c == 0x2029)
         c = 0x2028;
     // Characters the document treats as structure are not text.
-    if ((c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE ||
-        c == 0xFFFF)
+    if (!isTextChar(c))
         return;
     switch (s.dest) {
     case Dest::Text:
@@ -939,7 +952,7 @@ void Reader::flushPendingBytes(QString& out)
     for (const QChar c : codepages::decodeMultiByte(pendingCodePage_, pendingBytes_)) {
         if (c.unicode() == 0x1A)
             out.append(QChar(0xFFFD));
-        else if (c.unicode() >= 0x20 || c.unicode() == u'\t')
+        else if (isTextChar(c.unicode()))
             out.append(c);
     }
     pendingBytes_.clear();
@@ -965,7 +978,7 @@ void Reader::beginBodyText()
         paraStarted_ = true;
         if (!pendingFallback_.isEmpty() &&
             listStyle(top().para) == QTextListFormat::ListStyleUndefined)
-            run_.append(pairedSurrogates(pendingFallback_));
+            run_.append(labelText(pendingFallback_));
         pendingFallback_.clear();
     }
     if (cellSeparator_) {
@@ -1048,14 +1061,12 @@ QTextListFormat::Style Reader::tableStyle(const ParaProps& p) const
     auto it = overrides_.constFind(p.ls);
     if (it == overrides_.constEnd())
         return QTextListFormat::ListStyleUndefined;
-    for (const ListDef& def : lists_) {
-        if (def.id == *it && !def.levels.empty()) {
-            const ListLevelDef& level =
-                def.levels[std::min<size_t>(size_t(p.ilvl), def.levels.size() - 1)];
-            return styleForNfc(level.nfc, level.text);
-        }
-    }
-    return QTextListFormat::ListStyleUndefined;
+    auto def = listById_.constFind(*it);
+    if (def == listById_.constEnd() || lists_[*def].levels.empty())
+        return QTextListFormat::ListStyleUndefined;
+    const std::vector<ListLevelDef>& levels = lists_[*def].levels;
+    const ListLevelDef& level = levels[std::min<size_t>(size_t(p.ilvl), levels.size() - 1)];
+    return styleForNfc(level.nfc, level.text);
 }
 
 QTextListFormat::Style Reader::listStyle(const ParaProps& p) const
@@ -1314,7 +1325,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         }
     case Dest::List:
         if (info.kw == Kw::ListId && !lists_.empty())
-            lists_.back().id = param;
+            listById_.insert(param, int(lists_.size() - 1));
         return;
     case Dest::ListLevel:
         if (info.kw == Kw::LevelNfc && !lists_.empty() && !lists_.back().levels.empty())
@@ -1531,9 +1542,8 @@ QString plainForDocument(const QString& text)
             out += u'\n';
             if (c + 1 < end && c[1] == u'\n')
                 ++c;
-        } else if (u >= 0x20 || u == u'\t' || u == u'\n') {
-            if (u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFE && u != 0xFFFF)
-                out += *c;
+        } else if (u == u'\n' || isTextChar(u)) {
+            out += *c;
         }
     }
     return out;

@@ -271,7 +271,8 @@ void Writer::collect()
                 lists_.push_back(list);
                 listIndex_.insert(list, int(lists_.size()));
             }
-            if (bulletOf(list->format().style()) == Bullet::Disc)
+            const Bullet kind = bulletOf(list->format().style());
+            if (kind != Bullet::None && kind != Bullet::Numbered)
                 bullets = true;
         }
         propsOf(block.charFormat());

@@ -77,6 +77,8 @@ void TestRtfMalformed::readsWhatItCan_data()
         << QByteArray("{\\rtf1 \\u-8701?A}") << QString::fromUtf16(u"\uFFFDA");
     QTest::newRow("lone surrogate in list label")
         << QByteArray("{\\rtf1\\ls9 {\\listtext \\u-8701?}d}") << QString::fromUtf16(u"\uFFFDd");
+    QTest::newRow("control in list label")
+        << QByteArray("{\\rtf1\\ls9 {\\listtext a\\'01\\'00b}c}") << "abc";
     QTest::newRow("two high surrogates")
         << QByteArray("{\\rtf1 \\u-10179?\\u-10179?\\u-8701?}")
         << QString::fromUtf16(u"\uFFFD") + QString::fromUtf8("\xF0\x9F\x98\x83");
@@ -85,8 +87,8 @@ void TestRtfMalformed::readsWhatItCan_data()
         << QString::fromUtf16(u"A\u2028B");
     QTest::newRow("multi-byte cut short")
         << QByteArray("{\\rtf1\\ansicpg932 A\\'82}") << QString::fromUtf16(u"A\uFFFD");
-    QTest::newRow("multi-byte invalid") << QByteArray("{\\rtf1\\ansicpg932 A\\'ff\\'ffB}")
-                                        << QString::fromUtf16(u"A\uFFFD\uFFFDB");
+    QTest::newRow("multi-byte invalid")
+        << QByteArray("{\\rtf1\\ansicpg932 A\\'ff\\'ffB}") << QString::fromUtf16(u"A\uFFFD\uFFFDB");
     QTest::newRow("unknown code page")
         << QByteArray("{\\rtf1\\ansicpg12345 A\\'e9B}") << QString::fromUtf16(u"A\u00E9B");
 }

@@ -110,7 +110,8 @@ void TestRtfWriter::roundTripFormat_data()
         << "" << 0.0 << true << false << false << false << none << int(Qt::AlignHCenter)
         << int(QTextListFormat::ListDisc);
     QTest::newRow("text in Symbol beside bullets")
-        << "abc" << "Symbol" << 0.0 << false << false << false << false << none << left
+        << "abc"
+        << "Symbol" << 0.0 << false << false << false << false << none << left
         << int(QTextListFormat::ListDisc);
     QTest::newRow("circle") << "circle"
                             << "" << 0.0 << false << false << false << false << none << left
