@@ -31,6 +31,7 @@ private slots:
     void decodeText();
     void fixtureRichEdit();
     void fixtureLibreOffice();
+    void fixtureLibreOfficeTable();
     void fixturePandoc();
     void fixtureWordLike();
 };
@@ -461,6 +462,28 @@ void TestRtfReader::fixtureLibreOffice()
     QCOMPARE(blockOf(doc, "Second bullet").textList(), blockOf(doc, "First bullet").textList());
     QCOMPARE(listStyleOf(blockOf(doc, "One")), int(QTextListFormat::ListDecimal));
     QCOMPARE(listStyleOf(blockOf(doc, "Line one")), 0);
+}
+
+void TestRtfReader::fixtureLibreOfficeTable()
+{
+    // Written by LibreOffice Writer from libreoffice_table.html.
+    QTextDocument doc;
+    richtext::readRtf(readFile(fixture("libreoffice_table.rtf")), &doc);
+    QCOMPARE(blocksText(doc), QString::fromUtf16(u"Heading one\nBefore marked after.\n"
+                                                 u"Cell A1\tCell B1\nCell A2\tCell B2\n"
+                                                 u"Ελληνικά и русский\nLevel one\nLevel two"));
+    QCOMPARE(formatOf(doc, "Heading").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, "Heading").fontPointSize(), 24.0);
+    QCOMPARE(formatOf(doc, "marked").background().color(), QColor(Qt::yellow));
+    QCOMPARE(formatOf(doc, "Before").background().style(), Qt::NoBrush);
+    QCOMPARE(formatOf(doc, "Cell B2").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, "Cell A2").fontWeight(), int(QFont::Normal));
+    const QTextList* one = blockOf(doc, "Level one").textList();
+    const QTextList* two = blockOf(doc, "Level two").textList();
+    QVERIFY(one && two && one != two);
+    QCOMPARE(one->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(one->format().indent(), 1);
+    QCOMPARE(two->format().indent(), 2);
 }
 
 void TestRtfReader::fixturePandoc()
