@@ -1529,7 +1529,8 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
 namespace {
 
 // Line ends of any system become paragraphs; characters a document cannot show as text
-// (controls, object and frame markers, non-characters) are left out.
+// (controls, object and frame markers, non-characters) are left out, unpaired surrogates
+// become U+FFFD.
 QString plainForDocument(const QString& text)
 {
     QString out;
@@ -1542,6 +1543,11 @@ QString plainForDocument(const QString& text)
             out += u'\n';
             if (c + 1 < end && c[1] == u'\n')
                 ++c;
+        } else if (c->isHighSurrogate() && c + 1 < end && c[1].isLowSurrogate()) {
+            out += *c++;
+            out += *c;
+        } else if (c->isSurrogate()) {
+            out += QChar(0xFFFD);
         } else if (u == u'\n' || isTextChar(u)) {
             out += *c;
         }

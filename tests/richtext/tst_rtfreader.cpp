@@ -350,6 +350,11 @@ void TestRtfReader::plainText_data()
         << QByteArray("\xD0\x96") << false << QString::fromUtf16(u"Ð–");
     QTest::newRow("line ends of every system")
         << QByteArray("a\r\nb\rc\nd\n\re") << false << "a\nb\nc\nd\n\ne";
+    QTest::newRow("unpaired surrogate") << QByteArray("\xFF\xFE"
+                                                      "a\0\x3D\xD8"
+                                                      "b\0",
+                                                      8)
+                                        << false << QString::fromUtf16(u"a\uFFFDb");
     QTest::newRow("controls left out") << QByteArray("a\x01\0b\tc", 6) << false << "ab\tc";
     QTest::newRow("rtf-like text") << QByteArray("{\\rt") << false << "{\\rt";
     QTest::newRow("rtf header only") << QByteArray("{\\rtf") << true << "";
