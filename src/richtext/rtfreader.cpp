@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kMaxDepth = 200;
 constexpr int kMaxWordLength = 32;
 constexpr int kDefaultSize = 24; // half points
+constexpr int kMaxFamilies = 256;
 
 enum class Dest : uint8_t {
     Text,
@@ -524,6 +526,7 @@ private:
     int ansiCodePage_ = 1252;
     int defaultFont_ = -1;
     QHash<int, Font> fonts_;
+    QSet<QString> usedFamilies_;
     int fontEntry_ = -1;
     QString fontName_;
     std::vector<QColor> colors_; // entry 0 is "auto": invalid colour
@@ -1006,8 +1009,14 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
     QTextCharFormat f;
     if (c.font >= 0) {
         auto it = fonts_.constFind(c.font);
-        if (it != fonts_.constEnd() && !it->name.isEmpty())
-            f.setFontFamilies(QStringList{it->name});
+        if (it != fonts_.constEnd() && !it->name.isEmpty()) {
+            // Formats that differ only in family share a hash in the document's format
+            // collection, so each new family makes every later lookup slower: bound them.
+            if (usedFamilies_.contains(it->name) || usedFamilies_.size() < kMaxFamilies) {
+                usedFamilies_.insert(it->name);
+                f.setFontFamilies(QStringList{it->name});
+            }
+        }
     }
     f.setFontPointSize(c.size / 2.0);
     if (c.bold)

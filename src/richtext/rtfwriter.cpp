@@ -328,10 +328,28 @@ void Writer::listTable()
 {
     if (lists_.empty())
         return;
+    // Bullet lists of one style share a definition; a numbered list has its own, so its
+    // numbering starts at 1 in every reader. Each list has its own \ls.
+    std::vector<QTextListFormat::Style> defs;
+    std::vector<int> defOf;
+    QHash<int, int> bulletDef;
+    for (const QTextList* list : lists_) {
+        const QTextListFormat::Style style = list->format().style();
+        const bool numbered = bulletOf(style) == Bullet::Numbered;
+        auto it = bulletDef.constFind(int(style));
+        if (!numbered && it != bulletDef.constEnd()) {
+            defOf.push_back(*it);
+            continue;
+        }
+        defs.push_back(style);
+        defOf.push_back(int(defs.size()));
+        if (!numbered)
+            bulletDef.insert(int(style), int(defs.size()));
+    }
     raw("\r\n{\\*");
     control("listtable");
-    for (size_t n = 0; n < lists_.size(); ++n) {
-        const QTextListFormat::Style style = lists_[n]->format().style();
+    for (size_t n = 0; n < defs.size(); ++n) {
+        const QTextListFormat::Style style = defs[n];
         const int nfc = nfcOf(style);
         raw("{");
         control("list");
@@ -372,7 +390,7 @@ void Writer::listTable()
     for (size_t n = 0; n < lists_.size(); ++n) {
         raw("{");
         control("listoverride");
-        control("listid", int(n + 1));
+        control("listid", defOf[n]);
         control("listoverridecount", 0);
         control("ls", int(n + 1));
         raw("}");

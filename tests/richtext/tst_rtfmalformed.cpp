@@ -18,6 +18,7 @@ private slots:
     void hugeNumbersAreClamped();
     void deepNesting();
     void manyParagraphs();
+    void manyFonts();
     void corpus();
 };
 
@@ -134,6 +135,25 @@ void TestRtfMalformed::manyParagraphs()
     QTextDocument doc;
     richtext::readRtf("{\\rtf1 " + repeat("x\\par ", 20000) + "}", &doc);
     QCOMPARE(doc.blockCount(), 20000);
+}
+
+void TestRtfMalformed::manyFonts()
+{
+    // Only so many families are kept, so thousands of fonts cannot slow the load down.
+    const int n = 20000;
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < n; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+    rtf += "}";
+    for (int i = 0; i < n; ++i)
+        rtf += "\\f" + QByteArray::number(i) + " " + QByteArray::number(i) + "-";
+    rtf += "\\f0 again}";
+    QTextDocument doc;
+    richtext::readRtf(rtf, &doc);
+    QCOMPARE(familyOf(formatOf(doc, "0-")), "Font0");
+    QCOMPARE(familyOf(formatOf(doc, "255-")), "Font255");
+    QCOMPARE(familyOf(formatOf(doc, "256-")), "");
+    QCOMPARE(familyOf(formatOf(doc, "again")), "Font0");
 }
 
 // Every file of the fuzzer's corpus reads, and what was read survives a write and a read.
