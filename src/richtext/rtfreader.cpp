@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kMaxDepth = 200;
 constexpr int kMaxWordLength = 32;
 constexpr int kDefaultSize = 24; // half points
+constexpr int kMaxFamilies = 256;
 
 enum class Dest : uint8_t {
     Text,
@@ -383,9 +385,34 @@ struct ListLevelDef {
 };
 
 struct ListDef {
-    int id = 0;
     std::vector<ListLevelDef> levels;
 };
+
+// Characters that are structure to a document, not text: controls, object and frame
+// markers, non-characters.
+bool isTextChar(char16_t c)
+{
+    return (c >= 0x20 || c == u'\t') && c != 0xFDD0 && c != 0xFDD1 && c != 0xFFFC && c != 0xFFFE &&
+           c != 0xFFFF;
+}
+
+// A list label as body text: only text characters, unpaired surrogates as U+FFFD.
+QString labelText(const QString& s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += c;
+            out += s[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else if (isTextChar(c.unicode())) {
+            out += c == QChar(0x2029) ? QChar(0x2028) : c;
+        }
+    }
+    return out;
+}
 
 int clampInt(qint64 v, int lo, int hi)
 {
@@ -471,12 +498,14 @@ private:
 
     // state helpers
     State& top() { return stack_.back(); }
+    const State& top() const { return stack_.back(); }
     void setDest(Dest d)
     {
         top().dest = d;
         top().ownsDest = true;
     }
     int codePageForFont(int font) const;
+    char16_t symbolFontChar(uchar b) const;
     void updateCodePage() { top().codePage = codePageForFont(top().chr.font); }
     QTextCharFormat charFormat(const CharProps& c);
     QTextBlockFormat blockFormat(const ParaProps& p) const;
@@ -497,11 +526,13 @@ private:
     int ansiCodePage_ = 1252;
     int defaultFont_ = -1;
     QHash<int, Font> fonts_;
+    QSet<QString> usedFamilies_;
     int fontEntry_ = -1;
     QString fontName_;
     std::vector<QColor> colors_; // entry 0 is "auto": invalid colour
     int red_ = -1, green_ = -1, blue_ = -1;
     std::vector<ListDef> lists_;
+    QHash<int, int> listById_;  // \listid -> index in lists_
     QHash<int, int> overrides_; // \ls -> \listid
     int overrideId_ = 0, overrideLs_ = 0;
     QString levelText_;
@@ -731,8 +762,9 @@ void Reader::controlSymbol(char c)
     case '_':
         charOut(0x2011);
         break;
-    case '-':
-        break; // optional hyphen: shown only where a line breaks
+    case '-': // optional hyphen: shown only where a line breaks
+        charOut(0x00AD);
+        break;
     case '\r':
     case '\n':
         applyWord("par", false, 0);
@@ -790,15 +822,7 @@ void Reader::byteOut(uchar b)
         if (b < 0x20 && b != '\t')
             return;
         if (s.codePage == codepages::kSymbol) {
-            const Font* f = fonts_.contains(s.chr.font) ? &fonts_[s.chr.font] : nullptr;
-            char16_t ch = 0;
-            if (f && f->name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
-                ch = codepages::wingdingsChar(b);
-            else
-                ch = codepages::symbolChar(b);
-            if (ch == 0)
-                ch = b < 0x80 ? b : codepages::singleByteTable(1252)[b - 0x80];
-            charOut(ch);
+            charOut(symbolFontChar(b));
             return;
         }
         if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
@@ -844,9 +868,7 @@ void Reader::byteOut(uchar b)
         QString& out = s.dest == Dest::Fallback ? fallback_ : levelText_;
         char16_t ch;
         if (s.codePage == codepages::kSymbol) {
-            ch = codepages::symbolChar(b);
-            if (ch == 0)
-                ch = b;
+            ch = symbolFontChar(b);
         } else if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
             ch = b < 0x80 ? char16_t(b) : table[b - 0x80];
         } else {
@@ -867,8 +889,7 @@ void Reader::charOut(char16_t c)
     if (c == 0x2029)
         c = 0x2028;
     // Characters the document treats as structure are not text.
-    if ((c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE ||
-        c == 0xFFFF)
+    if (!isTextChar(c))
         return;
     switch (s.dest) {
     case Dest::Text:
@@ -930,7 +951,13 @@ void Reader::flushPendingBytes(QString& out)
 {
     if (pendingBytes_.isEmpty())
         return;
-    out.append(codepages::decodeMultiByte(pendingCodePage_, pendingBytes_));
+    // Converters mark bytes they cannot decode with U+001A; controls are no text.
+    for (const QChar c : codepages::decodeMultiByte(pendingCodePage_, pendingBytes_)) {
+        if (c.unicode() == 0x1A)
+            out.append(QChar(0xFFFD));
+        else if (isTextChar(c.unicode()))
+            out.append(c);
+    }
     pendingBytes_.clear();
 }
 
@@ -954,7 +981,7 @@ void Reader::beginBodyText()
         paraStarted_ = true;
         if (!pendingFallback_.isEmpty() &&
             listStyle(top().para) == QTextListFormat::ListStyleUndefined)
-            run_.append(pendingFallback_);
+            run_.append(labelText(pendingFallback_));
         pendingFallback_.clear();
     }
     if (cellSeparator_) {
@@ -982,8 +1009,14 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
     QTextCharFormat f;
     if (c.font >= 0) {
         auto it = fonts_.constFind(c.font);
-        if (it != fonts_.constEnd() && !it->name.isEmpty())
-            f.setFontFamilies(QStringList{it->name});
+        if (it != fonts_.constEnd() && !it->name.isEmpty()) {
+            // Formats that differ only in family share a hash in the document's format
+            // collection, so each new family makes every later lookup slower: bound them.
+            if (usedFamilies_.contains(it->name) || usedFamilies_.size() < kMaxFamilies) {
+                usedFamilies_.insert(it->name);
+                f.setFontFamilies(QStringList{it->name});
+            }
+        }
     }
     f.setFontPointSize(c.size / 2.0);
     if (c.bold)
@@ -1037,14 +1070,12 @@ QTextListFormat::Style Reader::tableStyle(const ParaProps& p) const
     auto it = overrides_.constFind(p.ls);
     if (it == overrides_.constEnd())
         return QTextListFormat::ListStyleUndefined;
-    for (const ListDef& def : lists_) {
-        if (def.id == *it && !def.levels.empty()) {
-            const ListLevelDef& level =
-                def.levels[std::min<size_t>(size_t(p.ilvl), def.levels.size() - 1)];
-            return styleForNfc(level.nfc, level.text);
-        }
-    }
-    return QTextListFormat::ListStyleUndefined;
+    auto def = listById_.constFind(*it);
+    if (def == listById_.constEnd() || lists_[*def].levels.empty())
+        return QTextListFormat::ListStyleUndefined;
+    const std::vector<ListLevelDef>& levels = lists_[*def].levels;
+    const ListLevelDef& level = levels[std::min<size_t>(size_t(p.ilvl), levels.size() - 1)];
+    return styleForNfc(level.nfc, level.text);
 }
 
 QTextListFormat::Style Reader::listStyle(const ParaProps& p) const
@@ -1120,6 +1151,23 @@ void Reader::finishDocument()
         cursor_.setBlockFormat(blockFormat(lastPara_));
         attachToList(lastPara_);
     }
+}
+
+char16_t Reader::symbolFontChar(uchar b) const
+{
+    // Symbol and Wingdings draw their own pictures for the bytes; other symbol fonts keep
+    // the bytes as Windows-1252.
+    char16_t ch = 0;
+    auto it = fonts_.constFind(top().chr.font);
+    if (it != fonts_.constEnd()) {
+        if (it->name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+            ch = codepages::symbolChar(b);
+        else if (it->name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+            ch = codepages::wingdingsChar(b);
+    }
+    if (ch == 0)
+        ch = b < 0x80 ? char16_t(b) : codepages::singleByteTable(1252)[b - 0x80];
+    return ch;
 }
 
 int Reader::codePageForFont(int font) const
@@ -1286,7 +1334,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         }
     case Dest::List:
         if (info.kw == Kw::ListId && !lists_.empty())
-            lists_.back().id = param;
+            listById_.insert(param, int(lists_.size() - 1));
         return;
     case Dest::ListLevel:
         if (info.kw == Kw::LevelNfc && !lists_.empty() && !lists_.back().levels.empty())
@@ -1487,6 +1535,37 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
 
 } // namespace
 
+namespace {
+
+// Line ends of any system become paragraphs; characters a document cannot show as text
+// (controls, object and frame markers, non-characters) are left out, unpaired surrogates
+// become U+FFFD.
+QString plainForDocument(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QChar* c = text.constData();
+    const QChar* end = c + text.size();
+    for (; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'\r') {
+            out += u'\n';
+            if (c + 1 < end && c[1] == u'\n')
+                ++c;
+        } else if (c->isHighSurrogate() && c + 1 < end && c[1].isLowSurrogate()) {
+            out += *c++;
+            out += *c;
+        } else if (c->isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else if (u == u'\n' || isTextChar(u)) {
+            out += *c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool isRtf(const QByteArray& data)
 {
     qsizetype i = 0;
@@ -1521,7 +1600,7 @@ void readRtf(const QByteArray& data, QTextDocument* doc)
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     if (!isRtf(data)) {
-        doc->setPlainText(decodeText(data));
+        doc->setPlainText(plainForDocument(decodeText(data)));
     } else {
         Reader reader(data, doc);
         reader.run();

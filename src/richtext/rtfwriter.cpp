@@ -271,15 +271,19 @@ void Writer::collect()
                 lists_.push_back(list);
                 listIndex_.insert(list, int(lists_.size()));
             }
-            if (bulletOf(list->format().style()) == Bullet::Disc)
+            const Bullet kind = bulletOf(list->format().style());
+            if (kind != Bullet::None && kind != Bullet::Numbered)
                 bullets = true;
         }
         propsOf(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it)
             propsOf(it.fragment().charFormat());
     }
-    if (bullets)
-        symbolFont_ = fontIndex(QStringLiteral("Symbol"));
+    if (bullets) {
+        // An entry of its own: text in a font named Symbol is Unicode, not symbol bytes.
+        symbolFont_ = int(fonts_.size());
+        fonts_.append(QStringLiteral("Symbol"));
+    }
 }
 
 void Writer::header()
@@ -324,10 +328,28 @@ void Writer::listTable()
 {
     if (lists_.empty())
         return;
+    // Bullet lists of one style share a definition; a numbered list has its own, so its
+    // numbering starts at 1 in every reader. Each list has its own \ls.
+    std::vector<QTextListFormat::Style> defs;
+    std::vector<int> defOf;
+    QHash<int, int> bulletDef;
+    for (const QTextList* list : lists_) {
+        const QTextListFormat::Style style = list->format().style();
+        const bool numbered = bulletOf(style) == Bullet::Numbered;
+        auto it = bulletDef.constFind(int(style));
+        if (!numbered && it != bulletDef.constEnd()) {
+            defOf.push_back(*it);
+            continue;
+        }
+        defs.push_back(style);
+        defOf.push_back(int(defs.size()));
+        if (!numbered)
+            bulletDef.insert(int(style), int(defs.size()));
+    }
     raw("\r\n{\\*");
     control("listtable");
-    for (size_t n = 0; n < lists_.size(); ++n) {
-        const QTextListFormat::Style style = lists_[n]->format().style();
+    for (size_t n = 0; n < defs.size(); ++n) {
+        const QTextListFormat::Style style = defs[n];
         const int nfc = nfcOf(style);
         raw("{");
         control("list");
@@ -368,7 +390,7 @@ void Writer::listTable()
     for (size_t n = 0; n < lists_.size(); ++n) {
         raw("{");
         control("listoverride");
-        control("listid", int(n + 1));
+        control("listid", defOf[n]);
         control("listoverridecount", 0);
         control("ls", int(n + 1));
         raw("}");
@@ -436,7 +458,9 @@ void Writer::text(const QString& s)
         case 0xFFFC:
         case 0xFDD0:
         case 0xFDD1:
-            continue; // objects and frames have no text
+        case 0xFFFE:
+        case 0xFFFF:
+            continue; // objects, frames and non-characters have no text
         default:
             break;
         }

@@ -27,8 +27,11 @@ private slots:
     void replacesContent();
     void plainText_data();
     void plainText();
+    void decodeText_data();
+    void decodeText();
     void fixtureRichEdit();
     void fixtureLibreOffice();
+    void fixtureLibreOfficeTable();
     void fixturePandoc();
     void fixtureWordLike();
 };
@@ -345,6 +348,14 @@ void TestRtfReader::plainText_data()
                                   << QString::fromUtf16(u"Ж");
     QTest::newRow("utf-8 without bom is 1252")
         << QByteArray("\xD0\x96") << false << QString::fromUtf16(u"Ð–");
+    QTest::newRow("line ends of every system")
+        << QByteArray("a\r\nb\rc\nd\n\re") << false << "a\nb\nc\nd\n\ne";
+    QTest::newRow("unpaired surrogate") << QByteArray("\xFF\xFE"
+                                                      "a\0\x3D\xD8"
+                                                      "b\0",
+                                                      8)
+                                        << false << QString::fromUtf16(u"a\uFFFDb");
+    QTest::newRow("controls left out") << QByteArray("a\x01\0b\tc", 6) << false << "ab\tc";
     QTest::newRow("rtf-like text") << QByteArray("{\\rt") << false << "{\\rt";
     QTest::newRow("rtf header only") << QByteArray("{\\rtf") << true << "";
     QTest::newRow("empty") << QByteArray() << false << "";
@@ -359,8 +370,30 @@ void TestRtfReader::plainText()
     QTextDocument doc;
     richtext::readRtf(data, &doc);
     QCOMPARE(doc.toPlainText(), expected);
-    if (!rtf)
-        QCOMPARE(richtext::decodeText(data).remove(u'\r'), expected);
+}
+
+void TestRtfReader::decodeText_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("windows-1252 all")
+        << QByteArray("\x80\x81\x9f\xa0\xff") << QString::fromUtf16(u"€\u0081Ÿ\u00A0ÿ");
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF"
+                                             "a\xC3\xA9")
+                               << QString::fromUtf16(u"aé");
+    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE"
+                                                "a\0\x3D\xD8\x03\xDE",
+                                                8)
+                                  << QString::fromUtf8("a\xF0\x9F\x98\x83");
+    QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF\0a", 4) << "a";
+    QTest::newRow("controls kept") << QByteArray("a\x01\r\n") << "a\x01\r\n";
+}
+
+void TestRtfReader::decodeText()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, expected);
+    QCOMPARE(richtext::decodeText(data), expected);
 }
 
 static QString fixture(const char* name)
@@ -434,6 +467,28 @@ void TestRtfReader::fixtureLibreOffice()
     QCOMPARE(blockOf(doc, "Second bullet").textList(), blockOf(doc, "First bullet").textList());
     QCOMPARE(listStyleOf(blockOf(doc, "One")), int(QTextListFormat::ListDecimal));
     QCOMPARE(listStyleOf(blockOf(doc, "Line one")), 0);
+}
+
+void TestRtfReader::fixtureLibreOfficeTable()
+{
+    // Written by LibreOffice Writer from libreoffice_table.html.
+    QTextDocument doc;
+    richtext::readRtf(readFile(fixture("libreoffice_table.rtf")), &doc);
+    QCOMPARE(blocksText(doc), QString::fromUtf16(u"Heading one\nBefore marked after.\n"
+                                                 u"Cell A1\tCell B1\nCell A2\tCell B2\n"
+                                                 u"Ελληνικά и русский\nLevel one\nLevel two"));
+    QCOMPARE(formatOf(doc, "Heading").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, "Heading").fontPointSize(), 24.0);
+    QCOMPARE(formatOf(doc, "marked").background().color(), QColor(Qt::yellow));
+    QCOMPARE(formatOf(doc, "Before").background().style(), Qt::NoBrush);
+    QCOMPARE(formatOf(doc, "Cell B2").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, "Cell A2").fontWeight(), int(QFont::Normal));
+    const QTextList* one = blockOf(doc, "Level one").textList();
+    const QTextList* two = blockOf(doc, "Level two").textList();
+    QVERIFY(one && two && one != two);
+    QCOMPARE(one->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(one->format().indent(), 1);
+    QCOMPARE(two->format().indent(), 2);
 }
 
 void TestRtfReader::fixturePandoc()
