@@ -251,6 +251,9 @@ void TfezEditor::buildToolBar()
         return a;
     };
     auto widget = [this](QWidget* w, const char* name, const QString& accessible) {
+        // A drop-down list below the box, so the number of rows shown holds in every style.
+        if (qobject_cast<QComboBox*>(w))
+            w->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
         w->setObjectName(QString::fromLatin1(name));
         w->setAccessibleName(accessible);
         StandardToolBar->addWidget(w);
@@ -291,6 +294,7 @@ void TfezEditor::buildToolBar()
     sizeLayout->addWidget(edFontSize);
     sizeLayout->addWidget(UpDown1);
     edFontSize->setFixedHeight(UpDown1->height());
+    size->setFixedSize(2 + edFontSize->width() + UpDown1->width(), UpDown1->height());
     edFontSize->setObjectName(QStringLiteral("edFontSize"));
     edFontSize->setAccessibleName(QStringLiteral("Tamaño"));
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -434,13 +438,23 @@ void TfezEditor::resizeEvent(QResizeEvent* event)
 
 void TfezEditor::reject()
 {
-    // Every way of closing (close button, Escape, Salir) comes here once.
+    // Every way of closing (the title bar's button, Salir, the opener) comes here once.
     if (!closing_) {
         closing_ = true;
         FormCloseQuery();
         QDialog::reject();
         closing_ = false;
     }
+}
+
+void TfezEditor::keyPressEvent(QKeyEvent* event)
+{
+    // A window without a cancel button: Escape closes nothing (a dialog would close).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfezEditor::FormCloseQuery()

@@ -81,6 +81,7 @@ private slots:
     void saveAs();
     void openFile_data();
     void openFile();
+    void openFailureIsReported();
     void printsWithJobTitle();
 
     void shortcutsBeatControlKeys_data();
@@ -114,6 +115,7 @@ void TestEzEditor::openWindow(TfezEditor& w, const QString& text)
     w.CargarRtf(QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") +
                 text.toLatin1() + "}");
     w.show();
+    w.activateWindow(); // no window manager under a bare virtual display
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.Editor->hasFocus());
 }
@@ -234,24 +236,16 @@ void TestEzEditor::closeQuestion_data()
     QTest::addColumn<int>("answer"); // -1: no question expected
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("unchanged, Alt+X") << ""
-                                      << "altx" << -1 << false;
-    QTest::newRow("unchanged, close button") << ""
-                                             << "close" << -1 << false;
-    QTest::newRow("typed, No") << "type"
-                               << "altx" << int(MsgAnswer::No) << false;
-    QTest::newRow("typed, Yes") << "type"
-                                << "altx" << int(MsgAnswer::Yes) << true;
-    QTest::newRow("typed, Escape, Yes") << "type"
-                                        << "escape" << int(MsgAnswer::Yes) << true;
-    QTest::newRow("typed, close button, Yes") << "type"
-                                              << "close" << int(MsgAnswer::Yes) << true;
-    QTest::newRow("typed then saved as") << "type+save"
-                                         << "altx" << -1 << false;
-    QTest::newRow("new on the same text") << "new"
-                                          << "altx" << int(MsgAnswer::Yes) << true;
-    QTest::newRow("open of the same text") << "open"
-                                           << "altx" << int(MsgAnswer::No) << false;
+    // clang-format off
+    QTest::newRow("unchanged, Alt+X")          << "" << "altx" << -1 << false;
+    QTest::newRow("unchanged, close button")   << "" << "close" << -1 << false;
+    QTest::newRow("typed, No")                 << "type" << "altx" << int(MsgAnswer::No) << false;
+    QTest::newRow("typed, Yes")                << "type" << "altx" << int(MsgAnswer::Yes) << true;
+    QTest::newRow("typed, close button, Yes")  << "type" << "close" << int(MsgAnswer::Yes) << true;
+    QTest::newRow("typed then saved as")       << "type+save" << "altx" << -1 << false;
+    QTest::newRow("new on the same text")      << "new" << "altx" << int(MsgAnswer::Yes) << true;
+    QTest::newRow("open of the same text")     << "open" << "altx" << int(MsgAnswer::No) << false;
+    // clang-format on
 }
 
 void TestEzEditor::closeQuestion()
@@ -281,10 +275,13 @@ void TestEzEditor::closeQuestion()
     if (answer >= 0)
         platform::queueAnswer(MsgAnswer(answer));
 
+    // Escape is no way out: the window has no cancel button.
+    QTest::keyClick(w.Editor, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(platform::shownMessages().isEmpty());
+
     if (how == "altx")
         QTest::keyClick(w.Editor, Qt::Key_X, Qt::AltModifier);
-    else if (how == "escape")
-        QTest::keyClick(w.Editor, Qt::Key_Escape);
     else
         w.close();
 
@@ -310,6 +307,7 @@ void TestEzEditor::closeFromExec()
     w.CargarRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 uno}");
     platform::queueAnswer(MsgAnswer::Yes);
     QTimer::singleShot(0, &w, [&w] {
+        w.activateWindow();
         if (!QTest::qWaitForWindowActive(&w)) {
             w.close(); // the keys below would go nowhere
             return;
@@ -427,6 +425,23 @@ void TestEzEditor::openFile()
     QVERIFY(w.Editor->hasFocus());
     // A loaded file replaces the document, it is not an undoable edit.
     QVERIFY(!w.Editor->document()->isUndoAvailable());
+}
+
+void TestEzEditor::openFailureIsReported()
+{
+    TfezEditor w;
+    openWindow(w, QStringLiteral("antes"));
+    const QString missing = testsupport::tempDir() + "/no-existe.rtf";
+    platform::queueFileName(missing);
+    QTest::keyClick(w.Editor, Qt::Key_A, Qt::ControlModifier);
+
+    QCOMPARE(platform::shownMessages().size(), 1);
+    QCOMPARE(platform::shownMessages().constFirst().icon, platform::MsgIcon::Error);
+    QVERIFY(platform::shownMessages().constFirst().text.contains(missing));
+    // The steps after the failure did not run.
+    QCOMPARE(w.Editor->toPlainText(), QStringLiteral("antes"));
+    QVERIFY(!w.Editor->document()->isModified());
+    QCOMPARE(w.StatusPanel1->text(), QString());
 }
 
 void TestEzEditor::printsWithJobTitle()
@@ -629,8 +644,9 @@ void TestEzEditor::bullets()
 void TestEzEditor::fontSizeField()
 {
     TfezEditor w;
-    openWindow(w);
+    openWindow(w, QStringLiteral("xy"));
     QCOMPARE(w.edFontSize->text(), QStringLiteral("10")); // \fs20
+    QTest::keyClick(w.Editor, Qt::Key_End);
     QTest::keyClicks(w.Editor, "ab");
 
     w.edFontSize->setFocus();
@@ -640,8 +656,10 @@ void TestEzEditor::fontSizeField()
     w.Editor->setFocus();
     QTest::keyClicks(w.Editor, "c");
     QTextCursor probe(w.Editor->document());
-    probe.setPosition(3);
+    probe.setPosition(5);
     QCOMPARE(probe.charFormat().fontPointSize(), 18.0);
+    probe.setPosition(4);
+    QCOMPARE(probe.charFormat().fontPointSize(), 10.0);
 
     // The arrows step by one within 0..100, also with the Up key in the field.
     QTest::mouseClick(w.UpDown1->upButton(), Qt::LeftButton);
