@@ -1,0 +1,151 @@
+#include "common/funcion.h"
+#include "platform/messagebox.h"
+#include "storage/crearbd.h"
+#include "storage/esquema.h"
+#include "storagefixture.h"
+
+#include <QFile>
+#include <QTest>
+
+// The schema script and the building of a new database file from it.
+class TestCrearBd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scriptLines()
+    {
+        const QStringList& l = LineasEsquemaBd();
+        QCOMPARE(l.size(), 35);
+        QCOMPARE(l[0], QStringLiteral("CREATE TABLE \"CONFIG\""));
+        QCOMPARE(l[2], QStringLiteral("  \"ID\"\tINTEGER NOT NULL,"));
+        QCOMPARE(l[10], QStringLiteral(" PRIMARY KEY (\"ID\")"));
+        QCOMPARE(l[11], QStringLiteral(");"));
+        QCOMPARE(l[12], QString(61, u'-'));
+        QCOMPARE(l[13], QStringLiteral("CREATE TABLE \"AGENDA\" "));
+        QCOMPARE(l[20], QStringLiteral("  \"CP\"\tCHAR(5),"));
+        QCOMPARE(l[29], QStringLiteral("  \"OBS\"\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,"));
+        QCOMPARE(l[32], QString(63, u'-'));
+        QCOMPARE(l[33], QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"));
+        QCOMPARE(l[34], QString());
+        // Every column line: two blanks, the quoted name, one tab, the type, a comma.
+        int columnLines = 0;
+        for (const QString& line : l) {
+            if (!line.startsWith(QLatin1String("  \"")))
+                continue;
+            ++columnLines;
+            QCOMPARE(line.count(u'\t'), 1);
+            QVERIFY(line.endsWith(u','));
+            QVERIFY(line.indexOf(u'\t') == line.indexOf(u'"', 3) + 1);
+        }
+        QCOMPARE(columnLines, 8 + 15);
+    }
+
+    void separatorRule_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("separator");
+        QTest::newRow("10 dashes") << QString(10, u'-') << true;
+        QTest::newRow("9 dashes") << QString(9, u'-') << false;
+        QTest::newRow("61 dashes") << QString(61, u'-') << true;
+        QTest::newRow("10 dashes then text") << QString(10, u'-') + QStringLiteral("xyz") << true;
+        QTest::newRow("9 dashes then text") << QString(9, u'-') + QStringLiteral("x-") << false;
+        QTest::newRow("indented") << u' ' + QString(10, u'-') << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void separatorRule()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, separator);
+        QCOMPARE(EsSeparador(line), separator);
+        // A separator is never part of a statement; any other line always is.
+        const QStringList s = SentenciasScript({QStringLiteral("A"), line, QStringLiteral("B")});
+        if (separator)
+            QCOMPARE(s, (QStringList{"A\n", "B\n"}));
+        else
+            QCOMPARE(s, QStringList{"A\n" + line + "\nB\n"});
+    }
+
+    void statementsOfTheScript()
+    {
+        const QStringList s = SentenciasScript(LineasEsquemaBd());
+        QCOMPARE(s.size(), 3);
+        QVERIFY(s[0].startsWith(QLatin1String("CREATE TABLE \"CONFIG\"\n")));
+        QVERIFY(s[0].endsWith(QLatin1String("\n);\n")));
+        QVERIFY(s[1].endsWith(QLatin1String("\n);\n")));
+        QCOMPARE(s[2], QStringLiteral("CREATE GENERATOR \"IDAGENDA\";\n\n"));
+    }
+
+    void newFileHoldsTheSchema()
+    {
+        StorageFixture fx;
+        QVERIFY(!QFile::exists(RutaBd));
+        QVERIFY(CrearBaseDatos());
+        QVERIFY(QFile::exists(RutaBd));
+        QVERIFY(platform::shownMessages().isEmpty());
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::pageSize(db), 4096);
+        QCOMPARE(
+            StorageFixture::columns(db, QStringLiteral("CONFIG")),
+            (QStringList{"ID INTEGER NOT NULL", "EMAILORIGEN VARCHAR(40)", "EMAILSMTP VARCHAR(50)",
+                         "EMAILPUERTO INTEGER", "EMAILUSUARIO VARCHAR(40)", "EMAILPWD VARCHAR(40)",
+                         "SMSUSU VARCHAR(40)", "SMSPWD VARCHAR(40)"}));
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")),
+                 (QStringList{"ID INTEGER NOT NULL", "NOMBRE VARCHAR(50)", "DIRECCION VARCHAR(50)",
+                              "DIRECCION2 VARCHAR(50)", "POBLACION VARCHAR(50)", "CP CHAR(5)",
+                              "PROVINCIA VARCHAR(30)", "PAIS VARCHAR(30)", "TELEFONO VARCHAR(30)",
+                              "MOVIL VARCHAR(30)", "EMAIL VARCHAR(50)", "FECHANACI DATE",
+                              "DIASANTO SMALLINT", "MESSANTO SMALLINT",
+                              "OBS BLOB SUB_TYPE 0 SEGMENT SIZE 80"}));
+        QCOMPARE(StorageFixture::primaryKey(db, QStringLiteral("CONFIG")), QStringLiteral("ID"));
+        QCOMPARE(StorageFixture::primaryKey(db, QStringLiteral("AGENDA")), QStringLiteral("ID"));
+        QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
+    }
+
+    void existingFileIsLeftAlone()
+    {
+        StorageFixture fx;
+        QFile f(RutaBd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+        f.close();
+        QVERIFY(CrearBaseDatos());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("not a database"));
+        QVERIFY(platform::shownMessages().isEmpty());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<bool>("badFolder");
+        QTest::newRow("a script statement fails") << false;
+        QTest::newRow("the file cannot be created") << true;
+    }
+    void failures()
+    {
+        QFETCH(bool, badFolder);
+        StorageFixture fx;
+        QStringList script = LineasEsquemaBd();
+        if (badFolder)
+            InicializarRutas(fx.folder + QStringLiteral("/no/such/folder"));
+        else
+            script[19] = QStringLiteral("  \"POBLACION\"\tNOT A TYPE,"); // second statement
+        QVERIFY(!CrearBaseDatos(script));
+        QVERIFY(!QFile::exists(RutaBd)); // nothing half-built stays behind
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const platform::ShownMessage m = platform::shownMessages().first();
+        QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
+        QCOMPARE(m.text, QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+        QCOMPARE(m.icon, platform::MsgIcon::Error);
+        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
+        if (!badFolder) { // the next start builds it whole
+            QVERIFY(CrearBaseDatos());
+            data::Database db;
+            StorageFixture::attach(db);
+            QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).size(), 15);
+        }
+    }
+};
+
+QTEST_MAIN(TestCrearBd)
+#include "test_crearbd.moc"

@@ -1,0 +1,175 @@
+#include "common/funcion.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/sqlstatement.h"
+#include "platform/messagebox.h"
+#include "platform/secretstore.h"
+#include "storage/crearbd.h"
+#include "storage/datamod.h"
+#include "storagefixture.h"
+
+#include <QFile>
+#include <QTest>
+
+// The data module: connection, settings row, events table, commits.
+class TestDataMod : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StorageFixture> fx;
+
+    void start()
+    {
+        delete dm;
+        dm = new Tdm;
+    }
+    void stop()
+    {
+        delete dm;
+        dm = nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<StorageFixture>();
+        QVERIFY(CrearBaseDatos());
+    }
+    void cleanup()
+    {
+        stop();
+        fx.reset();
+    }
+
+    void connectsAndPreparesTheEventsTable()
+    {
+        start();
+        QVERIFY(dm->Ibdb.isConnected());
+        QVERIFY(dm->Ibt.isActive());
+        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY(dm->Cds.isActive());
+        QCOMPARE(dm->Cds.indexName(), QStringLiteral("CdsIndexDias"));
+        QStringList fields;
+        for (int i = 0; i < dm->Cds.fieldCount(); ++i)
+            fields << dm->Cds.fieldName(i);
+        QCOMPARE(fields, (QStringList{"NOMBRE", "TIPO", "FECHA", "DIASRESTANTES", "ANOS"}));
+        QCOMPARE(dm->Cds.fieldInfo(0).size, 50);
+        QCOMPARE(dm->Cds.fieldInfo(1).size, 1);
+        QCOMPARE(dm->DsCds.source(), &dm->Cds);
+        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from AGENDA"));
+        QVERIFY(dm->IbdConfig.insertSql().contains(
+            QLatin1String("EMAILUSUARIO, ID, SMSPWD, \n   SMSUSU)\nvalues\n")));
+        QVERIFY(dm->IbdConfig.modifySql().endsWith(QLatin1String("where\n  ID = :OLD_ID")));
+        QVERIFY(dm->IbdConfig.refreshSql().startsWith(QLatin1String("Select \n  ID,\n")));
+        dm->IbqAgenda.open();
+        QCOMPARE(dm->IbqAgenda.fieldCount(), 15);
+        QCOMPARE(dm->IbqAgenda.fieldInfo(5).type, data::FieldType::FixedText);
+        QCOMPARE(dm->IbqAgenda.fieldInfo(14).type, data::FieldType::Blob);
+    }
+
+    void settingsRowOnANewFileThenOnTheNextStart()
+    {
+        start();
+        CargarConfig();
+        QVERIFY(SmsUsuario.isEmpty() && SmsPassword.isEmpty());
+        QVERIFY(dm->IbdConfig.isActive());
+        QCOMPARE(dm->IbdConfig.value(QStringLiteral("ID")).toInt(), 1);
+        for (int f = 1; f < dm->IbdConfig.fieldCount(); ++f)
+            QVERIFY(!dm->IbdConfig.value(f).isValid());
+        QVERIFY(dm->Ibt.isActive()); // committed retaining
+        // Another reader sees the row: it was committed.
+        {
+            data::Transaction other(dm->Ibdb);
+            data::Query q(other);
+            q.setSql(QStringLiteral("select count(*) from CONFIG where ID = 1"));
+            q.open();
+            QCOMPARE(q.value(0, 0).toInt(), 1);
+            other.commit();
+        }
+        // The settings window stores the account; the next start reads it back.
+        dm->IbdConfig.edit();
+        dm->IbdConfig.setValue(QStringLiteral("SMSUSU"), QStringLiteral("usuario1"));
+        dm->IbdConfig.post();
+        stop(); // commits
+        start();
+        data::SqlStatement s(dm->Ibt); // the protected form is wider than the old column
+        s.setSql(QStringLiteral("alter table CONFIG alter SMSPWD type varchar(200)"));
+        s.execute();
+        dm->Ibt.commit();
+        s.setSql(QStringLiteral("update CONFIG set SMSPWD = :P"));
+        s.setParam(QStringLiteral("P"), platform::protectSecret(QStringLiteral("clave ñ")));
+        s.execute();
+        dm->Ibt.commit();
+        CargarConfig();
+        QCOMPARE(SmsUsuario, QStringLiteral("usuario1"));
+        QCOMPARE(SmsPassword, QStringLiteral("clave ñ"));
+        data::Query q(dm->Ibt);
+        q.setSql(QStringLiteral("select count(*) from CONFIG"));
+        q.open();
+        QCOMPARE(q.value(0, 0).toInt(), 1); // no second row
+    }
+
+    void passwordStoredInTheClearByAnEarlierVersion()
+    {
+        start();
+        data::SqlStatement s(dm->Ibt);
+        s.setSql(
+            QStringLiteral("insert into CONFIG (ID, SMSUSU, SMSPWD) values (1, 'u', 'viejo')"));
+        s.execute();
+        dm->Ibt.commit();
+        CargarConfig();
+        QCOMPARE(SmsPassword, QStringLiteral("viejo"));
+    }
+
+    void confirmarTransaccionAndDestructionCommit()
+    {
+        start();
+        CargarConfig();
+        ConfirmarTransaccion();
+        QVERIFY(!dm->Ibt.isActive());
+        QVERIFY(!dm->IbdConfig.isActive()); // a full commit closes its datasets
+        ConfirmarTransaccion();             // nothing to do
+        data::SqlStatement s(dm->Ibt);
+        s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE) values (1, 'Ana')"));
+        s.execute();
+        QVERIFY(dm->Ibt.isActive());
+        stop(); // commits the pending insert
+        data::Database db;
+        StorageFixture::attach(db);
+        data::Transaction t(db);
+        data::Query q(t);
+        q.setSql(QStringLiteral("select NOMBRE from AGENDA"));
+        q.open();
+        QCOMPARE(q.value(0, 0).toString(), QStringLiteral("Ana"));
+        t.commit();
+    }
+
+    void aFileThatIsNotADatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("garbage") << QByteArray(8192, 'x');
+        QTest::newRow("short") << QByteArray("abc");
+    }
+    void aFileThatIsNotADatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFile::remove(RutaBd);
+        QFile f(RutaBd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        start();
+        QVERIFY(!dm->Ibdb.isConnected());
+        QVERIFY(!dm->Cds.isActive());
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const platform::ShownMessage m = platform::shownMessages().first();
+        QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
+        QCOMPARE(m.icon, platform::MsgIcon::Warning);
+        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
+        QCOMPARE(m.text, QStringLiteral("No se ha podido conectar con la base de datos.\n\r") +
+                             fx->folder + QStringLiteral("/agenda.db\n\r") +
+                             QStringLiteral("Pulse el boton Aceptar para terminar el programa."));
+    }
+};
+
+QTEST_MAIN(TestDataMod)
+#include "test_datamod.moc"
