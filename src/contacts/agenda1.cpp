@@ -4,11 +4,12 @@
 #include "contacts/agenda2.h"
 #include "contacts/columnaorden.h"
 #include "contacts/listacontactos.h"
-#include "contacts/transaccion.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
+#include "storage/datamod.h"
+#include "storage/funcionbd.h"
 #include "storage/imagenes/imagenes.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     setFixedSize(kAnchoCliente, kAltoCliente);
 
     // The contact rows.
-    IbdCli = new data::DataSet(TransaccionContactos(), this);
+    IbdCli = new data::DataSet(dm->Ibt, this);
     IbdCli->setObjectName(QStringLiteral("IbdCli"));
     IbdCli->setSelectSql(QStringLiteral("select * from AGENDA"));
     IbdCli->setInsertSql(kInsert);
@@ -137,8 +138,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
         if (nombre.isValid())
             IbdCli->setValue(QStringLiteral("NOMBRE"), RecortarNombre(nombre.toString()));
     };
-    IbdCli->hooks.afterPost = [] { TransaccionContactos().commitRetaining(); };
-    IbdCli->hooks.afterDelete = [] { TransaccionContactos().commitRetaining(); };
+    IbdCli->hooks.afterPost = [] { dm->Ibt.commitRetaining(); };
+    IbdCli->hooks.afterDelete = [] { dm->Ibt.commitRetaining(); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -294,8 +295,7 @@ void TfAgenda1::showEvent(QShowEvent* event)
 
 void TfAgenda1::FormShow()
 {
-    IbdCli->setSelectSql(QStringLiteral("select * from agenda order by nombre"));
-    IbdCli->open();
+    AbrirDataSet(IbdCli, QStringLiteral("select * from agenda order by nombre"));
     CampoOrden = QStringLiteral("nombre");
     MarcarColumnaOrden(DBGrid1, QStringLiteral("NOMBRE"));
     HabilitarAcciones();
@@ -320,7 +320,7 @@ void TfAgenda1::FormClose()
     if (closed_)
         return;
     closed_ = true;
-    ConfirmarTransaccionContactos();
+    ConfirmarTransaccion();
 }
 
 bool TfAgenda1::eventFilter(QObject* watched, QEvent* event)
@@ -378,8 +378,7 @@ void TfAgenda1::BuscarInicial(const QString& texto)
 
 void TfAgenda1::CargarLista(int id)
 {
-    IbdCli->setSelectSql(SentenciaLista(CampoOrden));
-    IbdCli->open();
+    AbrirDataSet(IbdCli, SentenciaLista(CampoOrden));
     if (id != 0)
         IbdCli->locate(QStringLiteral("ID"), id);
 }

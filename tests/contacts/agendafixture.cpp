@@ -1,45 +1,29 @@
 #include "agendafixture.h"
 
-#include "contacts/transaccion.h"
+#include "common/funcion.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
+#include "storage/crearbd.h"
+#include "storage/datamod.h"
 #include "support/testsupport.h"
 
 AgendaFixture::AgendaFixture()
 {
-    path = testsupport::tempDir() + QStringLiteral("/agenda.db");
-    db.create(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    folder = testsupport::tempDir();
+    InicializarRutas(folder);
+    if (!CrearBaseDatos())
+        qFatal("no test database");
+    dm = new Tdm;
+    db.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
     tx = std::make_unique<data::Transaction>(db);
-    data::SqlStatement s(*tx);
-    s.setSql(QStringLiteral("CREATE TABLE \"AGENDA\" (\n"
-                            "  \"ID\"\tINTEGER NOT NULL,\n"
-                            "  \"NOMBRE\"\tVARCHAR(50),\n"
-                            "  \"DIRECCION\"\tVARCHAR(50),\n"
-                            "  \"DIRECCION2\"\tVARCHAR(50),\n"
-                            "  \"POBLACION\"\tVARCHAR(50),\n"
-                            "  \"CP\"\tCHAR(5),\n"
-                            "  \"PROVINCIA\"\tVARCHAR(30),\n"
-                            "  \"PAIS\"\tVARCHAR(30),\n"
-                            "  \"TELEFONO\"\tVARCHAR(30),\n"
-                            "  \"MOVIL\"\tVARCHAR(30),\n"
-                            "  \"EMAIL\"\tVARCHAR(50),\n"
-                            "  \"FECHANACI\"\tDATE,\n"
-                            "  \"DIASANTO\"\tSMALLINT,\n"
-                            "  \"MESSANTO\"\tSMALLINT,\n"
-                            "  \"OBS\"\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,\n"
-                            " PRIMARY KEY (\"ID\")\n"
-                            ");"));
-    s.execute();
-    tx->commit();
-    s.setSql(QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"));
-    s.execute();
-    tx->commit();
-    FijarTransaccionContactos(tx.get());
 }
 
 AgendaFixture::~AgendaFixture()
 {
-    FijarTransaccionContactos(nullptr);
+    tx.reset();
+    db.detach();
+    delete dm;
+    dm = nullptr;
 }
 
 int AgendaFixture::insertar(const Contacto& c)

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-// A fresh agenda database in a temporary folder, its AGENDA table and generator, and the
-// transaction the contact windows work in.
+// A temporary program folder with a new agenda.db and the data module connected to it, plus
+// an attachment of its own to put rows in and read them back.
 struct AgendaFixture {
-    QString path;
+    QString folder;
     data::Database db;
     std::unique_ptr<data::Transaction> tx;
 

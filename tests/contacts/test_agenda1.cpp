@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/memtable.h"
 #include "platform/messagebox.h"
+#include "storage/datamod.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -107,8 +108,8 @@ void TestAgenda1::init()
 
 void TestAgenda1::cleanup()
 {
-    if (db_->tx->isActive())
-        db_->tx->commit();
+    if (dm->Ibt.isActive())
+        dm->Ibt.commit();
 }
 
 void TestAgenda1::Abrir(TfAgenda1& w)
@@ -539,10 +540,10 @@ void TestAgenda1::cerrarConfirma()
     Rellenar();
     TfAgenda1 w;
     Abrir(w);
-    QVERIFY(db_->tx->isActive());
+    QVERIFY(dm->Ibt.isActive());
     QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
-    QVERIFY(!db_->tx->isActive());
+    QVERIFY(!dm->Ibt.isActive());
     QVERIFY(!w.IbdCli->isActive());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "richtext/rtfreader.h"
+#include "storage/datamod.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -119,8 +120,8 @@ void TestAgenda2::init()
 void TestAgenda2::cleanup()
 {
     lista_.reset();
-    if (db_->tx->isActive())
-        db_->tx->commit();
+    if (dm->Ibt.isActive())
+        dm->Ibt.commit();
 }
 
 void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
