@@ -17,8 +17,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionToolButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
@@ -104,6 +106,45 @@ public:
     }
 };
 
+// Toolbar buttons with the 32 x 32 picture on top and the caption right under it, within the
+// bar's 44 pixels.
+class TEstiloBarra : public QProxyStyle {
+public:
+    static constexpr int kAltoBoton = 44;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_ToolButton)
+            if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+                const int texto =
+                    tb->fontMetrics.horizontalAdvance(QString(tb->text).remove(QLatin1Char('&')));
+                return {std::max(texto, tb->iconSize.width()) + 10, kAltoBoton};
+            }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (element != CE_ToolButtonLabel || !tb) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const bool enabled = tb->state & State_Enabled;
+        const QRect r = tb->rect;
+        const QPixmap picture = tb->icon.pixmap(tb->iconSize, painter->device()->devicePixelRatio(),
+                                                enabled ? QIcon::Normal : QIcon::Disabled);
+        const int x = r.left() + (r.width() - tb->iconSize.width()) / 2;
+        painter->drawPixmap(QRect(QPoint(x, r.top()), tb->iconSize), picture);
+        const QRect texto(r.left(), r.top() + tb->iconSize.height() - 2, r.width(),
+                          r.height() - tb->iconSize.height() + 2);
+        drawItemText(painter, texto, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
+                     tb->palette, enabled, tb->text, QPalette::ButtonText);
+    }
+};
+
 } // namespace
 
 TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
@@ -176,8 +217,11 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                       &TfAgenda1::acBorrarExecute);
     acSalir = accion(QStringLiteral("Salir"), QStringLiteral("&Salir"), Indice32::Salir,
                      &TfAgenda1::acSalirExecute);
+    auto* estilo = new TEstiloBarra;
+    estilo->setParent(ActionToolBar1);
     for (QAction* a : ActionToolBar1->actions())
         if (QWidget* b = ActionToolBar1->widgetForAction(a)) {
+            b->setStyle(estilo);
             b->setFocusPolicy(Qt::NoFocus);
             b->installEventFilter(this); // no tooltips on the toolbar
         }

@@ -158,6 +158,17 @@ void TestAgenda1::ventana()
     QCOMPARE(w.ButtonGroup1->height(), 24);
     QCOMPARE(w.DBGrid1->geometry().top(), 44);
     QCOMPARE(w.DBGrid1->geometry().bottom(), 429 - 24 - 1);
+
+    // The toolbar captions carry access keys: Alt+N is Nuevo.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString titulo;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        titulo = e->windowTitle();
+        e->BbSalir->click();
+    });
+    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(titulo, QStringLiteral("Nuevo"));
 }
 
 void TestAgenda1::agendaVacia()
