@@ -270,7 +270,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     const auto anchoCampo = [&fm](int caracteres, const QString& titulo) {
         return std::max(caracteres * fm.horizontalAdvance(QLatin1Char('0')),
                         fm.horizontalAdvance(titulo)) +
-               4;
+               8;
     };
     DBGrid1->setColumnWidth(3, anchoCampo(10, QStringLiteral("F.Naci.")));
     DBGrid1->setColumnWidth(4, anchoCampo(13, QStringLiteral("Onomástica")));
