@@ -6,8 +6,17 @@
 
 namespace data {
 
+namespace {
+std::shared_ptr<detail::AttachmentState> requireState(Database& db)
+{
+    if (!db.state())
+        throw Error(QStringLiteral("Database object was moved from"));
+    return db.state();
+}
+} // namespace
+
 Transaction::Transaction(Database& db)
-    : m_state(std::make_shared<detail::TransactionState>(db.state()))
+    : m_state(std::make_shared<detail::TransactionState>(requireState(db)))
 {
 }
 

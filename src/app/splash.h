@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+// The splash window shown while the program starts. It also carries the schema script of a
+// new database in its hidden memo MemoGdb.
+class TFsplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFsplash(QWidget* parent = nullptr);
+
+    QLabel* Image1;
+    QPlainTextEdit* MemoGdb;
+    QLabel* Panel1;
+
+    QStringList LineasMemoGdb() const;
+    // Sizes the picture for a screen (halving it until it fits) and the window to it.
+    void AjustarTamano(QSize pantalla);
+
+    // "splash.jpg" in the folder when it reads as a picture, else the built-in picture.
+    static QImage CargarImagen(const QString& carpeta);
+    static QImage ImagenIncorporada();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QImage m_imagen;
+};
+
+extern TFsplash* Fsplash;
