@@ -479,11 +479,8 @@ void Writer::listLabel(const QTextList* list)
     const QTextListFormat::Style style = list->format().style();
     const Bullet kind = bulletOf(style);
     const int level = std::clamp(list->format().indent() - 1, 0, 8);
-    control("ls", listIndex_.value(list));
-    control("ilvl", level);
-    control("fi", -360);
-    control("li", 720 * (level + 1));
-    // The visible label for readers without lists, then the list for rich edit controls.
+    // The visible label for readers without lists, the list for rich edit controls, then the
+    // list for word processors: these take the last of \pn and \ls they find.
     raw("{");
     control("pntext");
     if (kind == Bullet::Numbered) {
@@ -511,6 +508,10 @@ void Writer::listLabel(const QTextList* list)
         raw("{\\pntxtb\\'b7}");
     }
     raw("}");
+    control("fi", -360);
+    control("li", 720 * (level + 1));
+    control("ls", listIndex_.value(list));
+    control("ilvl", level);
 }
 
 void Writer::paragraph(const QTextBlock& block)
