@@ -243,10 +243,14 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
     p.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : defaultFont_.weight()) >=
              QFont::DemiBold;
     p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont_.italic();
-    p.underline =
-        f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
-            ? f.fontUnderline()
-            : defaultFont_.underline();
+    // Any drawn underline style is an underline; the spell checker's wave is not.
+    if (f.hasProperty(QTextFormat::TextUnderlineStyle))
+        p.underline = f.underlineStyle() != QTextCharFormat::NoUnderline &&
+                      f.underlineStyle() != QTextCharFormat::SpellCheckUnderline;
+    else if (f.hasProperty(QTextFormat::FontUnderline))
+        p.underline = f.boolProperty(QTextFormat::FontUnderline);
+    else
+        p.underline = defaultFont_.underline();
     p.strike =
         f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont_.strikeOut();
     if (f.hasProperty(QTextFormat::ForegroundBrush))
