@@ -243,10 +243,14 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
     p.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : defaultFont_.weight()) >=
              QFont::DemiBold;
     p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont_.italic();
-    p.underline =
-        f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
-            ? f.fontUnderline()
-            : defaultFont_.underline();
+    // Any drawn underline style is an underline; the spell checker's wave is not.
+    if (f.hasProperty(QTextFormat::TextUnderlineStyle))
+        p.underline = f.underlineStyle() != QTextCharFormat::NoUnderline &&
+                      f.underlineStyle() != QTextCharFormat::SpellCheckUnderline;
+    else if (f.hasProperty(QTextFormat::FontUnderline))
+        p.underline = f.boolProperty(QTextFormat::FontUnderline);
+    else
+        p.underline = defaultFont_.underline();
     p.strike =
         f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont_.strikeOut();
     if (f.hasProperty(QTextFormat::ForegroundBrush))
@@ -479,11 +483,8 @@ void Writer::listLabel(const QTextList* list)
     const QTextListFormat::Style style = list->format().style();
     const Bullet kind = bulletOf(style);
     const int level = std::clamp(list->format().indent() - 1, 0, 8);
-    control("ls", listIndex_.value(list));
-    control("ilvl", level);
-    control("fi", -360);
-    control("li", 720 * (level + 1));
-    // The visible label for readers without lists, then the list for rich edit controls.
+    // The visible label for readers without lists, the list for rich edit controls, then the
+    // list for word processors: these take the last of \pn and \ls they find.
     raw("{");
     control("pntext");
     if (kind == Bullet::Numbered) {
@@ -511,6 +512,10 @@ void Writer::listLabel(const QTextList* list)
         raw("{\\pntxtb\\'b7}");
     }
     raw("}");
+    control("fi", -360);
+    control("li", 720 * (level + 1));
+    control("ls", listIndex_.value(list));
+    control("ilvl", level);
 }
 
 void Writer::paragraph(const QTextBlock& block)

@@ -23,6 +23,7 @@ private slots:
     void richEditBullets();
     void listTableBullets_data();
     void listTableBullets();
+    void listTableBeatsPn();
     void listTextWithoutListShows();
     void replacesContent();
     void plainText_data();
@@ -309,6 +310,19 @@ void TestRtfReader::listTableBullets()
     QCOMPARE(listStyleOf(blockOf(doc, "plain")), 0);
     // Paragraphs of one \ls stay one list across other paragraphs, so numbering goes on.
     QCOMPARE(blockOf(doc, "c").textList(), blockOf(doc, "a").textList());
+}
+
+void TestRtfReader::listTableBeatsPn()
+{
+    // Whatever the order, a list the table defines wins over the rich edit description.
+    const QByteArray table = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid3}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}";
+    QTextDocument doc;
+    richtext::readRtf(
+        table + "\\pard{\\*\\pn\\pnlvlblt}\\ls1 a\\par\\pard\\ls1{\\*\\pn\\pnlvlblt}b}", &doc);
+    QCOMPARE(blocksText(doc), "a\nb");
+    QCOMPARE(listStyleOf(blockOf(doc, "a")), int(QTextListFormat::ListDecimal));
+    QCOMPARE(listStyleOf(blockOf(doc, "b")), int(QTextListFormat::ListDecimal));
 }
 
 void TestRtfReader::listTextWithoutListShows()
