@@ -222,6 +222,8 @@ void BM_ReopenAfterEdit(benchmark::State& state)
 
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // No colours: their escape codes would run into the ratio lines.
+    Collector() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
