@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kMaxDepth = 200;
 constexpr int kMaxWordLength = 32;
 constexpr int kDefaultSize = 24; // half points
+constexpr int kMaxFamilies = 256;
 
 enum class Dest : uint8_t {
     Text,
@@ -383,20 +385,33 @@ struct ListLevelDef {
 };
 
 struct ListDef {
-    int id = 0;
     std::vector<ListLevelDef> levels;
 };
 
-// Unpaired surrogates become U+FFFD, so the document holds only valid UTF-16.
-QString pairedSurrogates(QString s)
+// Characters that are structure to a document, not text: controls, object and frame
+// markers, non-characters.
+bool isTextChar(char16_t c)
 {
+    return (c >= 0x20 || c == u'\t') && c != 0xFDD0 && c != 0xFDD1 && c != 0xFFFC && c != 0xFFFE &&
+           c != 0xFFFF;
+}
+
+// A list label as body text: only text characters, unpaired surrogates as U+FFFD.
+QString labelText(const QString& s)
+{
+    QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-            ++i;
-        else if (s[i].isSurrogate())
-            s[i] = QChar(0xFFFD);
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += c;
+            out += s[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else if (isTextChar(c.unicode())) {
+            out += c == QChar(0x2029) ? QChar(0x2028) : c;
+        }
     }
-    return s;
+    return out;
 }
 
 int clampInt(qint64 v, int lo, int hi)
@@ -511,11 +526,13 @@ private:
     int ansiCodePage_ = 1252;
     int defaultFont_ = -1;
     QHash<int, Font> fonts_;
+    QSet<QString> usedFamilies_;
     int fontEntry_ = -1;
     QString fontName_;
     std::vector<QColor> colors_; // entry 0 is "auto": invalid colour
     int red_ = -1, green_ = -1, blue_ = -1;
     std::vector<ListDef> lists_;
+    QHash<int, int> listById_;  // \listid -> index in lists_
     QHash<int, int> overrides_; // \ls -> \listid
     int overrideId_ = 0, overrideLs_ = 0;
     QString levelText_;
@@ -872,8 +889,7 @@ void Reader::charOut(char16_t c)
     if (c == 0x2029)
         c = 0x2028;
     // Characters the document treats as structure are not text.
-    if ((c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0xFFFE ||
-        c == 0xFFFF)
+    if (!isTextChar(c))
         return;
     switch (s.dest) {
     case Dest::Text:
@@ -935,7 +951,13 @@ void Reader::flushPendingBytes(QString& out)
 {
     if (pendingBytes_.isEmpty())
         return;
-    out.append(codepages::decodeMultiByte(pendingCodePage_, pendingBytes_));
+    // Converters mark bytes they cannot decode with U+001A; controls are no text.
+    for (const QChar c : codepages::decodeMultiByte(pendingCodePage_, pendingBytes_)) {
+        if (c.unicode() == 0x1A)
+            out.append(QChar(0xFFFD));
+        else if (isTextChar(c.unicode()))
+            out.append(c);
+    }
     pendingBytes_.clear();
 }
 
@@ -959,7 +981,7 @@ void Reader::beginBodyText()
         paraStarted_ = true;
         if (!pendingFallback_.isEmpty() &&
             listStyle(top().para) == QTextListFormat::ListStyleUndefined)
-            run_.append(pairedSurrogates(pendingFallback_));
+            run_.append(labelText(pendingFallback_));
         pendingFallback_.clear();
     }
     if (cellSeparator_) {
@@ -987,8 +1009,14 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
     QTextCharFormat f;
     if (c.font >= 0) {
         auto it = fonts_.constFind(c.font);
-        if (it != fonts_.constEnd() && !it->name.isEmpty())
-            f.setFontFamilies(QStringList{it->name});
+        if (it != fonts_.constEnd() && !it->name.isEmpty()) {
+            // Formats that differ only in family share a hash in the document's format
+            // collection, so each new family makes every later lookup slower: bound them.
+            if (usedFamilies_.contains(it->name) || usedFamilies_.size() < kMaxFamilies) {
+                usedFamilies_.insert(it->name);
+                f.setFontFamilies(QStringList{it->name});
+            }
+        }
     }
     f.setFontPointSize(c.size / 2.0);
     if (c.bold)
@@ -1042,14 +1070,12 @@ QTextListFormat::Style Reader::tableStyle(const ParaProps& p) const
     auto it = overrides_.constFind(p.ls);
     if (it == overrides_.constEnd())
         return QTextListFormat::ListStyleUndefined;
-    for (const ListDef& def : lists_) {
-        if (def.id == *it && !def.levels.empty()) {
-            const ListLevelDef& level =
-                def.levels[std::min<size_t>(size_t(p.ilvl), def.levels.size() - 1)];
-            return styleForNfc(level.nfc, level.text);
-        }
-    }
-    return QTextListFormat::ListStyleUndefined;
+    auto def = listById_.constFind(*it);
+    if (def == listById_.constEnd() || lists_[*def].levels.empty())
+        return QTextListFormat::ListStyleUndefined;
+    const std::vector<ListLevelDef>& levels = lists_[*def].levels;
+    const ListLevelDef& level = levels[std::min<size_t>(size_t(p.ilvl), levels.size() - 1)];
+    return styleForNfc(level.nfc, level.text);
 }
 
 QTextListFormat::Style Reader::listStyle(const ParaProps& p) const
@@ -1308,7 +1334,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         }
     case Dest::List:
         if (info.kw == Kw::ListId && !lists_.empty())
-            lists_.back().id = param;
+            listById_.insert(param, int(lists_.size() - 1));
         return;
     case Dest::ListLevel:
         if (info.kw == Kw::LevelNfc && !lists_.empty() && !lists_.back().levels.empty())
@@ -1512,7 +1538,8 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
 namespace {
 
 // Line ends of any system become paragraphs; characters a document cannot show as text
-// (controls, object and frame markers, non-characters) are left out.
+// (controls, object and frame markers, non-characters) are left out, unpaired surrogates
+// become U+FFFD.
 QString plainForDocument(const QString& text)
 {
     QString out;
@@ -1525,9 +1552,13 @@ QString plainForDocument(const QString& text)
             out += u'\n';
             if (c + 1 < end && c[1] == u'\n')
                 ++c;
-        } else if (u >= 0x20 || u == u'\t' || u == u'\n') {
-            if (u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFE && u != 0xFFFF)
-                out += *c;
+        } else if (c->isHighSurrogate() && c + 1 < end && c[1].isLowSurrogate()) {
+            out += *c++;
+            out += *c;
+        } else if (c->isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else if (u == u'\n' || isTextChar(u)) {
+            out += *c;
         }
     }
     return out;

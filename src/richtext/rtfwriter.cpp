@@ -243,10 +243,14 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
     p.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : defaultFont_.weight()) >=
              QFont::DemiBold;
     p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont_.italic();
-    p.underline =
-        f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
-            ? f.fontUnderline()
-            : defaultFont_.underline();
+    // Any drawn underline style is an underline; the spell checker's wave is not.
+    if (f.hasProperty(QTextFormat::TextUnderlineStyle))
+        p.underline = f.underlineStyle() != QTextCharFormat::NoUnderline &&
+                      f.underlineStyle() != QTextCharFormat::SpellCheckUnderline;
+    else if (f.hasProperty(QTextFormat::FontUnderline))
+        p.underline = f.boolProperty(QTextFormat::FontUnderline);
+    else
+        p.underline = defaultFont_.underline();
     p.strike =
         f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont_.strikeOut();
     if (f.hasProperty(QTextFormat::ForegroundBrush))
@@ -271,7 +275,8 @@ void Writer::collect()
                 lists_.push_back(list);
                 listIndex_.insert(list, int(lists_.size()));
             }
-            if (bulletOf(list->format().style()) == Bullet::Disc)
+            const Bullet kind = bulletOf(list->format().style());
+            if (kind != Bullet::None && kind != Bullet::Numbered)
                 bullets = true;
         }
         propsOf(block.charFormat());
@@ -327,10 +332,28 @@ void Writer::listTable()
 {
     if (lists_.empty())
         return;
+    // Bullet lists of one style share a definition; a numbered list has its own, so its
+    // numbering starts at 1 in every reader. Each list has its own \ls.
+    std::vector<QTextListFormat::Style> defs;
+    std::vector<int> defOf;
+    QHash<int, int> bulletDef;
+    for (const QTextList* list : lists_) {
+        const QTextListFormat::Style style = list->format().style();
+        const bool numbered = bulletOf(style) == Bullet::Numbered;
+        auto it = bulletDef.constFind(int(style));
+        if (!numbered && it != bulletDef.constEnd()) {
+            defOf.push_back(*it);
+            continue;
+        }
+        defs.push_back(style);
+        defOf.push_back(int(defs.size()));
+        if (!numbered)
+            bulletDef.insert(int(style), int(defs.size()));
+    }
     raw("\r\n{\\*");
     control("listtable");
-    for (size_t n = 0; n < lists_.size(); ++n) {
-        const QTextListFormat::Style style = lists_[n]->format().style();
+    for (size_t n = 0; n < defs.size(); ++n) {
+        const QTextListFormat::Style style = defs[n];
         const int nfc = nfcOf(style);
         raw("{");
         control("list");
@@ -371,7 +394,7 @@ void Writer::listTable()
     for (size_t n = 0; n < lists_.size(); ++n) {
         raw("{");
         control("listoverride");
-        control("listid", int(n + 1));
+        control("listid", defOf[n]);
         control("listoverridecount", 0);
         control("ls", int(n + 1));
         raw("}");
@@ -460,11 +483,8 @@ void Writer::listLabel(const QTextList* list)
     const QTextListFormat::Style style = list->format().style();
     const Bullet kind = bulletOf(style);
     const int level = std::clamp(list->format().indent() - 1, 0, 8);
-    control("ls", listIndex_.value(list));
-    control("ilvl", level);
-    control("fi", -360);
-    control("li", 720 * (level + 1));
-    // The visible label for readers without lists, then the list for rich edit controls.
+    // The visible label for readers without lists, the list for rich edit controls, then the
+    // list for word processors: these take the last of \pn and \ls they find.
     raw("{");
     control("pntext");
     if (kind == Bullet::Numbered) {
@@ -492,6 +512,10 @@ void Writer::listLabel(const QTextList* list)
         raw("{\\pntxtb\\'b7}");
     }
     raw("}");
+    control("fi", -360);
+    control("li", 720 * (level + 1));
+    control("ls", listIndex_.value(list));
+    control("ilvl", level);
 }
 
 void Writer::paragraph(const QTextBlock& block)

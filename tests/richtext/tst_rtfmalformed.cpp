@@ -18,6 +18,7 @@ private slots:
     void hugeNumbersAreClamped();
     void deepNesting();
     void manyParagraphs();
+    void manyFonts();
     void corpus();
 };
 
@@ -75,6 +76,10 @@ void TestRtfMalformed::readsWhatItCan_data()
     QTest::newRow("ud outside upr") << QByteArray("{\\rtf1 {\\*\\ud A}B}") << "AB";
     QTest::newRow("lone low surrogate")
         << QByteArray("{\\rtf1 \\u-8701?A}") << QString::fromUtf16(u"\uFFFDA");
+    QTest::newRow("lone surrogate in list label")
+        << QByteArray("{\\rtf1\\ls9 {\\listtext \\u-8701?}d}") << QString::fromUtf16(u"\uFFFDd");
+    QTest::newRow("control in list label")
+        << QByteArray("{\\rtf1\\ls9 {\\listtext a\\'01\\'00b}c}") << "abc";
     QTest::newRow("two high surrogates")
         << QByteArray("{\\rtf1 \\u-10179?\\u-10179?\\u-8701?}")
         << QString::fromUtf16(u"\uFFFD") + QString::fromUtf8("\xF0\x9F\x98\x83");
@@ -83,6 +88,8 @@ void TestRtfMalformed::readsWhatItCan_data()
         << QString::fromUtf16(u"A\u2028B");
     QTest::newRow("multi-byte cut short")
         << QByteArray("{\\rtf1\\ansicpg932 A\\'82}") << QString::fromUtf16(u"A\uFFFD");
+    QTest::newRow("multi-byte invalid")
+        << QByteArray("{\\rtf1\\ansicpg932 A\\'ff\\'ffB}") << QString::fromUtf16(u"A\uFFFD\uFFFDB");
     QTest::newRow("unknown code page")
         << QByteArray("{\\rtf1\\ansicpg12345 A\\'e9B}") << QString::fromUtf16(u"A\u00E9B");
 }
@@ -128,6 +135,25 @@ void TestRtfMalformed::manyParagraphs()
     QTextDocument doc;
     richtext::readRtf("{\\rtf1 " + repeat("x\\par ", 20000) + "}", &doc);
     QCOMPARE(doc.blockCount(), 20000);
+}
+
+void TestRtfMalformed::manyFonts()
+{
+    // Only so many families are kept, so thousands of fonts cannot slow the load down.
+    const int n = 20000;
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < n; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+    rtf += "}";
+    for (int i = 0; i < n; ++i)
+        rtf += "\\f" + QByteArray::number(i) + " " + QByteArray::number(i) + "-";
+    rtf += "\\f0 again}";
+    QTextDocument doc;
+    richtext::readRtf(rtf, &doc);
+    QCOMPARE(familyOf(formatOf(doc, "0-")), "Font0");
+    QCOMPARE(familyOf(formatOf(doc, "255-")), "Font255");
+    QCOMPARE(familyOf(formatOf(doc, "256-")), "");
+    QCOMPARE(familyOf(formatOf(doc, "again")), "Font0");
 }
 
 // Every file of the fuzzer's corpus reads, and what was read survives a write and a read.

@@ -23,6 +23,7 @@ private slots:
     void richEditBullets();
     void listTableBullets_data();
     void listTableBullets();
+    void listTableBeatsPn();
     void listTextWithoutListShows();
     void replacesContent();
     void plainText_data();
@@ -31,6 +32,7 @@ private slots:
     void decodeText();
     void fixtureRichEdit();
     void fixtureLibreOffice();
+    void fixtureLibreOfficeTable();
     void fixturePandoc();
     void fixtureWordLike();
 };
@@ -310,6 +312,19 @@ void TestRtfReader::listTableBullets()
     QCOMPARE(blockOf(doc, "c").textList(), blockOf(doc, "a").textList());
 }
 
+void TestRtfReader::listTableBeatsPn()
+{
+    // Whatever the order, a list the table defines wins over the rich edit description.
+    const QByteArray table = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid3}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid3\\ls1}}";
+    QTextDocument doc;
+    richtext::readRtf(
+        table + "\\pard{\\*\\pn\\pnlvlblt}\\ls1 a\\par\\pard\\ls1{\\*\\pn\\pnlvlblt}b}", &doc);
+    QCOMPARE(blocksText(doc), "a\nb");
+    QCOMPARE(listStyleOf(blockOf(doc, "a")), int(QTextListFormat::ListDecimal));
+    QCOMPARE(listStyleOf(blockOf(doc, "b")), int(QTextListFormat::ListDecimal));
+}
+
 void TestRtfReader::listTextWithoutListShows()
 {
     // A label whose list the reader cannot find is the only trace of it: keep it as text.
@@ -349,6 +364,11 @@ void TestRtfReader::plainText_data()
         << QByteArray("\xD0\x96") << false << QString::fromUtf16(u"Ð–");
     QTest::newRow("line ends of every system")
         << QByteArray("a\r\nb\rc\nd\n\re") << false << "a\nb\nc\nd\n\ne";
+    QTest::newRow("unpaired surrogate") << QByteArray("\xFF\xFE"
+                                                      "a\0\x3D\xD8"
+                                                      "b\0",
+                                                      8)
+                                        << false << QString::fromUtf16(u"a\uFFFDb");
     QTest::newRow("controls left out") << QByteArray("a\x01\0b\tc", 6) << false << "ab\tc";
     QTest::newRow("rtf-like text") << QByteArray("{\\rt") << false << "{\\rt";
     QTest::newRow("rtf header only") << QByteArray("{\\rtf") << true << "";
@@ -461,6 +481,28 @@ void TestRtfReader::fixtureLibreOffice()
     QCOMPARE(blockOf(doc, "Second bullet").textList(), blockOf(doc, "First bullet").textList());
     QCOMPARE(listStyleOf(blockOf(doc, "One")), int(QTextListFormat::ListDecimal));
     QCOMPARE(listStyleOf(blockOf(doc, "Line one")), 0);
+}
+
+void TestRtfReader::fixtureLibreOfficeTable()
+{
+    // Written by LibreOffice Writer from libreoffice_table.html.
+    QTextDocument doc;
+    richtext::readRtf(readFile(fixture("libreoffice_table.rtf")), &doc);
+    QCOMPARE(blocksText(doc), QString::fromUtf16(u"Heading one\nBefore marked after.\n"
+                                                 u"Cell A1\tCell B1\nCell A2\tCell B2\n"
+                                                 u"Ελληνικά и русский\nLevel one\nLevel two"));
+    QCOMPARE(formatOf(doc, "Heading").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, "Heading").fontPointSize(), 24.0);
+    QCOMPARE(formatOf(doc, "marked").background().color(), QColor(Qt::yellow));
+    QCOMPARE(formatOf(doc, "Before").background().style(), Qt::NoBrush);
+    QCOMPARE(formatOf(doc, "Cell B2").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, "Cell A2").fontWeight(), int(QFont::Normal));
+    const QTextList* one = blockOf(doc, "Level one").textList();
+    const QTextList* two = blockOf(doc, "Level two").textList();
+    QVERIFY(one && two && one != two);
+    QCOMPARE(one->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(one->format().indent(), 1);
+    QCOMPARE(two->format().indent(), 2);
 }
 
 void TestRtfReader::fixturePandoc()

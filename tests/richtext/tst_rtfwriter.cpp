@@ -109,6 +109,10 @@ void TestRtfWriter::roundTripFormat_data()
         << "bullet"
         << "" << 0.0 << true << false << false << false << none << int(Qt::AlignHCenter)
         << int(QTextListFormat::ListDisc);
+    QTest::newRow("text in Symbol beside bullets")
+        << "abc"
+        << "Symbol" << 0.0 << false << false << false << false << none << left
+        << int(QTextListFormat::ListDisc);
     QTest::newRow("circle") << "circle"
                             << "" << 0.0 << false << false << false << false << none << left
                             << int(QTextListFormat::ListCircle);
@@ -327,6 +331,7 @@ void TestRtfWriter::escapes_data()
         << QString::fromUtf8("\xF0\x9F\x98\x83") << QByteArray("\\u-10179?\\u-8701?");
     QTest::newRow("tab") << "a\tb" << QByteArray("a\\tab b");
     QTest::newRow("line") << QString::fromUtf16(u"a\u2028b") << QByteArray("a\\line b");
+    QTest::newRow("soft hyphen") << QString::fromUtf16(u"a\u00ADb") << QByteArray("a\\-b");
     QTest::newRow("no-break space") << QString::fromUtf16(u"a\u00A0b") << QByteArray("a\\~b");
 }
 

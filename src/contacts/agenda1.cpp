@@ -1,0 +1,542 @@
+#include "contacts/agenda1.h"
+
+#include "common/funcion.h"
+#include "contacts/agenda2.h"
+#include "contacts/columnaorden.h"
+#include "contacts/listacontactos.h"
+#include "data/dataset.h"
+#include "data/transaction.h"
+#include "platform/busycursor.h"
+#include "platform/messagebox.h"
+#include "storage/datamod.h"
+#include "storage/funcionbd.h"
+#include "storage/imagenes/imagenes.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionToolButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfAgenda1* fAgenda1 = nullptr;
+
+namespace {
+
+constexpr int kAnchoCliente = 673;
+constexpr int kAltoCliente = 429;
+const QColor kAmarilloClaro(255, 255, 185);
+
+const QString kInsert = QStringLiteral(
+    "insert into AGENDA\n"
+    "  (CP, DIASANTO, DIRECCION, DIRECCION2, EMAIL, FECHANACI, ID, MESSANTO, \n"
+    "   MOVIL, NOMBRE, OBS, PAIS, POBLACION, PROVINCIA, TELEFONO)\n"
+    "values\n"
+    "  (:CP, :DIASANTO, :DIRECCION, :DIRECCION2, :EMAIL, :FECHANACI, :ID, :MESSANTO, \n"
+    "   :MOVIL, :NOMBRE, :OBS, :PAIS, :POBLACION, :PROVINCIA, :TELEFONO)");
+const QString kModify = QStringLiteral("update AGENDA\n"
+                                       "set\n"
+                                       "  CP = :CP,\n"
+                                       "  DIASANTO = :DIASANTO,\n"
+                                       "  DIRECCION = :DIRECCION,\n"
+                                       "  DIRECCION2 = :DIRECCION2,\n"
+                                       "  EMAIL = :EMAIL,\n"
+                                       "  FECHANACI = :FECHANACI,\n"
+                                       "  ID = :ID,\n"
+                                       "  MESSANTO = :MESSANTO,\n"
+                                       "  MOVIL = :MOVIL,\n"
+                                       "  NOMBRE = :NOMBRE,\n"
+                                       "  OBS = :OBS,\n"
+                                       "  PAIS = :PAIS,\n"
+                                       "  POBLACION = :POBLACION,\n"
+                                       "  PROVINCIA = :PROVINCIA,\n"
+                                       "  TELEFONO = :TELEFONO\n"
+                                       "where\n"
+                                       "  ID = :OLD_ID");
+const QString kDelete = QStringLiteral("delete from AGENDA\n"
+                                       "where\n"
+                                       "  ID = :OLD_ID");
+const QString kRefresh = QStringLiteral("Select \n"
+                                        "  ID,\n"
+                                        "  NOMBRE,\n"
+                                        "  DIRECCION,\n"
+                                        "  DIRECCION2,\n"
+                                        "  POBLACION,\n"
+                                        "  CP,\n"
+                                        "  PROVINCIA,\n"
+                                        "  PAIS,\n"
+                                        "  TELEFONO,\n"
+                                        "  MOVIL,\n"
+                                        "  EMAIL,\n"
+                                        "  FECHANACI,\n"
+                                        "  DIASANTO,\n"
+                                        "  MESSANTO,\n"
+                                        "  OBS\n"
+                                        "from AGENDA \n"
+                                        "where\n"
+                                        "  ID = :ID");
+
+QFont Fuente(const QString& familia, int puntos)
+{
+    QFont f(familia);
+    f.setPointSize(puntos);
+    return f;
+}
+
+// Cells with a line under each row and none between columns.
+class TDelegadoFilas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+// Toolbar buttons with the 32 x 32 picture on top and the caption right under it, within the
+// bar's 44 pixels.
+class TEstiloBarra : public QProxyStyle {
+public:
+    static constexpr int kAltoBoton = 44;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_ToolButton)
+            if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+                const int texto =
+                    tb->fontMetrics.horizontalAdvance(QString(tb->text).remove(QLatin1Char('&')));
+                return {std::max(texto, tb->iconSize.width()) + 10, kAltoBoton};
+            }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (element != CE_ToolButtonLabel || !tb) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const bool enabled = tb->state & State_Enabled;
+        const QRect r = tb->rect;
+        const QPixmap picture = tb->icon.pixmap(tb->iconSize, painter->device()->devicePixelRatio(),
+                                                enabled ? QIcon::Normal : QIcon::Disabled);
+        const int x = r.left() + (r.width() - tb->iconSize.width()) / 2;
+        painter->drawPixmap(QRect(QPoint(x, r.top()), tb->iconSize), picture);
+        const QRect texto(r.left(), r.top() + tb->iconSize.height() - 2, r.width(),
+                          r.height() - tb->iconSize.height() + 2);
+        drawItemText(painter, texto, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
+                     tb->palette, enabled, tb->text, QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
+TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
+{
+    fAgenda1 = this;
+    setWindowTitle(QStringLiteral("Agenda"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(Fuente(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(kAnchoCliente, kAltoCliente);
+
+    // The contact rows.
+    IbdCli = new data::DataSet(dm->Ibt, this);
+    IbdCli->setObjectName(QStringLiteral("IbdCli"));
+    IbdCli->setSelectSql(QStringLiteral("select * from AGENDA"));
+    IbdCli->setInsertSql(kInsert);
+    IbdCli->setModifySql(kModify);
+    IbdCli->setDeleteSql(kDelete);
+    IbdCli->setRefreshSql(kRefresh);
+    IbdCli->setGenerator(QStringLiteral("ID"), QStringLiteral("IDAGENDA"));
+    IbdCli->addCalculatedField(QStringLiteral("CALCFNACI"), data::FieldType::Text, 10);
+    IbdCli->addCalculatedField(QStringLiteral("CALCSANTO"), data::FieldType::Text, 13);
+    IbdCli->hooks.calcFields = [](data::CalcRow& r) {
+        r.setValue(QStringLiteral("CALCFNACI"),
+                   TextoFechaNaci(r.value(QStringLiteral("FECHANACI"))));
+        r.setValue(QStringLiteral("CALCSANTO"), TextoSanto(r.value(QStringLiteral("DIASANTO")),
+                                                           r.value(QStringLiteral("MESSANTO"))));
+    };
+    IbdCli->hooks.beforePost = [this] {
+        const QVariant nombre = IbdCli->value(QStringLiteral("NOMBRE"));
+        if (nombre.isValid())
+            IbdCli->setValue(QStringLiteral("NOMBRE"), RecortarNombre(nombre.toString()));
+    };
+    IbdCli->hooks.afterPost = [] { dm->Ibt.commitRetaining(); };
+    IbdCli->hooks.afterDelete = [] { dm->Ibt.commitRetaining(); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Toolbar.
+    ActionToolBar1 = new QToolBar(this);
+    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    ActionToolBar1->setFixedHeight(44);
+    ActionToolBar1->setIconSize(QSize(32, 32));
+    ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ActionToolBar1->setMovable(false);
+    ActionToolBar1->setFloatable(false);
+    ActionToolBar1->setContentsMargins(0, 0, 0, 0);
+    ActionToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ActionToolBar1->layout()->setSpacing(0);
+    ActionToolBar1->setFont(Fuente(QStringLiteral("Tahoma"), 8));
+    const auto accion = [this](const QString& caption, const QString& item, int imagen,
+                               void (TfAgenda1::*handler)()) {
+        auto* a = new QAction(QIcon(Imagen32(imagen)), caption, this);
+        a->setIconText(item); // the toolbar item's own caption, with its mnemonic
+        a->setProperty("category", QStringLiteral("Menu"));
+        connect(a, &QAction::triggered, this, handler);
+        ActionToolBar1->addAction(a);
+        return a;
+    };
+    acNuevo = accion(QStringLiteral("Nuevo"), QStringLiteral("&Nuevo"), Indice32::Nuevo,
+                     &TfAgenda1::acNuevoExecute);
+    acEditar = accion(QStringLiteral("Editar"), QStringLiteral("E&ditar"), Indice32::Editar,
+                      &TfAgenda1::acEditarExecute);
+    acObservaciones = accion(QStringLiteral("Observaciones"), QStringLiteral("&Observaciones"),
+                             Indice32::Observaciones, &TfAgenda1::acObservacionesExecute);
+    acBorrar = accion(QStringLiteral("Borrar"), QStringLiteral("&Borrar"), Indice32::Borrar,
+                      &TfAgenda1::acBorrarExecute);
+    acSalir = accion(QStringLiteral("Salir"), QStringLiteral("&Salir"), Indice32::Salir,
+                     &TfAgenda1::acSalirExecute);
+    auto* estilo = new TEstiloBarra;
+    estilo->setParent(ActionToolBar1);
+    for (QAction* a : ActionToolBar1->actions())
+        if (QWidget* b = ActionToolBar1->widgetForAction(a)) {
+            b->setStyle(estilo);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->installEventFilter(this); // no tooltips on the toolbar
+        }
+    layout->addWidget(ActionToolBar1);
+
+    // Grid.
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DsCli = new TModeloRejilla(IbdCli, DBGrid1);
+    DsCli->setObjectName(QStringLiteral("DsCli"));
+    DsCli->setColumns(ColumnasAgenda());
+    DsCli->setHeader(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"));
+    DsCli->setHeader(QStringLiteral("TELEFONO"), QStringLiteral("Teléfono"));
+    DsCli->setHeader(QStringLiteral("MOVIL"), QStringLiteral("Móvil"));
+    DsCli->setHeader(QStringLiteral("CALCFNACI"), QStringLiteral("F.Naci."));
+    DsCli->setHeader(QStringLiteral("CALCSANTO"), QStringLiteral("Onomástica"));
+    // Odd record numbers (the first, third, ... row) on light yellow; the selection paints
+    // over it.
+    DsCli->setRole(QString(), Qt::BackgroundRole, [](int row) -> QVariant {
+        return row % 2 == 0 ? QVariant(QBrush(kAmarilloClaro)) : QVariant();
+    });
+    DBGrid1->setModel(DsCli);
+    DBGrid1->setItemDelegate(new TDelegadoFilas(DBGrid1));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setShowGrid(false);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    DBGrid1->verticalHeader()->hide();
+    const QFontMetrics fm(font());
+    DBGrid1->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    titulos->setSectionsClickable(true);
+    titulos->setHighlightSections(false);
+    titulos->setSortIndicatorShown(false);
+    titulos->setSectionResizeMode(QHeaderView::Interactive);
+    titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titulos->setStretchLastSection(false);
+    DBGrid1->setColumnWidth(0, 281);
+    DBGrid1->setColumnWidth(1, 108);
+    DBGrid1->setColumnWidth(2, 103);
+    // A field's default width: its size in digit widths, or its title when that is wider.
+    const auto anchoCampo = [&fm](int caracteres, const QString& titulo) {
+        return std::max(caracteres * fm.horizontalAdvance(QLatin1Char('0')),
+                        fm.horizontalAdvance(titulo)) +
+               8;
+    };
+    DBGrid1->setColumnWidth(3, anchoCampo(10, QStringLiteral("F.Naci.")));
+    DBGrid1->setColumnWidth(4, anchoCampo(13, QStringLiteral("Onomástica")));
+    // The selection stays visible while the grid has no focus.
+    QPalette p = DBGrid1->palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    DBGrid1->setPalette(p);
+    layout->addWidget(DBGrid1, 1);
+
+    connect(titulos, &QHeaderView::sectionClicked, this, &TfAgenda1::DBGrid1TitleClick);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfAgenda1::DBGrid1DblClick);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!syncing_ && current.isValid() && current.row() != IbdCli->currentRow())
+                    IbdCli->moveTo(current.row());
+            });
+    connect(IbdCli, &data::RowSource::currentRowChanged, this, &TfAgenda1::SeleccionarFilaActual);
+    connect(IbdCli, &data::RowSource::wasReset, this, &TfAgenda1::SeleccionarFilaActual);
+    connect(IbdCli, &data::RowSource::rowRemoved, this, &TfAgenda1::SeleccionarFilaActual);
+
+    // A-Z bar.
+    ButtonGroup1 = new QWidget(this);
+    ButtonGroup1->setObjectName(QStringLiteral("ButtonGroup1"));
+    ButtonGroup1->setFixedHeight(24);
+    ButtonGroup1->setFocusPolicy(Qt::NoFocus);
+    Botones = new QButtonGroup(ButtonGroup1);
+    auto* barra = new QHBoxLayout(ButtonGroup1);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(0);
+    for (int i = 0; i < 26; ++i) {
+        auto* b = new QPushButton(QString(QChar(u'A' + i)), ButtonGroup1);
+        b->setFixedSize(25, 24);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        Botones->addButton(b, i);
+        barra->addWidget(b);
+    }
+    barra->addStretch(1);
+    connect(Botones, &QButtonGroup::idClicked, this, &TfAgenda1::ButtonGroup1ButtonClicked);
+    layout->addWidget(ButtonGroup1);
+
+    // Every key of this window passes here before the focused control.
+    qApp->installEventFilter(this);
+}
+
+TfAgenda1::~TfAgenda1()
+{
+    qApp->removeEventFilter(this);
+    if (fAgenda1 == this)
+        fAgenda1 = nullptr;
+}
+
+void TfAgenda1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TfAgenda1::FormShow()
+{
+    AbrirDataSet(IbdCli, QStringLiteral("select * from agenda order by nombre"));
+    CampoOrden = QStringLiteral("nombre");
+    MarcarColumnaOrden(DBGrid1, QStringLiteral("NOMBRE"));
+    HabilitarAcciones();
+    if (!stPosicion.isEmpty())
+        IbdCli->locate(QStringLiteral("NOMBRE"), stPosicion);
+    if (IbdCli->isEmpty())
+        platform::showMessage(this, QStringLiteral("Info"),
+                              QStringLiteral("Su agenda está vacia.") + SaltoLinea +
+                                  QStringLiteral("Para introducir una persona pulse el botón "
+                                                 "\"Nuevo\""),
+                              platform::MsgIcon::Information);
+}
+
+void TfAgenda1::done(int r)
+{
+    FormClose();
+    QDialog::done(r);
+}
+
+void TfAgenda1::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    ConfirmarTransaccion();
+}
+
+bool TfAgenda1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && watched != this && qobject_cast<QWidget*>(watched) &&
+        static_cast<QWidget*>(watched)->parentWidget() == ActionToolBar1)
+        return true;
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && isVisible()) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (FormKeyDown(k->key(), k->modifiers()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfAgenda1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers otros = modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (otros != Qt::NoModifier)
+        return false; // Alt and Ctrl combinations belong to the toolbar's mnemonics
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        acEditar->trigger();
+        return true;
+    case Qt::Key_Escape:
+        acSalir->trigger();
+        return true;
+    case Qt::Key_Insert:
+        acNuevo->trigger();
+        return true;
+    case Qt::Key_Delete:
+        acBorrar->trigger();
+        return true;
+    default:
+        break;
+    }
+    const bool digito = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (digito && (modifiers & Qt::KeypadModifier))
+        return false; // only the digits of the main keyboard
+    const QString inicial = TextoInicial(key);
+    if (inicial.isEmpty())
+        return false;
+    BuscarInicial(inicial);
+    return true;
+}
+
+void TfAgenda1::BuscarInicial(const QString& texto)
+{
+    if (CampoOrden.toUpper() != QLatin1String("NOMBRE"))
+        return;
+    IbdCli->locate(QStringLiteral("NOMBRE"), texto, data::LocateOption::PartialKey);
+}
+
+void TfAgenda1::CargarLista(int id)
+{
+    AbrirDataSet(IbdCli, SentenciaLista(CampoOrden));
+    if (id != 0)
+        IbdCli->locate(QStringLiteral("ID"), id);
+}
+
+void TfAgenda1::HabilitarAcciones()
+{
+    const bool hayFilas = IbdCli->isActive() && !IbdCli->isEmpty();
+    acEditar->setEnabled(hayFilas);
+    acObservaciones->setEnabled(hayFilas);
+    acBorrar->setEnabled(hayFilas);
+    acNuevo->setEnabled(true);
+    acSalir->setEnabled(true);
+}
+
+void TfAgenda1::SeleccionarFilaActual()
+{
+    const int row = IbdCli->isActive() ? IbdCli->currentRow() : -1;
+    syncing_ = true;
+    if (row < 0 || row >= DsCli->rowCount()) {
+        DBGrid1->selectionModel()->clearSelection();
+    } else {
+        const QModelIndex actual = DBGrid1->currentIndex();
+        const QModelIndex index = DsCli->index(row, actual.isValid() ? actual.column() : 0);
+        DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+        DBGrid1->scrollTo(index);
+    }
+    syncing_ = false;
+}
+
+int TfAgenda1::IdActual() const
+{
+    return IbdCli->isActive() && !IbdCli->isEmpty() ? IbdCli->value(QStringLiteral("ID")).toInt()
+                                                    : 0;
+}
+
+void TfAgenda1::DBGrid1TitleClick(int column)
+{
+    const QStringList campos = DsCli->columns();
+    if (column < 0 || column >= campos.size())
+        return;
+    CampoOrden = campos[column];
+    MarcarColumnaOrden(DBGrid1, CampoOrden);
+    CargarLista(0);
+}
+
+void TfAgenda1::DBGrid1DblClick()
+{
+    acEditar->trigger();
+}
+
+void TfAgenda1::ButtonGroup1ButtonClicked(int index)
+{
+    if (CampoOrden != QLatin1String("NOMBRE")) {
+        CampoOrden = QStringLiteral("NOMBRE");
+        MarcarColumnaOrden(DBGrid1, CampoOrden);
+        CargarLista(0);
+    }
+    IbdCli->locate(QStringLiteral("NOMBRE"), Botones->button(index)->text(),
+                   data::LocateOption::PartialKey);
+    DBGrid1->setFocus();
+}
+
+void TfAgenda1::AbrirEditor(const QString& caption, bool alta)
+{
+    TfAgenda2 editor(this);
+    editor.setWindowTitle(caption);
+    editor.swAlta = alta;
+    editor.exec();
+}
+
+void TfAgenda1::acNuevoExecute()
+{
+    IbdCli->append();
+    IbdCli->setValue(QStringLiteral("FECHANACI"), Hoy());
+    AbrirEditor(QStringLiteral("Nuevo"), true);
+    pubPestana = 0;
+    CargarLista(IdActual());
+    HabilitarAcciones();
+}
+
+void TfAgenda1::acEditarExecute()
+{
+    if (!IbdCli->isActive() || IbdCli->isEmpty())
+        return;
+    AbrirEditor(QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(),
+                false);
+    pubPestana = 0;
+    CargarLista(IdActual());
+}
+
+void TfAgenda1::acObservacionesExecute()
+{
+    pubPestana = 1;
+    acEditar->trigger();
+}
+
+void TfAgenda1::acBorrarExecute()
+{
+    if (!IbdCli->isActive() || IbdCli->isEmpty())
+        return;
+    const QString texto = QStringLiteral("¿ Seguro que quiere borrar ") +
+                          IbdCli->value(QStringLiteral("NOMBRE")).toString() +
+                          QStringLiteral(" ?") + SaltoDoble;
+    if (platform::showMessage(this, QStringLiteral("¡ Atención !"), texto,
+                              platform::MsgIcon::Question,
+                              platform::MsgButtons::YesNo) == platform::MsgAnswer::No)
+        return;
+    platform::BusyCursor cursor;
+    IbdCli->remove();
+    HabilitarAcciones();
+}
+
+void TfAgenda1::acSalirExecute()
+{
+    close();
+}

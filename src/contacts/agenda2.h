@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TezDBRichEdit;
+
+namespace data {
+class DataSet;
+}
+
+// A drop-down box that says when its list closes, after the choice made in it is current.
+class TCbCierre : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override;
+
+signals:
+    void closeUp();
+};
+
+// A line edit that keeps or drops the whole-text selection when tabbed into.
+class TEdCampo : public QLineEdit {
+    Q_OBJECT
+public:
+    TEdCampo(bool autoSelect, QWidget* parent) : QLineEdit(parent), autoSelect_(autoSelect) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool autoSelect_;
+};
+
+// A date picker that Tab leaves, instead of moving between its day, month and year.
+class TDtpFecha : public QDateEdit {
+    Q_OBJECT
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
+
+// The contact editor: one contact, the current row of the contact list's dataset, edited in
+// place. Opened modally by the list (fAgenda1), which sets the caption and swAlta first.
+class TfAgenda2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfAgenda2(QWidget* parent = nullptr);
+    ~TfAgenda2() override;
+
+    // True when the caller appended a new row before opening the window.
+    bool swAlta = false;
+
+    QTabWidget* Pc1;
+    QWidget* TsDp;
+    QWidget* TsObs;
+    TEdCampo* DbEdNom;
+    TEdCampo* DBEdit7;
+    TEdCampo* DBEdit10;
+    TEdCampo* DBEdit9;
+    TEdCampo* DBEdit8;
+    TEdCampo* DBEdit3;
+    TEdCampo* DBEdit1;
+    TEdCampo* DBEdit11;
+    TEdCampo* DbEdSms;
+    TEdCampo* DbEdEmail;
+    QLabel* LbEmail;
+    QToolButton* SbCopyEmail;
+    TDtpFecha* DtpFn;
+    TCbCierre* CbDias;
+    TCbCierre* CbMess;
+    TezDBRichEdit* ezDBRichEdit1;
+    QPushButton* BbGuardaCli;
+    QPushButton* BbSalir;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void done(int r) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void CbDiasCloseUp();
+    void CbMessCloseUp();
+    void BbGuardaCliClick();
+    void BbSalirClick();
+    void LbEmailClick();
+    void SbCopyEmailClick();
+
+    data::DataSet* ds() const;
+    bool editando() const;
+    void AsegurarEdicion();
+
+    bool shown_ = false;
+};

@@ -1,0 +1,37 @@
+#include "contacts/columnaorden.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QPalette>
+#include <QTableView>
+
+QVariant TModeloRejilla::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole)
+        return colorTitulo_.value(section);
+    return data::DataSetModel::headerData(section, orientation, role);
+}
+
+bool TModeloRejilla::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                   int role)
+{
+    if (orientation != Qt::Horizontal || role != Qt::ForegroundRole || section < 0 ||
+        section >= columnCount())
+        return false;
+    colorTitulo_.insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+void MarcarColumnaOrden(QTableView* grid, const QString& campo)
+{
+    auto* model = qobject_cast<data::DataSetModel*>(grid->model());
+    if (!model)
+        return;
+    const QStringList campos = model->columns();
+    const QColor normal = QApplication::palette().color(QPalette::WindowText);
+    for (int c = 0; c < campos.size(); ++c) {
+        const QColor color = campos[c] == campo ? QColor(255, 0, 0) : normal;
+        model->setHeaderData(c, Qt::Horizontal, QBrush(color), Qt::ForegroundRole);
+    }
+}

@@ -1,0 +1,562 @@
+#include "agendafixture.h"
+#include "common/funcion.h"
+#include "contacts/agenda1.h"
+#include "contacts/agenda2.h"
+#include "contacts/columnaorden.h"
+#include "data/dataset.h"
+#include "data/memtable.h"
+#include "platform/messagebox.h"
+#include "storage/datamod.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+using C = AgendaFixture::Contacto;
+
+QColor ColorTitulo(QTableView* grid, int col)
+{
+    return grid->model()
+        ->headerData(col, Qt::Horizontal, Qt::ForegroundRole)
+        .value<QBrush>()
+        .color();
+}
+
+QStringList NombresRejilla(TfAgenda1& w)
+{
+    QStringList r;
+    for (int row = 0; row < w.DsCli->rowCount(); ++row)
+        r.append(w.DsCli->index(row, 0).data().toString());
+    return r;
+}
+
+QString NombreActual(TfAgenda1& w)
+{
+    return w.IbdCli->value(QStringLiteral("NOMBRE")).toString();
+}
+
+// Watches for a modal window while a step runs: any that opens is closed and counted.
+class VigilanteModal {
+public:
+    VigilanteModal()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++abiertas_;
+                w->close();
+            }
+        });
+        timer_.start(10);
+    }
+    int abiertas() const { return abiertas_; }
+
+private:
+    QTimer timer_;
+    int abiertas_ = 0;
+};
+
+} // namespace
+
+class TestAgenda1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void ventana();
+    void agendaVacia();
+    void calculados();
+    void ordenar_data();
+    void ordenar();
+    void marcarColumnaOrden();
+    void saltoInicial_data();
+    void saltoInicial();
+    void posicion_data();
+    void posicion();
+    void borrar_data();
+    void borrar();
+    void nombreRecortado();
+    void editarMantieneOrden();
+    void dobleClicYObservaciones();
+    void cerrarConfirma();
+
+private:
+    void Abrir(TfAgenda1& w);
+    void Rellenar();
+
+    std::unique_ptr<AgendaFixture> db_;
+};
+
+void TestAgenda1::initTestCase()
+{
+    db_ = std::make_unique<AgendaFixture>();
+    FijarHoy(QDate(2024, 5, 10));
+}
+
+void TestAgenda1::init()
+{
+    platform::clearScriptedMessages();
+    platform::setNonInteractive(true);
+    db_->vaciar();
+}
+
+void TestAgenda1::cleanup()
+{
+    if (dm->Ibt.isActive())
+        dm->Ibt.commit();
+}
+
+void TestAgenda1::Abrir(TfAgenda1& w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+void TestAgenda1::Rellenar()
+{
+    db_->insertar(C{"MARTA", "333", "900", QDate(1990, 1, 5), 7, 3});
+    db_->insertar(C{"ANA", "222", "800", QDate(1950, 12, 20), 25, 9});
+    db_->insertar(C{"ZOE", "111", "700", QVariant(), QVariant(), QVariant()});
+    db_->insertar(C{"MIGUEL", "444", "600", QDate(1899, 12, 30), 1, 3});
+    db_->insertar(C{"BEA", "555", "500", QDate(1970, 6, 15), 8, 1});
+    db_->insertar(C{"3 CERDITOS", "666", "400", QDate(2000, 2, 2), 0, 12});
+}
+
+void TestAgenda1::ventana()
+{
+    TfAgenda1 w;
+    Abrir(w);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Agenda"));
+    QCOMPARE(w.size(), QSize(673, 429));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.ActionToolBar1->height(), 44);
+    QStringList items;
+    for (QAction* a : w.ActionToolBar1->actions())
+        items << a->iconText() + QLatin1Char('/') + a->text();
+    QCOMPARE(items, (QStringList{"&Nuevo/Nuevo", "E&ditar/Editar", "&Observaciones/Observaciones",
+                                 "&Borrar/Borrar", "&Salir/Salir"}));
+    QStringList titulos;
+    for (int c = 0; c < w.DsCli->columnCount(); ++c)
+        titulos << w.DsCli->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titulos, (QStringList{"Nombre", "Teléfono", "Móvil", "F.Naci.", "Onomástica"}));
+    QCOMPARE(w.DBGrid1->columnWidth(0), 281);
+    QCOMPARE(w.DBGrid1->columnWidth(1), 108);
+    QCOMPARE(w.DBGrid1->columnWidth(2), 103);
+    QVERIFY(w.DBGrid1->verticalHeader()->isHidden());
+    QCOMPARE(w.DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(w.Botones->buttons().size(), 26);
+    QCOMPARE(w.Botones->button(0)->text(), QStringLiteral("A"));
+    QCOMPARE(w.Botones->button(25)->text(), QStringLiteral("Z"));
+    QCOMPARE(w.Botones->button(0)->width(), 25);
+    QCOMPARE(w.ButtonGroup1->height(), 24);
+    QCOMPARE(w.DBGrid1->geometry().top(), 44);
+    QCOMPARE(w.DBGrid1->geometry().bottom(), 429 - 24 - 1);
+
+    // The toolbar captions carry access keys: Alt+N is Nuevo.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString titulo;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        titulo = e->windowTitle();
+        e->BbSalir->click();
+    });
+    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(titulo, QStringLiteral("Nuevo"));
+}
+
+void TestAgenda1::agendaVacia()
+{
+    TfAgenda1 w;
+    Abrir(w);
+    QCOMPARE(platform::shownMessages().size(), 1);
+    const platform::ShownMessage m = platform::shownMessages().first();
+    QCOMPARE(m.caption, QStringLiteral("Info"));
+    QCOMPARE(m.text, QString::fromUtf8("Su agenda está vacia.\n\rPara introducir una persona "
+                                       "pulse el botón \"Nuevo\""));
+    QCOMPARE(m.icon, platform::MsgIcon::Information);
+    QCOMPARE(m.buttons, platform::MsgButtons::Ok);
+    QVERIFY(!w.acEditar->isEnabled());
+    QVERIFY(!w.acObservaciones->isEnabled());
+    QVERIFY(!w.acBorrar->isEnabled());
+    QVERIFY(w.acNuevo->isEnabled());
+    QVERIFY(w.acSalir->isEnabled());
+
+    {
+        VigilanteModal vigilante;
+        QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+        w.acObservaciones->trigger();
+        QTest::mouseDClick(w.DBGrid1->viewport(), Qt::LeftButton);
+        QCOMPARE(vigilante.abiertas(), 0);
+    }
+    QCOMPARE(platform::shownMessages().size(), 1);
+    QVERIFY(w.isVisible());
+
+    // Insert opens a new contact; once saved, the three actions are enabled.
+    QString titulo;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        titulo = e->windowTitle();
+        QTest::keyClicks(e->DbEdNom, QStringLiteral("ana"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QTest::keyClick(w.DBGrid1, Qt::Key_Insert);
+    QCOMPARE(titulo, QStringLiteral("Nuevo"));
+    const QList<int> ids = db_->ids();
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(db_->columna(ids[0], "NOMBRE").toString(), QStringLiteral("ANA"));
+    QCOMPARE(db_->columna(ids[0], "FECHANACI").toDate(), QDate(2024, 5, 10));
+    QVERIFY(w.acEditar->isEnabled());
+    QVERIFY(w.acObservaciones->isEnabled());
+    QVERIFY(w.acBorrar->isEnabled());
+    QCOMPARE(NombreActual(w), QStringLiteral("ANA"));
+    QCOMPARE(w.pubPestana, 0);
+}
+
+void TestAgenda1::calculados()
+{
+    const int conFecha = db_->insertar(C{"A", "", "", QDate(1985, 3, 7), 7, 3});
+    const int diaCero = db_->insertar(C{"B", "", "", QDate(1899, 12, 30), 0, 3});
+    const int nula = db_->insertar(C{"C", "", "", QVariant(), 7, QVariant()});
+    TfAgenda1 w;
+    Abrir(w);
+    const auto celda = [&](int id, int col) {
+        w.IbdCli->locate(QStringLiteral("ID"), id);
+        return w.DsCli->index(w.IbdCli->currentRow(), col).data().toString();
+    };
+    QCOMPARE(celda(conFecha, 3), FechaCorta(QDate(1985, 3, 7)));
+    QCOMPARE(celda(conFecha, 4), QStringLiteral("7 Marzo"));
+    QCOMPARE(celda(diaCero, 3), QString());
+    QCOMPARE(celda(diaCero, 4), QString());
+    QCOMPARE(celda(nula, 3), QString());
+    QCOMPARE(celda(nula, 4), QString());
+    // Odd record numbers are light yellow.
+    QCOMPARE(w.DsCli->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(255, 255, 185));
+    QVERIFY(!w.DsCli->index(1, 0).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(w.DsCli->index(2, 4).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(255, 255, 185));
+}
+
+void TestAgenda1::ordenar_data()
+{
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("Nombre") << 0 << "NOMBRE"
+                            << QStringList{"3 CERDITOS", "ANA", "BEA", "MARTA", "MIGUEL", "ZOE"};
+    QTest::newRow("Teléfono") << 1 << "TELEFONO"
+                              << QStringList{"ZOE", "ANA", "MARTA", "MIGUEL", "BEA", "3 CERDITOS"};
+    QTest::newRow("Móvil") << 2 << "MOVIL"
+                           << QStringList{"3 CERDITOS", "BEA", "MIGUEL", "ZOE", "ANA", "MARTA"};
+    // The full date: 1950 before 1990 whatever the months; no date first.
+    QTest::newRow("F.Naci.") << 3 << "CALCFNACI"
+                             << QStringList{"ZOE", "MIGUEL", "ANA", "BEA", "MARTA", "3 CERDITOS"};
+    // Month, then day.
+    QTest::newRow("Onomástica") << 4 << "CALCSANTO" << QStringList{"ZOE",   "BEA", "MIGUEL",
+                                                                   "MARTA", "ANA", "3 CERDITOS"};
+}
+
+void TestAgenda1::ordenar()
+{
+    QFETCH(int, columna);
+    QFETCH(QString, campo);
+    QFETCH(QStringList, nombres);
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    QCOMPARE(w.campoOrden(), QStringLiteral("nombre"));
+    QCOMPARE(ColorTitulo(w.DBGrid1, 0), QColor(255, 0, 0));
+    w.IbdCli->moveTo(3);
+    QTest::mouseClick(
+        w.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(w.DBGrid1->horizontalHeader()->sectionViewportPosition(columna) + 5, 5));
+    QCOMPARE(w.campoOrden(), campo);
+    QCOMPARE(NombresRejilla(w), nombres);
+    QCOMPARE(w.IbdCli->currentRow(), 0);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
+    const QColor normal = QApplication::palette().color(QPalette::WindowText);
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(ColorTitulo(w.DBGrid1, c), c == columna ? QColor(255, 0, 0) : normal);
+}
+
+void TestAgenda1::marcarColumnaOrden()
+{
+    data::MemTable t;
+    for (const char* f : {"NOMBRE", "TELEFONO", "EMAIL"})
+        t.addField(QString::fromLatin1(f), data::FieldType::Text, 50);
+    t.open();
+    QTableView grid;
+    auto* model = new TModeloRejilla(&t, &grid);
+    grid.setModel(model);
+    const QColor rojo(255, 0, 0);
+    const QColor normal = QApplication::palette().color(QPalette::WindowText);
+    MarcarColumnaOrden(&grid, QStringLiteral("NOMBRE"));
+    QCOMPARE(ColorTitulo(&grid, 0), rojo);
+    QCOMPARE(ColorTitulo(&grid, 1), normal);
+    QCOMPARE(ColorTitulo(&grid, 2), normal);
+    MarcarColumnaOrden(&grid, QStringLiteral("nombre"));
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(ColorTitulo(&grid, c), normal);
+    MarcarColumnaOrden(&grid, QStringLiteral("EMAIL"));
+    QCOMPARE(ColorTitulo(&grid, 2), rojo);
+    QCOMPARE(ColorTitulo(&grid, 0), normal);
+}
+
+void TestAgenda1::saltoInicial_data()
+{
+    QTest::addColumn<int>("orden");    // column clicked first, -1 for none
+    QTest::addColumn<QString>("como"); // key, shift, button
+    QTest::addColumn<QString>("letra");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("key in name order") << -1 << "key"
+                                       << "M"
+                                       << "MARTA"
+                                       << "nombre";
+    QTest::newRow("Shift key in name order") << -1 << "shift"
+                                             << "M"
+                                             << "MARTA"
+                                             << "nombre";
+    QTest::newRow("digit key") << -1 << "key"
+                               << "3"
+                               << "3 CERDITOS"
+                               << "nombre";
+    QTest::newRow("key, no such initial") << -1 << "key"
+                                          << "X"
+                                          << "BEA"
+                                          << "nombre";
+    QTest::newRow("button in name order") << -1 << "button"
+                                          << "Z"
+                                          << "ZOE"
+                                          << "NOMBRE";
+    QTest::newRow("key in phone order does nothing") << 1 << "key"
+                                                     << "M"
+                                                     << "BEA"
+                                                     << "TELEFONO";
+    QTest::newRow("button in phone order sorts by name") << 1 << "button"
+                                                         << "M"
+                                                         << "MARTA"
+                                                         << "NOMBRE";
+    QTest::newRow("button, no such initial") << 0 << "button"
+                                             << "X"
+                                             << "BEA"
+                                             << "NOMBRE";
+}
+
+void TestAgenda1::saltoInicial()
+{
+    QFETCH(int, orden);
+    QFETCH(QString, como);
+    QFETCH(QString, letra);
+    QFETCH(QString, esperado);
+    QFETCH(QString, campo);
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    if (orden >= 0)
+        QTest::mouseClick(
+            w.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+            QPoint(w.DBGrid1->horizontalHeader()->sectionViewportPosition(orden) + 5, 5));
+    QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("BEA")));
+    const Qt::Key tecla = letra.at(0).isDigit()
+                              ? Qt::Key(Qt::Key_0 + letra.at(0).digitValue())
+                              : Qt::Key(Qt::Key_A + (letra.at(0).unicode() - 'A'));
+    if (como == QLatin1String("button"))
+        QTest::mouseClick(w.Botones->button(letra.at(0).unicode() - 'A'), Qt::LeftButton);
+    else
+        QTest::keyClick(w.DBGrid1, tecla,
+                        como == QLatin1String("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(NombreActual(w), esperado);
+    QCOMPARE(w.campoOrden(), campo);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
+    if (campo == QLatin1String("NOMBRE")) {
+        QCOMPARE(ColorTitulo(w.DBGrid1, 0), QColor(255, 0, 0));
+        QCOMPARE(NombresRejilla(w).first(), QStringLiteral("3 CERDITOS"));
+    }
+    if (como == QLatin1String("button"))
+        QVERIFY(w.DBGrid1->hasFocus() || QApplication::focusWidget() == w.DBGrid1);
+}
+
+void TestAgenda1::posicion_data()
+{
+    QTest::addColumn<QString>("posicion");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<bool>("primeroDeDos");
+    QTest::newRow("none") << ""
+                          << "ANA" << false;
+    QTest::newRow("a name") << "MARTA"
+                            << "MARTA" << false;
+    QTest::newRow("two of the same name") << "LUIS"
+                                          << "LUIS" << true;
+    QTest::newRow("case counts") << "luis"
+                                 << "ANA" << false;
+    QTest::newRow("whole value") << "LUI"
+                                 << "ANA" << false;
+}
+
+void TestAgenda1::posicion()
+{
+    QFETCH(QString, posicion);
+    QFETCH(QString, esperado);
+    QFETCH(bool, primeroDeDos);
+    db_->insertar(C{"MARTA", "1", "", QVariant(), 0, 0});
+    db_->insertar(C{"LUIS", "2", "", QVariant(), 0, 0});
+    db_->insertar(C{"ANA", "3", "", QVariant(), 0, 0});
+    db_->insertar(C{"LUIS", "4", "", QVariant(), 0, 0});
+    TfAgenda1 w;
+    w.stPosicion = posicion;
+    Abrir(w);
+    QCOMPARE(NombreActual(w), esperado);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
+    if (primeroDeDos) {
+        QCOMPARE(w.IbdCli->currentRow(), NombresRejilla(w).indexOf(QStringLiteral("LUIS")));
+        QCOMPARE(NombresRejilla(w).at(w.IbdCli->currentRow() + 1), QStringLiteral("LUIS"));
+    }
+}
+
+void TestAgenda1::borrar_data()
+{
+    QTest::addColumn<bool>("si");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestAgenda1::borrar()
+{
+    QFETCH(bool, si);
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("MARTA")));
+    const int id = w.IbdCli->value(QStringLiteral("ID")).toInt();
+    platform::queueAnswer(si ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(platform::shownMessages().size(), 1);
+    const platform::ShownMessage m = platform::shownMessages().first();
+    QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
+    QCOMPARE(m.text, QStringLiteral("¿ Seguro que quiere borrar MARTA ?\n\r\n\r"));
+    QCOMPARE(m.icon, platform::MsgIcon::Question);
+    QCOMPARE(m.buttons, platform::MsgButtons::YesNo);
+    // Read in a transaction of its own: the delete is committed at once.
+    QCOMPARE(db_->ids(QStringLiteral("where ID = %1").arg(id)).size(), si ? 0 : 1);
+    QCOMPARE(w.DsCli->rowCount(), si ? 5 : 6);
+    QCOMPARE(NombresRejilla(w).contains(QStringLiteral("MARTA")), !si);
+    QCOMPARE(NombreActual(w), si ? QStringLiteral("MIGUEL") : QStringLiteral("MARTA"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
+
+    // The last row deleted: the previous one becomes current; the empty list disables.
+    if (si) {
+        w.IbdCli->last();
+        for (int i = 0; i < 5; ++i) {
+            platform::queueAnswer(platform::MsgAnswer::Yes);
+            w.acBorrar->trigger();
+        }
+        QCOMPARE(db_->cuenta(), 0);
+        QVERIFY(!w.acBorrar->isEnabled());
+        QVERIFY(!w.acEditar->isEnabled());
+    }
+}
+
+void TestAgenda1::nombreRecortado()
+{
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        QTest::keyClicks(e->DbEdNom, QStringLiteral("  luis gil  "));
+        QCOMPARE(e->DbEdNom->text(), QStringLiteral("  LUIS GIL  "));
+        QTest::keyClick(e->DbEdNom, Qt::Key_Return); // Guardar is the default button
+    });
+    w.acNuevo->trigger();
+    const QList<int> ids = db_->ids(QStringLiteral("where NOMBRE starting with 'LUIS'"));
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(db_->columna(ids[0], "NOMBRE").toString(), QStringLiteral("LUIS GIL"));
+    QCOMPARE(NombreActual(w), QStringLiteral("LUIS GIL"));
+    QCOMPARE(NombresRejilla(w).indexOf(QStringLiteral("LUIS GIL")), 3);
+}
+
+void TestAgenda1::editarMantieneOrden()
+{
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    QTest::mouseClick(w.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(w.DBGrid1->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("ANA")));
+    const int id = w.IbdCli->value(QStringLiteral("ID")).toInt();
+    QString titulo;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        titulo = e->windowTitle();
+        e->DbEdSms->selectAll();
+        QTest::keyClicks(e->DbEdSms, QStringLiteral("450"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QCOMPARE(titulo, QStringLiteral("Editar ANA"));
+    QCOMPARE(db_->columna(id, "MOVIL").toString(), QStringLiteral("450"));
+    QCOMPARE(w.campoOrden(), QStringLiteral("MOVIL"));
+    QCOMPARE(NombresRejilla(w),
+             (QStringList{"3 CERDITOS", "ANA", "BEA", "MIGUEL", "ZOE", "MARTA"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("ANA"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
+}
+
+void TestAgenda1::dobleClicYObservaciones()
+{
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    // Double click on BEA's row.
+    const QRect fila = w.DBGrid1->visualRect(w.DsCli->index(2, 0));
+    int pestana = -1;
+    QString titulo;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        titulo = e->windowTitle();
+        pestana = e->Pc1->currentIndex();
+        QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+    });
+    // A real double click starts with a press.
+    QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, fila.center());
+    QTest::mouseDClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, fila.center());
+    QCOMPARE(titulo, QStringLiteral("Editar BEA"));
+    QCOMPARE(pestana, 0);
+
+    int pubDurante = -1;
+    QString foco;
+    bool notasVisibles = false;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        pestana = e->Pc1->currentIndex();
+        pubDurante = w.pubPestana;
+        notasVisibles = e->Pc1->isTabVisible(1);
+        foco = e->focusWidget() ? e->focusWidget()->objectName() : QString();
+        e->close();
+    });
+    w.acObservaciones->trigger();
+    QCOMPARE(pestana, 1);
+    QCOMPARE(pubDurante, 1);
+    QCOMPARE(w.pubPestana, 0);
+    QVERIFY(notasVisibles);
+    QCOMPARE(foco, QStringLiteral("BbGuardaCli"));
+}
+
+void TestAgenda1::cerrarConfirma()
+{
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    QVERIFY(dm->Ibt.isActive());
+    QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!dm->Ibt.isActive());
+    QVERIFY(!w.IbdCli->isActive());
+}
+
+QTEST_MAIN(TestAgenda1)
+#include "test_agenda1.moc"

@@ -1,0 +1,449 @@
+#include "agendafixture.h"
+#include "common/funcion.h"
+#include "contacts/agenda1.h"
+#include "contacts/agenda2.h"
+#include "contacts/columnaorden.h"
+#include "controls/ezDBRichEdit.h"
+#include "controls/ezEditor.h"
+#include "data/dataset.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+#include "richtext/rtfreader.h"
+#include "storage/datamod.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+using C = AgendaFixture::Contacto;
+const QByteArray kNotas = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 notas viejas\\par}";
+
+QString TextoRtf(const QByteArray& bytes)
+{
+    QTextDocument doc;
+    richtext::readRtf(bytes, &doc);
+    return doc.toPlainText().trimmed();
+}
+
+// Picks an entry of a drop-down box through its list, as the user does.
+void ElegirEnLista(QComboBox* box, int index)
+{
+    box->showPopup();
+    QAbstractItemView* lista = box->view();
+    QTRY_VERIFY(lista->isVisible());
+    lista->scrollTo(lista->model()->index(index, 0));
+    const QRect r = lista->visualRect(lista->model()->index(index, 0));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!lista->isVisible());
+}
+
+// Types text as key presses, also characters outside ASCII.
+void Teclear(QWidget* w, const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The focused control, or the named control it belongs to (the edit box of a combo box).
+QString NombreFoco()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            return w->objectName();
+    return {};
+}
+
+} // namespace
+
+class TestAgenda2 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void ventana();
+    void nombreVacio();
+    void nuevoContacto_data();
+    void nuevoContacto();
+    void cierreConservaCambiosNoFecha();
+    void onomastica();
+    void fechaNula();
+    void notasCanceladas_data();
+    void notasCanceladas();
+    void notasGuardadas();
+    void correo_data();
+    void correo();
+    void copiarCorreo();
+    void textoPermitido();
+
+private:
+    // Opens the list positioned on nombre (none: empty list) and runs enEditor inside the
+    // editor window opened by the given action.
+    void Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
+                const char* accion = "editar");
+
+    std::unique_ptr<AgendaFixture> db_;
+    std::unique_ptr<TfAgenda1> lista_;
+    int id_ = 0;
+};
+
+void TestAgenda2::initTestCase()
+{
+    db_ = std::make_unique<AgendaFixture>();
+    FijarHoy(QDate(2024, 5, 10));
+}
+
+void TestAgenda2::init()
+{
+    platform::clearScriptedMessages();
+    platform::setNonInteractive(true);
+    platform::setShellRecording(true);
+    platform::clearRecordedUrls();
+    db_->vaciar();
+    id_ = db_->insertar(
+        C{"ANA", "222", "800", QDate(1950, 12, 20), 29, 2, kNotas, "ana@example.com"});
+    db_->insertar(C{"SIN FECHA", "1", "", QVariant(), QVariant(), QVariant()});
+}
+
+void TestAgenda2::cleanup()
+{
+    lista_.reset();
+    if (dm->Ibt.isActive())
+        dm->Ibt.commit();
+}
+
+void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
+                         const char* accion)
+{
+    lista_ = std::make_unique<TfAgenda1>();
+    lista_->stPosicion = nombre;
+    lista_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(lista_.get()));
+    if (!nombre.isEmpty())
+        QCOMPARE(lista_->IbdCli->value(QStringLiteral("NOMBRE")).toString(), nombre);
+    bool abierto = false;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        abierto = true;
+        enEditor(e);
+        if (e->isVisible()) // the step failed half-way: do not leave the test hanging
+            e->close();
+    });
+    const QByteArray a(accion);
+    if (a == "nuevo")
+        lista_->acNuevo->trigger();
+    else if (a == "observaciones")
+        lista_->acObservaciones->trigger();
+    else
+        lista_->acEditar->trigger();
+    QVERIFY(abierto);
+}
+
+void TestAgenda2::ventana()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        QCOMPARE(e->size(), QSize(685, 403));
+        QCOMPARE(e->Pc1->geometry(), QRect(0, 0, 685, 353));
+        QCOMPARE(e->Pc1->tabText(0), QStringLiteral("Contacto"));
+        QCOMPARE(e->Pc1->tabText(1), QStringLiteral("Observaciones"));
+        QCOMPARE(e->DbEdNom->geometry(), QRect(108, 21, 461, 21));
+        QCOMPARE(e->DBEdit8->geometry(), QRect(244, 102, 325, 21));
+        QCOMPARE(e->DtpFn->geometry(), QRect(108, 268, 93, 21));
+        QCOMPARE(e->CbDias->geometry(), QRect(276, 268, 49, 21));
+        QCOMPARE(e->CbMess->geometry(), QRect(340, 268, 133, 21));
+        QCOMPARE(e->SbCopyEmail->geometry(), QRect(575, 241, 23, 22));
+        QCOMPARE(e->SbCopyEmail->toolTip(), QStringLiteral("Copiar al portapapeles"));
+        QCOMPARE(e->BbGuardaCli->geometry(), QRect(375, 363, 150, 29));
+        QCOMPARE(e->BbSalir->geometry(), QRect(531, 363, 146, 29));
+        QVERIFY(e->BbGuardaCli->isDefault());
+        QCOMPARE(e->CbDias->maxVisibleItems(), 15);
+        QCOMPARE(e->CbMess->maxVisibleItems(), 12);
+        QVERIFY(e->CbDias->isEditable());
+        QVERIFY(!e->CbMess->isEditable());
+        QCOMPARE(e->CbMess->count(), 12);
+        QCOMPARE(e->CbMess->itemText(0), QStringLiteral("Enero"));
+        QCOMPARE(e->CbMess->itemText(11), QStringLiteral("Diciembre"));
+        QCOMPARE(e->CbDias->count(), 31);
+        QCOMPARE(e->CbDias->itemText(30), QStringLiteral("31"));
+        // Length limits of the fields.
+        QCOMPARE(e->DbEdNom->maxLength(), 50);
+        QCOMPARE(e->DBEdit9->maxLength(), 5);
+        QCOMPARE(e->DBEdit3->maxLength(), 30);
+        QCOMPARE(e->DbEdEmail->maxLength(), 50);
+        // A contact with DIASANTO 29 and MESSANTO 2.
+        QCOMPARE(e->CbDias->currentText(), QStringLiteral("29"));
+        QCOMPARE(e->CbMess->currentText(), QStringLiteral("Febrero"));
+        QCOMPARE(e->DtpFn->date(), QDate(1950, 12, 20));
+        QCOMPARE(e->DbEdNom->text(), QStringLiteral("ANA"));
+        QCOMPARE(e->LbEmail->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(e->LbEmail->font().underline());
+        QCOMPARE(e->ezDBRichEdit1->palette().color(QPalette::Base), QColor(255, 255, 185));
+        QCOMPARE(e->ezDBRichEdit1->font().pointSize(), 10);
+        QCOMPARE(e->ezDBRichEdit1->toPlainText().trimmed(), QStringLiteral("notas viejas"));
+        // Tab order through the contact tab.
+        e->DbEdNom->setFocus();
+        QStringList nombres;
+        for (int i = 0; i < 13; ++i) {
+            nombres << NombreFoco();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(nombres,
+                 (QStringList{"NOMBRE", "DIRECCION", "DIRECCION2", "CP", "POBLACION", "PROVINCIA",
+                              "PAIS", "TELEFONO", "MOVIL", "EMAIL", "CbDias", "CbMess", "DtpFn"}));
+        QCOMPARE(NombreFoco(), QStringLiteral("BbGuardaCli"));
+        QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+    });
+}
+
+void TestAgenda2::nombreVacio()
+{
+    Editar(
+        QString(),
+        [&](TfAgenda2* e) {
+            QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+            QCOMPARE(platform::shownMessages().size(), 1);
+            const platform::ShownMessage m = platform::shownMessages().first();
+            QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
+            QCOMPARE(m.text, QStringLiteral("Debe introducir el nombre del contacto"));
+            QCOMPARE(m.icon, platform::MsgIcon::Information);
+            QVERIFY(e->isVisible());
+            QCOMPARE(QApplication::focusWidget(), e->DbEdNom);
+            QCOMPARE(lista_->IbdCli->state(), data::State::Insert);
+            QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+        },
+        "nuevo");
+    QCOMPARE(db_->cuenta(), 2);
+}
+
+void TestAgenda2::nuevoContacto_data()
+{
+    QTest::addColumn<QString>("salida");
+    QTest::newRow("Salir") << "Salir";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close";
+}
+
+void TestAgenda2::nuevoContacto()
+{
+    QFETCH(QString, salida);
+    Editar(
+        QStringLiteral("ANA"),
+        [&](TfAgenda2* e) {
+            QCOMPARE(e->Pc1->currentIndex(), 0);
+            QVERIFY(!e->Pc1->isTabVisible(1));
+            QCOMPARE(QApplication::focusWidget(), e->DbEdNom);
+            QCOMPARE(e->DtpFn->date(), QDate(2024, 5, 10));
+            QCOMPARE(e->CbDias->currentIndex(), -1);
+            QCOMPARE(e->CbDias->currentText(), QString());
+            QCOMPARE(e->CbMess->currentIndex(), -1);
+            QTest::keyClicks(e->DbEdNom, QStringLiteral("pepe"));
+            if (salida == QLatin1String("Salir"))
+                QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+            else if (salida == QLatin1String("Esc"))
+                QTest::keyClick(e->DbEdNom, Qt::Key_Escape);
+            else
+                e->close();
+            QVERIFY(!e->isVisible());
+        },
+        "nuevo");
+    QCOMPARE(db_->cuenta(), 2);
+    QCOMPARE(lista_->IbdCli->state(), data::State::Browse);
+    QCOMPARE(lista_->DsCli->rowCount(), 2);
+}
+
+void TestAgenda2::cierreConservaCambiosNoFecha()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->DBEdit11->selectAll();
+        QTest::keyClicks(e->DBEdit11, QStringLiteral("999"));
+        e->DtpFn->setDate(QDate(1960, 1, 1));
+        e->close(); // the close box
+    });
+    QCOMPARE(db_->columna(id_, "TELEFONO").toString(), QStringLiteral("999"));
+    QCOMPARE(db_->columna(id_, "FECHANACI").toDate(), QDate(1950, 12, 20));
+
+    // With Guardar the picker's date is stored.
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->DtpFn->setDate(QDate(1960, 1, 1));
+        QTest::keyClick(e->DbEdNom, Qt::Key_Return);
+    });
+    QCOMPARE(db_->columna(id_, "FECHANACI").toDate(), QDate(1960, 1, 1));
+}
+
+void TestAgenda2::onomastica()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        ElegirEnLista(e->CbDias, 30);
+        QTRY_COMPARE(lista_->IbdCli->value(QStringLiteral("DIASANTO")).toInt(), 31);
+        QCOMPARE(lista_->IbdCli->state(), data::State::Edit);
+        ElegirEnLista(e->CbMess, 1);
+        QTRY_COMPARE(lista_->IbdCli->value(QStringLiteral("MESSANTO")).toInt(), 2);
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, "DIASANTO").toInt(), 31);
+    QCOMPARE(db_->columna(id_, "MESSANTO").toInt(), 2);
+
+    // Typed into the day box without its list: not stored.
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->CbDias->lineEdit()->selectAll();
+        QTest::keyClicks(e->CbDias->lineEdit(), QStringLiteral("5"));
+        ElegirEnLista(e->CbMess, 4);
+        QTRY_COMPARE(lista_->IbdCli->value(QStringLiteral("MESSANTO")).toInt(), 5);
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, "DIASANTO").toInt(), 31);
+    QCOMPARE(db_->columna(id_, "MESSANTO").toInt(), 5);
+}
+
+void TestAgenda2::fechaNula()
+{
+    const int id = db_->ids(QStringLiteral("where NOMBRE = 'SIN FECHA'")).first();
+    Editar(QStringLiteral("SIN FECHA"), [&](TfAgenda2* e) {
+        QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
+        if (FormatoFechaCorta() == QLatin1String("dd/MM/yyyy"))
+            QCOMPARE(e->DtpFn->text(), QStringLiteral("30/12/1899"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id, "FECHANACI").toDate(), QDate(1899, 12, 30));
+    QCOMPARE(FechaANumero(db_->columna(id, "FECHANACI").toDate()), 0);
+    QCOMPARE(lista_->IbdCli->value(QStringLiteral("NOMBRE")).toString(),
+             QStringLiteral("SIN FECHA"));
+    QCOMPARE(lista_->DsCli->index(lista_->IbdCli->currentRow(), 3).data().toString(), QString());
+}
+
+void TestAgenda2::notasCanceladas_data()
+{
+    QTest::addColumn<bool>("conEditor");
+    QTest::newRow("typed in the field") << false;
+    QTest::newRow("kept from the editor window") << true;
+}
+
+void TestAgenda2::notasCanceladas()
+{
+    QFETCH(bool, conEditor);
+    Editar(
+        QStringLiteral("ANA"),
+        [&](TfAgenda2* e) {
+            QCOMPARE(e->Pc1->currentIndex(), 1);
+            TezDBRichEdit* notas = e->ezDBRichEdit1;
+            if (conEditor) {
+                AlAbrir<TfezEditor>([](TfezEditor* ed) {
+                    ed->Editor->selectAll();
+                    QTest::keyClicks(ed->Editor, QStringLiteral("otras"));
+                    platform::queueAnswer(platform::MsgAnswer::Yes);
+                    ed->close();
+                });
+                notas->miEditar->trigger();
+                QVERIFY(notas->GuardadoCambios);
+            } else {
+                notas->setFocus();
+                notas->moveCursor(QTextCursor::End);
+                QTest::keyClicks(notas, QStringLiteral(" y mas"));
+                // Enter starts a new line in the notes instead of pressing Guardar.
+                QTest::keyClick(notas, Qt::Key_Return);
+                QVERIFY(e->isVisible());
+            }
+            QCOMPARE(lista_->IbdCli->state(), data::State::Edit);
+            QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+        },
+        "observaciones");
+    QCOMPARE(db_->columna(id_, "OBS").toByteArray(), kNotas);
+    QCOMPARE(lista_->IbdCli->state(), data::State::Browse);
+}
+
+void TestAgenda2::notasGuardadas()
+{
+    Editar(
+        QStringLiteral("ANA"),
+        [&](TfAgenda2* e) {
+            e->ezDBRichEdit1->moveCursor(QTextCursor::End);
+            QTest::keyClicks(e->ezDBRichEdit1, QStringLiteral(" y mas"));
+            QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+        },
+        "observaciones");
+    const QByteArray obs = db_->columna(id_, "OBS").toByteArray();
+    QVERIFY(richtext::isRtf(obs));
+    QCOMPARE(TextoRtf(obs), QStringLiteral("notas viejas y mas"));
+}
+
+void TestAgenda2::correo_data()
+{
+    QTest::addColumn<QString>("direccion");
+    QTest::newRow("empty") << "";
+    QTest::newRow("address") << "luis@example.com";
+    QTest::newRow("address with a query") << "luis@example.com?cc=otro@example.com&body=x";
+}
+
+void TestAgenda2::correo()
+{
+    QFETCH(QString, direccion);
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->DbEdEmail->selectAll();
+        if (direccion.isEmpty())
+            QTest::keyClick(e->DbEdEmail, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e->DbEdEmail, direccion);
+        QTest::mouseClick(e->LbEmail, Qt::LeftButton);
+        QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+    });
+    if (direccion.isEmpty()) {
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const platform::ShownMessage m = platform::shownMessages().first();
+        QCOMPARE(m.caption, QStringLiteral("¡ Atencion !"));
+        QCOMPARE(m.text, QStringLiteral("Debe introducir el correo electrónico del contacto."));
+        QCOMPARE(m.icon, platform::MsgIcon::Warning);
+        QVERIFY(platform::recordedUrls().isEmpty());
+    } else {
+        QVERIFY(platform::shownMessages().isEmpty());
+        QCOMPARE(platform::recordedUrls().size(), 1);
+        const QUrl url = platform::recordedUrls().first();
+        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(url.path(), direccion);
+        QVERIFY(!url.hasQuery());
+    }
+    // The unsaved address was used and dropped by Salir.
+    QCOMPARE(db_->columna(id_, "EMAIL").toString(), QStringLiteral("ana@example.com"));
+}
+
+void TestAgenda2::copiarCorreo()
+{
+    QApplication::clipboard()->clear();
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        QTest::mouseClick(e->SbCopyEmail, Qt::LeftButton);
+        QCOMPARE(e->DbEdEmail->selectedText(), QStringLiteral("ana@example.com"));
+        QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+    });
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ana@example.com"));
+}
+
+void TestAgenda2::textoPermitido()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->DbEdNom->selectAll();
+        Teclear(e->DbEdNom, QStringLiteral("josé ñuñez"));
+        QCOMPARE(e->DbEdNom->text(), QStringLiteral("JOSÉ ÑUÑEZ"));
+        // A character Windows-1252 cannot store is refused, not changed.
+        Teclear(e->DbEdNom, QStringLiteral("Ω"));
+        QCOMPARE(e->DbEdNom->text(), QStringLiteral("JOSÉ ÑUÑEZ"));
+        e->DBEdit7->selectAll();
+        Teclear(e->DBEdit7, QStringLiteral("Calle € 3 Ω"));
+        QCOMPARE(e->DBEdit7->text(), QStringLiteral("Calle € 3 "));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, "NOMBRE").toString(), QStringLiteral("JOSÉ ÑUÑEZ"));
+    QCOMPARE(db_->columna(id_, "DIRECCION").toString(), QStringLiteral("Calle € 3 "));
+}
+
+QTEST_MAIN(TestAgenda2)
+#include "test_agenda2.moc"
