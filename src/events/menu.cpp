@@ -24,44 +24,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// The windows this one opens join the build one by one; an action whose window is not in the
-// build stays disabled.
-#if __has_include("contacts/agenda1.h")
 #include "contacts/agenda1.h"
-#define HAY_AGENDA 1
-#else
-#define HAY_AGENDA 0
-#endif
-#if __has_include("listings/listado.h")
 #include "listings/listado.h"
-#define HAY_LISTADO 1
-#else
-#define HAY_LISTADO 0
-#endif
-#if __has_include("settings/config.h")
 #include "settings/config.h"
-#define HAY_CONFIG 1
-#else
-#define HAY_CONFIG 0
-#endif
-#if __has_include("settings/acercade.h")
 #include "settings/acercade.h"
-#define HAY_ACERCADE 1
-#else
-#define HAY_ACERCADE 0
-#endif
-#if __has_include("backup/copiaseg.h")
 #include "backup/copiaseg.h"
-#define HAY_COPIASEG 1
-#else
-#define HAY_COPIASEG 0
-#endif
-#if __has_include("backup/copiasegrest.h")
 #include "backup/copiasegrest.h"
-#define HAY_COPIASEGREST 1
-#else
-#define HAY_COPIASEGREST 0
-#endif
 
 namespace {
 
@@ -87,7 +55,7 @@ QString PaginaAyuda()
 }
 
 // Created anew, shown modally over the opener, released when it closes.
-template <class Ventana> [[maybe_unused]] void AbrirVentana(QWidget* opener)
+template <class Ventana> void AbrirVentana(QWidget* opener)
 {
     Ventana f(opener);
     f.exec();
@@ -166,24 +134,20 @@ void TfMenu::CrearAcciones()
         const char* texto;
         int imagen; // -1: no picture
         void (TfMenu::*ejecutar)();
-        bool disponible;
     };
     const Definicion definiciones[] = {
-        {&acMae_Agenda, "acMae_Agenda", "Agenda", Indice32::Agenda, &TfMenu::acMae_AgendaExecute,
-         HAY_AGENDA},
-        {&acListado, "acListado", "Listado", Indice32::Listado, &TfMenu::acListadoExecute,
-         HAY_LISTADO},
+        {&acMae_Agenda, "acMae_Agenda", "Agenda", Indice32::Agenda, &TfMenu::acMae_AgendaExecute},
+        {&acListado, "acListado", "Listado", Indice32::Listado, &TfMenu::acListadoExecute},
         {&acConf_Conf, "acConf_Conf", "Configuración", Indice32::Configuracion,
-         &TfMenu::acConf_ConfExecute, HAY_CONFIG},
+         &TfMenu::acConf_ConfExecute},
         {&acVarios_Acercade, "acVarios_Acercade", "Acerca de", Indice32::AcercaDe,
-         &TfMenu::acVarios_AcercadeExecute, HAY_ACERCADE},
-        {&acMenu_Salir, "acMenu_Salir", "Salir", Indice32::Salir, &TfMenu::acMenu_SalirExecute,
-         true},
-        {&acMenu_Ayuda, "acMenu_Ayuda", "Ayuda", -1, &TfMenu::acMenu_AyudaExecute, true},
+         &TfMenu::acVarios_AcercadeExecute},
+        {&acMenu_Salir, "acMenu_Salir", "Salir", Indice32::Salir, &TfMenu::acMenu_SalirExecute},
+        {&acMenu_Ayuda, "acMenu_Ayuda", "Ayuda", -1, &TfMenu::acMenu_AyudaExecute},
         {&acVarios_Copiaseg, "acVarios_Copiaseg", "Copias de seguridad", -1,
-         &TfMenu::acVarios_CopiasegExecute, HAY_COPIASEG},
+         &TfMenu::acVarios_CopiasegExecute},
         {&acVarios_Restcopiaseg, "acVarios_Restcopiaseg", "Restaurar copias de seguridad", -1,
-         &TfMenu::acVarios_RestcopiasegExecute, HAY_COPIASEGREST},
+         &TfMenu::acVarios_RestcopiasegExecute},
     };
     for (const Definicion& d : definiciones) {
         auto* a = new QAction(QString::fromUtf8(d.texto), this);
@@ -191,7 +155,6 @@ void TfMenu::CrearAcciones()
         a->setToolTip(a->text());
         if (d.imagen >= 0)
             a->setIcon(QIcon(Imagen32(d.imagen)));
-        a->setEnabled(d.disponible);
         connect(a, &QAction::triggered, this, d.ejecutar);
         // On the window itself, so its shortcut works with no visible control.
         addAction(a);
@@ -468,49 +431,38 @@ void TfMenu::acMae_AgendaExecute()
     AbrirAgenda(QString());
 }
 
-void TfMenu::AbrirAgenda([[maybe_unused]] const QString& posicion)
+void TfMenu::AbrirAgenda(const QString& posicion)
 {
-#if HAY_AGENDA
     {
         TfAgenda1 f(this);
         f.stPosicion = posicion;
         f.exec();
     }
     CargarEventos();
-#endif
 }
 
 void TfMenu::acListadoExecute()
 {
-#if HAY_LISTADO
     AbrirVentana<TfListado>(this);
-#endif
 }
 
 void TfMenu::acConf_ConfExecute()
 {
-#if HAY_CONFIG
     AbrirVentana<TfConfig>(this);
-#endif
 }
 
 void TfMenu::acVarios_AcercadeExecute()
 {
-#if HAY_ACERCADE
     AbrirVentana<TfAcercade>(this);
-#endif
 }
 
 void TfMenu::acVarios_CopiasegExecute()
 {
-#if HAY_COPIASEG
     AbrirVentana<Tfcopiaseg>(this);
-#endif
 }
 
 void TfMenu::acVarios_RestcopiasegExecute()
 {
-#if HAY_COPIASEGREST
     bool fin = false;
     {
         Tfcopiasegrest f(this);
@@ -522,7 +474,6 @@ void TfMenu::acVarios_RestcopiasegExecute()
         m_swFinPrograma = true;
         close();
     }
-#endif
 }
 
 void TfMenu::acMenu_SalirExecute()
