@@ -3,6 +3,8 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 #include <exception>
 
@@ -11,6 +13,11 @@ namespace platform {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     registerBundledFonts();
+    // The whole interface is Spanish, Qt's own dialogs and context menus included.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_es"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -35,7 +35,11 @@ MsgAnswer showMessage(QWidget* owner, const QString& caption, const QString& tex
     if (g_nonInteractive)
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
 
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, owner);
+    // Texts break lines with LF CR; the box would draw each of the two as a break.
+    QString shown = text;
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    QMessageBox box(toQt(icon), caption, shown, QMessageBox::NoButton, owner);
     if (buttons == MsgButtons::Ok) {
         QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
