@@ -114,6 +114,8 @@ BENCHMARK(htmlWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 // Keeps the time per iteration of every benchmark for the ratios.
 class Recorder : public benchmark::ConsoleReporter {
 public:
+    // No colours: the ratio lines must start at the beginning of a line.
+    Recorder() : ConsoleReporter(OO_None) {}
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
