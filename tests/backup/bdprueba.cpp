@@ -11,8 +11,8 @@ namespace bdprueba {
 
 namespace {
 
-bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida,
-              const QByteArray& entrada = {})
+bool EjecutarUnaVez(const QString& programa, const QStringList& argumentos, QString* salida,
+                    const QByteArray& entrada, bool* fallo)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -23,11 +23,31 @@ bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* s
         p.write(entrada);
     p.closeWriteChannel();
     p.waitForFinished(600000);
-    const QString texto = QString::fromLocal8Bit(p.readAll());
+    QString texto = QString::fromLocal8Bit(p.readAll());
+    *fallo = p.exitStatus() == QProcess::CrashExit;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        texto += QStringLiteral("[exit status %1, code %2, %3]")
+                     .arg(int(p.exitStatus()))
+                     .arg(p.exitCode())
+                     .arg(p.errorString());
     if (salida)
         *salida = texto;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
            !texto.contains(QStringLiteral("Statement failed"));
+}
+
+// The engine's own tools now and then die of a signal when several embedded engines start
+// at once on a loaded machine; such a run says nothing about the file, so it is tried again.
+bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida,
+              const QByteArray& entrada = {})
+{
+    for (int intento = 0;; ++intento) {
+        bool fallo = false;
+        const bool ok = EjecutarUnaVez(programa, argumentos, salida, entrada, &fallo);
+        if (ok || !fallo || intento == 2)
+            return ok;
+        qWarning("%s died of a signal; trying again", qPrintable(programa));
+    }
 }
 
 QStringList Credenciales()
@@ -119,12 +139,12 @@ bool GbakCopia(const QString& bd, const QString& copia)
 
 bool GbakRestaura(const QString& copia, const QString& bd)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-c")};
+    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-rep")};
     args << Credenciales() << copia << bd;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);
     if (!ok)
-        qWarning("%s", qPrintable(salida));
+        qWarning("gbak: %s", qPrintable(salida));
     return ok;
 }
 

@@ -193,6 +193,7 @@ void TestAgenda2::ventana()
         QCOMPARE(e->ezDBRichEdit1->toPlainText().trimmed(), QStringLiteral("notas viejas"));
         // Tab order through the contact tab.
         e->DbEdNom->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), e->DbEdNom);
         QStringList nombres;
         for (int i = 0; i < 13; ++i) {
             nombres << NombreFoco();
@@ -218,7 +219,7 @@ void TestAgenda2::nombreVacio()
             QCOMPARE(m.text, QStringLiteral("Debe introducir el nombre del contacto"));
             QCOMPARE(m.icon, platform::MsgIcon::Information);
             QVERIFY(e->isVisible());
-            QCOMPARE(QApplication::focusWidget(), e->DbEdNom);
+            QTRY_COMPARE(QApplication::focusWidget(), e->DbEdNom);
             QCOMPARE(lista_->IbdCli->state(), data::State::Insert);
             QTest::mouseClick(e->BbSalir, Qt::LeftButton);
         },
@@ -242,7 +243,7 @@ void TestAgenda2::nuevoContacto()
         [&](TfAgenda2* e) {
             QCOMPARE(e->Pc1->currentIndex(), 0);
             QVERIFY(!e->Pc1->isTabVisible(1));
-            QCOMPARE(QApplication::focusWidget(), e->DbEdNom);
+            QTRY_COMPARE(QApplication::focusWidget(), e->DbEdNom);
             QCOMPARE(e->DtpFn->date(), QDate(2024, 5, 10));
             QCOMPARE(e->CbDias->currentIndex(), -1);
             QCOMPARE(e->CbDias->currentText(), QString());

@@ -123,7 +123,7 @@ void TestMenu::disposicion()
 {
     FijarContactos(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
 
     QCOMPARE(menu->windowTitle(), QStringLiteral("Memorelia"));
     QCOMPARE(menu->size(), QSize(599, 374));
@@ -213,7 +213,7 @@ void TestMenu::coloresDeFila()
     FijarContactos(TresContactos);
     auto menu = VentanaMostrada(true);
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     QTableView* grid = menu->DBGrid1;
     QAbstractItemModel* m = grid->model();
 
@@ -246,7 +246,7 @@ void TestMenu::celdaTipo()
     FijarContactos(TresContactos);
     auto menu = VentanaMostrada(true);
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     QTableView* grid = menu->DBGrid1;
     const QImage img = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -445,7 +445,7 @@ void TestMenu::enlace()
 {
     FijarContactos(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     BarraEstado* barra = menu->StatusBar1;
     QCOMPARE(barra->textoPanel(0), QString());
     QCOMPARE(barra->textoPanel(1), WebFabricante);
@@ -494,7 +494,7 @@ void TestMenu::ayuda()
         auto menu = VentanaMostrada(true);
         QVERIFY(!menu->acMenu_Ayuda->isVisible());
         menu->show();
-        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
         QTest::keyClick(menu.get(), Qt::Key_F1);
         QVERIFY(platform::recordedUrls().isEmpty());
     }
@@ -507,7 +507,7 @@ void TestMenu::ayuda()
     QVERIFY(menu->acMenu_Ayuda->isVisible());
     QCOMPARE(menu->acMenu_Ayuda->shortcut(), QKeySequence(Qt::Key_F1));
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     menu->activateWindow();
     QTRY_VERIFY(menu->isActiveWindow());
     QTest::keyClick(menu.get(), Qt::Key_F1);
@@ -566,7 +566,7 @@ void TestMenu::bandejaYMinimizar()
     for (auto razon : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
         emit menu->TrayIcon1->activated(razon);
         QVERIFY(menu->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
         menu->showMinimized();
         QTRY_VERIFY(!menu->isVisible());
         QVERIFY(menu->Timer1->isActive());

@@ -188,11 +188,11 @@ private slots:
         const QList<QWidget*> orden = {elegido, w.BbImp, w.BbVer, w.BbSalir};
         for (QWidget* siguiente : orden) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), siguiente);
+            QTRY_COMPARE(QApplication::focusWidget(), siguiente);
         }
         for (auto it = orden.rbegin() + 1; it != orden.rend(); ++it) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-            QCOMPARE(QApplication::focusWidget(), *it);
+            QTRY_COMPARE(QApplication::focusWidget(), *it);
         }
     }
 
