@@ -1,5 +1,8 @@
 #include "platform/messagebox.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <deque>
@@ -14,12 +17,36 @@ bool g_nonInteractive = false;
 QMessageBox::Icon toQt(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// Test seam for runs of the whole program: when AGENDA_TEST_MESSAGES names a file, every box
+// is appended to it as one JSON line and takes its default answer instead of waiting.
+bool recordToTestFile(const ShownMessage& m)
+{
+    static const QString path = qEnvironmentVariable("AGENDA_TEST_MESSAGES");
+    if (path.isEmpty())
+        return false;
+    static const char* const icons[] = {"information", "warning", "question", "error"};
+    const QJsonObject line{{QStringLiteral("caption"), m.caption},
+                           {QStringLiteral("text"), m.text},
+                           {QStringLiteral("icon"), QLatin1String(icons[int(m.icon)])},
+                           {QStringLiteral("buttons"), m.buttons == MsgButtons::Ok
+                                                           ? QStringLiteral("ok")
+                                                           : QStringLiteral("yesno")}};
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    return true;
 }
 } // namespace
 
@@ -27,12 +54,13 @@ MsgAnswer showMessage(QWidget* owner, const QString& caption, const QString& tex
                       MsgButtons buttons)
 {
     g_shown.append({caption, text, icon, buttons});
+    const bool recorded = recordToTestFile(g_shown.last());
     if (!g_queued.empty()) {
         MsgAnswer a = g_queued.front();
         g_queued.pop_front();
         return a;
     }
-    if (g_nonInteractive)
+    if (recorded || g_nonInteractive)
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
 
     // Texts break lines with LF CR; the box would draw each of the two as a break.
@@ -54,7 +82,10 @@ MsgAnswer showMessage(QWidget* owner, const QString& caption, const QString& tex
     return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
 }
 
-void queueAnswer(MsgAnswer answer) { g_queued.push_back(answer); }
+void queueAnswer(MsgAnswer answer)
+{
+    g_queued.push_back(answer);
+}
 
 void clearScriptedMessages()
 {
@@ -62,8 +93,14 @@ void clearScriptedMessages()
     g_shown.clear();
 }
 
-const QList<ShownMessage>& shownMessages() { return g_shown; }
+const QList<ShownMessage>& shownMessages()
+{
+    return g_shown;
+}
 
-void setNonInteractive(bool on) { g_nonInteractive = on; }
+void setNonInteractive(bool on)
+{
+    g_nonInteractive = on;
+}
 
 } // namespace platform

@@ -1,0 +1,123 @@
+#include "programa.h"
+
+#include "support/testsupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kEsperaMs = 120000; // generous: the sanitizer build starts slowly
+
+QString setpriv()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+}
+
+const passwd* nobody()
+{
+    return getpwnam("nobody");
+}
+
+// A private folder for the program's lock, socket and settings; owned by uid when given.
+QString carpetaPrivada(const passwd* duenio)
+{
+    const QString dir = testsupport::tempDir();
+    for (const char* sub : {"run", "config", "home", "fblock"})
+        QDir(dir).mkdir(QString::fromLatin1(sub));
+    QFile(dir + QStringLiteral("/mensajes.jsonl")).open(QIODevice::WriteOnly);
+    if (duenio) {
+        for (const char* sub : {"", "/run", "/config", "/home", "/fblock", "/mensajes.jsonl"})
+            if (chown(QFile::encodeName(dir + QString::fromLatin1(sub)).constData(), duenio->pw_uid,
+                      duenio->pw_gid) != 0)
+                qWarning("chown %s failed", sub);
+    }
+    QFile::setPermissions(dir + QStringLiteral("/run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir;
+}
+} // namespace
+
+Programa::Programa() : m_carpeta(testsupport::tempDir())
+{
+    const QString exe = qEnvironmentVariable("AGENDA_EXE");
+    // A copy, not a link: the program folder is where the executable really is.
+    m_valido = !exe.isEmpty() && QFile::copy(exe, m_carpeta + QStringLiteral("/agenda"));
+    QFile::setPermissions(m_carpeta + QStringLiteral("/agenda"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                              QFile::ReadOther | QFile::ExeOther);
+}
+
+bool Programa::puedeQuitarPrivilegios(QString* motivo)
+{
+    if (geteuid() != 0)
+        return true;
+    if (setpriv().isEmpty())
+        *motivo = QStringLiteral("running as root without setpriv");
+    else if (!nobody())
+        *motivo = QStringLiteral("running as root without a user nobody");
+    return motivo->isEmpty();
+}
+
+Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivilegios)
+{
+    const bool comoNobody = sinPrivilegios && geteuid() == 0;
+    const QString privada = carpetaPrivada(comoNobody ? nobody() : nullptr);
+    const QString mensajes = privada + QStringLiteral("/mensajes.jsonl");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), privada + QStringLiteral("/run"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), privada + QStringLiteral("/config"));
+    env.insert(QStringLiteral("AGENDA_TEST_MESSAGES"), mensajes);
+    QString programa = m_carpeta + QStringLiteral("/agenda");
+    QStringList argumentos = args;
+    if (comoNobody) {
+        // nobody may read and run what is here but write nothing but its private folder.
+        QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther);
+        env.insert(QStringLiteral("HOME"), privada + QStringLiteral("/home"));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), privada + QStringLiteral("/fblock"));
+        argumentos = QStringList{QStringLiteral("--reuid=%1").arg(nobody()->pw_uid),
+                                 QStringLiteral("--regid=%1").arg(nobody()->pw_gid),
+                                 QStringLiteral("--clear-groups"), QStringLiteral("--"), programa} +
+                     args;
+        programa = setpriv();
+    }
+
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(privada); // not the program folder
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(programa, argumentos); // standard input stays an open pipe
+    Resultado r;
+    r.terminado = p.waitForFinished(kEsperaMs);
+    if (!r.terminado) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.normal = r.terminado && p.exitStatus() == QProcess::NormalExit;
+    r.codigo = p.exitCode();
+
+    QFile f(mensajes);
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (!linea.isEmpty())
+                r.mensajes.append(QJsonDocument::fromJson(linea).object());
+    }
+    return r;
+}
+
+QByteArray hashFichero(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}

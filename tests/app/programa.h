@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The real program, copied into a folder of its own and started from outside, as a user
+// would. Its message boxes are recorded (AGENDA_TEST_MESSAGES) and take their default answer;
+// its standard input is a pipe nobody writes, its error output goes to the test's.
+class Programa {
+public:
+    struct Resultado {
+        bool terminado = false; // ended by itself before the time-out
+        bool normal = false;    // exited, not killed by a signal
+        int codigo = -1;
+        QList<QJsonObject> mensajes; // caption, text, icon, buttons of every box, in order
+    };
+
+    Programa(); // copies AGENDA_EXE; check valido() with QVERIFY
+    bool valido() const { return m_valido; }
+    QString carpeta() const { return m_carpeta; }
+    QString rutaBd() const { return m_carpeta + QStringLiteral("/agenda.db"); }
+
+    // sinPrivilegios: run as a user whom permission bits bind: as root the account "nobody"
+    // (root passes every permission check), otherwise the current user.
+    Resultado ejecutar(const QStringList& args = {}, bool sinPrivilegios = false);
+
+    // Whether ejecutar(..., true) can run here; otherwise why not.
+    static bool puedeQuitarPrivilegios(QString* motivo);
+
+private:
+    QString m_carpeta;
+    bool m_valido = false;
+};
+
+// SHA-256 of a file's bytes, empty when it cannot be read.
+QByteArray hashFichero(const QString& ruta);

@@ -1,0 +1,185 @@
+#include "data/database.h"
+#include "programa.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTest>
+#include <unistd.h>
+
+// Start-up on a database file the engine cannot use, or in a folder where it cannot create
+// one: the user is told, the program ends by itself and the file stays as it was.
+class TestFicheros : public QObject {
+    Q_OBJECT
+
+    QByteArray bdReal; // a database the program built on its first start
+
+    static QString textoConexion(const Programa& p)
+    {
+        const QString ruta =
+            QFileInfo(p.carpeta()).canonicalFilePath() + QStringLiteral("/agenda.db");
+        return QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + ruta +
+               QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa.");
+    }
+
+    static bool escribir(const QString& ruta, const QByteArray& bytes)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+    static QStringList entradas(const QString& carpeta)
+    {
+        return QDir(carpeta).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    // One warning box with the connection message and a normal end with the failure code.
+    static void verificarMensajeConexion(const Programa& p, const Programa::Resultado& r)
+    {
+        QVERIFY(r.terminado);
+        QVERIFY(r.normal);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.mensajes.size(), 1);
+        QCOMPARE(r.mensajes[0][QStringLiteral("caption")].toString(),
+                 QStringLiteral("¡ Atención !"));
+        QCOMPARE(r.mensajes[0][QStringLiteral("text")].toString(), textoConexion(p));
+        QCOMPARE(r.mensajes[0][QStringLiteral("icon")].toString(), QStringLiteral("warning"));
+        QCOMPARE(r.mensajes[0][QStringLiteral("buttons")].toString(), QStringLiteral("ok"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Programa p;
+        QVERIFY(p.valido());
+        const Programa::Resultado r = p.ejecutar();
+        QVERIFY(r.normal);
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.mensajes.isEmpty());
+        QFile f(p.rutaBd());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bdReal = f.readAll();
+        QVERIFY(bdReal.size() > 16 * 4096);
+    }
+
+    void unusableFile_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("soloLectura");   // mode 0444
+        QTest::addColumn<bool>("deOtroUsuario"); // run by a user who may only read it
+
+        QByteArray azar(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(20261224);
+        for (char& c : azar)
+            c = char(gen.bounded(256));
+        QByteArray texto;
+        for (int i = 0; i < 500; ++i)
+            texto += "Nombre;Dirección;Teléfono;Cumpleaños " + QByteArray::number(i) + "\n";
+
+        QTest::newRow("empty") << QByteArray() << false << false;
+        QTest::newRow("random bytes") << azar << false << false;
+        QTest::newRow("text") << texto << false << false;
+        QTest::newRow("first page only") << bdReal.left(4096) << false << false;
+        QTest::newRow("half") << bdReal.left(bdReal.size() / 2) << false << false;
+        QTest::newRow("cut inside a page")
+            << bdReal.left(bdReal.size() / 2 + 1000) << false << false;
+        // The engine looks at the mode bits itself, so this holds for root too.
+        QTest::newRow("read-only") << bdReal << true << false;
+        QTest::newRow("owned by another user") << bdReal << false << true;
+    }
+
+    void unusableFile()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, soloLectura);
+        QFETCH(bool, deOtroUsuario);
+        if (deOtroUsuario && geteuid() != 0)
+            QSKIP("needs root to run the program as another user");
+        QString motivo;
+        if (deOtroUsuario && !Programa::puedeQuitarPrivilegios(&motivo))
+            QSKIP(qPrintable(motivo));
+
+        Programa p;
+        QVERIFY(p.valido());
+        QVERIFY(escribir(p.rutaBd(), contenido));
+        const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (soloLectura || deOtroUsuario)
+            QVERIFY(QFile::setPermissions(p.rutaBd(),
+                                          deOtroUsuario ? lectura | QFile::WriteOwner : lectura));
+        const QByteArray antes = hashFichero(p.rutaBd());
+
+        verificarMensajeConexion(p, p.ejecutar({}, deOtroUsuario));
+        QCOMPARE(hashFichero(p.rutaBd()), antes);
+        QCOMPARE(QFileInfo(p.rutaBd()).size(), qint64(contenido.size()));
+        QCOMPARE(entradas(p.carpeta()), (QStringList{"agenda", "agenda.db"}));
+    }
+
+    void fileHeldByAnotherProcess()
+    {
+        Programa p;
+        QVERIFY(p.valido());
+        QVERIFY(escribir(p.rutaBd(), bdReal));
+        {
+            data::Database otro; // this process keeps it open on the same engine lock folder
+            otro.attach(p.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
+            const QByteArray antes = hashFichero(p.rutaBd());
+
+            verificarMensajeConexion(p, p.ejecutar());
+            QCOMPARE(hashFichero(p.rutaBd()), antes);
+            otro.detach();
+        }
+        // Once let go, the same file serves the program again.
+        const Programa::Resultado r = p.ejecutar();
+        QVERIFY(r.normal);
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.mensajes.isEmpty());
+    }
+
+    void folderWhereNothingCanBeCreated_data()
+    {
+        QTest::addColumn<bool>("enlaceRoto");
+        QTest::newRow("agenda.db links into a missing folder") << true;
+        QTest::newRow("folder without write permission") << false;
+    }
+
+    void folderWhereNothingCanBeCreated()
+    {
+        QFETCH(bool, enlaceRoto);
+        QString motivo;
+        if (!enlaceRoto && !Programa::puedeQuitarPrivilegios(&motivo))
+            QSKIP(qPrintable(motivo));
+
+        Programa p;
+        QVERIFY(p.valido());
+        const QString destino = testsupport::tempDir() + QStringLiteral("/falta/agenda.db");
+        if (enlaceRoto)
+            QVERIFY(QFile::link(destino, p.rutaBd()));
+        const auto permisos = QFile::permissions(p.carpeta());
+        if (!enlaceRoto && geteuid() != 0) // as root the run is made as nobody instead
+            QVERIFY(QFile::setPermissions(p.carpeta(), QFile::ReadOwner | QFile::ExeOwner |
+                                                           QFile::ReadOther | QFile::ExeOther));
+
+        const Programa::Resultado r = p.ejecutar({}, !enlaceRoto);
+        QFile::setPermissions(p.carpeta(), permisos);
+
+        QVERIFY(r.terminado);
+        QVERIFY(r.normal);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.mensajes.size(), 1);
+        QCOMPARE(r.mensajes[0][QStringLiteral("caption")].toString(),
+                 QStringLiteral("¡ Atención !"));
+        QCOMPARE(r.mensajes[0][QStringLiteral("text")].toString(),
+                 QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+        QCOMPARE(r.mensajes[0][QStringLiteral("icon")].toString(), QStringLiteral("error"));
+        // Nothing left behind: no file, no folder made for the link.
+        QCOMPARE(entradas(p.carpeta()),
+                 enlaceRoto ? QStringList({"agenda", "agenda.db"}) : QStringList{"agenda"});
+        QVERIFY(!QFileInfo::exists(QFileInfo(destino).path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFicheros)
+#include "test_ficheros.moc"
