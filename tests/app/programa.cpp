@@ -64,7 +64,18 @@ bool Programa::puedeQuitarPrivilegios(QString* motivo)
     return motivo->isEmpty();
 }
 
+Programa::Resultado Programa::arrancarYTerminar()
+{
+    return ejecutar({QStringLiteral("/autorun")}, false, true);
+}
+
 Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivilegios)
+{
+    return ejecutar(args, sinPrivilegios, false);
+}
+
+Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivilegios,
+                                       bool terminarAlEscuchar)
 {
     const bool comoNobody = sinPrivilegios && geteuid() == 0;
     const QString privada = carpetaPrivada(comoNobody ? nobody() : nullptr);
@@ -95,7 +106,20 @@ Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivileg
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(programa, argumentos); // standard input stays an open pipe
     Resultado r;
-    r.terminado = p.waitForFinished(kEsperaMs);
+    if (terminarAlEscuchar) {
+        const QDir run(privada + QStringLiteral("/run"));
+        bool enviado = false;
+        for (int ms = 0; ms < kEsperaMs && !r.terminado; ms += 100) {
+            if (!enviado &&
+                !run.entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System).isEmpty()) {
+                p.terminate();
+                enviado = true;
+            }
+            r.terminado = p.waitForFinished(100);
+        }
+    } else {
+        r.terminado = p.waitForFinished(kEsperaMs);
+    }
     if (!r.terminado) {
         p.kill();
         p.waitForFinished();

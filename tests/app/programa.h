@@ -25,11 +25,15 @@ public:
     // sinPrivilegios: run as a user whom permission bits bind: as root the account "nobody"
     // (root passes every permission check), otherwise the current user.
     Resultado ejecutar(const QStringList& args = {}, bool sinPrivilegios = false);
+    // A start that gets as far as the running program (it listens for a second start), then
+    // ends it with SIGTERM as the end of a session would.
+    Resultado arrancarYTerminar();
 
     // Whether ejecutar(..., true) can run here; otherwise why not.
     static bool puedeQuitarPrivilegios(QString* motivo);
 
 private:
+    Resultado ejecutar(const QStringList& args, bool sinPrivilegios, bool terminarAlEscuchar);
     QString m_carpeta;
     bool m_valido = false;
 };

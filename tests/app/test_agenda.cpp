@@ -1,50 +1,21 @@
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
-#include "support/testsupport.h"
+#include "programa.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 // The real program, started from a folder of its own.
 class TestAgenda : public QObject {
     Q_OBJECT
 
-    QString folder;
-
-    int run()
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString runtime = testsupport::tempDir(); // a lock and socket of its own
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(testsupport::tempDir()); // not the program folder
-        // Hidden in the tray, it runs until the session ends: its single-instance socket
-        // shows it is listening, and SIGTERM then ends it as a logout would.
-        p.start(folder + QStringLiteral("/agenda"), {QStringLiteral("/autorun")});
-        const QDir carpeta(runtime);
-        for (int i = 0;
-             i < 600 &&
-             carpeta.entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System).isEmpty();
-             ++i)
-            if (p.waitForFinished(100))
-                return -3; // it ended by itself
-        p.terminate();
-        if (!p.waitForFinished(60000))
-            return -1;
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    }
+    Programa programa;
 
     int configRows()
     {
         data::Database db;
-        db.attach(folder + QStringLiteral("/agenda.db"), QStringLiteral("SYSDBA"),
-                  QStringLiteral("plumfinch"));
+        db.attach(programa.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
         data::Transaction t(db);
         data::Query q(t);
         q.setSql(QStringLiteral("select count(*), min(ID), max(coalesce(SMSUSU, '')) from CONFIG"));
@@ -57,29 +28,31 @@ class TestAgenda : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        folder = testsupport::tempDir();
-        const QString exe = qEnvironmentVariable("AGENDA_EXE");
-        QVERIFY(!exe.isEmpty());
-        // A copy, not a link: the program folder is where the executable really is.
-        QVERIFY(QFile::copy(exe, folder + QStringLiteral("/agenda")));
-        QFile::setPermissions(folder + QStringLiteral("/agenda"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void initTestCase() { QVERIFY(programa.valido()); }
 
+    // Hidden in the tray it runs until the session ends; SIGTERM then ends it cleanly.
     void firstStartCreatesTheDatabase()
     {
-        QVERIFY(!QFile::exists(folder + QStringLiteral("/agenda.db")));
-        QCOMPARE(run(), 0);
-        QVERIFY(QFile::exists(folder + QStringLiteral("/agenda.db")));
+        QVERIFY(!QFile::exists(programa.rutaBd()));
+        startsAndEndsQuietly();
+        QVERIFY(QFile::exists(programa.rutaBd()));
         QCOMPARE(configRows(), 1);
     }
 
     void secondStartKeepsIt()
     {
-        QCOMPARE(run(), 0);
+        startsAndEndsQuietly();
         QCOMPARE(configRows(), 1);
+    }
+
+private:
+    void startsAndEndsQuietly()
+    {
+        const Programa::Resultado r = programa.arrancarYTerminar();
+        QVERIFY(r.terminado);
+        QVERIFY(r.normal);
+        QCOMPARE(r.codigo, 0);
+        QVERIFY(r.mensajes.isEmpty());
     }
 };
 

@@ -55,7 +55,8 @@ private slots:
     {
         Programa p;
         QVERIFY(p.valido());
-        const Programa::Resultado r = p.ejecutar();
+        const Programa::Resultado r = p.arrancarYTerminar();
+        QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
         QVERIFY(r.mensajes.isEmpty());
@@ -132,7 +133,8 @@ private slots:
             otro.detach();
         }
         // Once let go, the same file serves the program again.
-        const Programa::Resultado r = p.ejecutar();
+        const Programa::Resultado r = p.arrancarYTerminar();
+        QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
         QVERIFY(r.mensajes.isEmpty());
