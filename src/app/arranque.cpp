@@ -53,7 +53,9 @@ int EjecutarAgenda(int argc, char* argv[])
         if (!CrearBaseDatos(Fsplash->LineasMemoGdb()))
             return Terminar(1);
         Fsplash->repaint();
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Memorelia"));
+        // The application's name, not its display name, which Qt would append to every
+        // window's caption ("Info — Memorelia").
+        QCoreApplication::setApplicationName(QStringLiteral("Memorelia"));
 
         dm = new Tdm;
         Fsplash->repaint();
