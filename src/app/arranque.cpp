@@ -45,18 +45,20 @@ int EjecutarAgenda(int argc, char* argv[])
     try {
         Fsplash = new TFsplash;
         Fsplash->show();
-        Fsplash->repaint();
+        Fsplash->Repintar();
 
         InicializarRutas();
-        Fsplash->repaint();
+        Fsplash->Repintar();
 
         if (!CrearBaseDatos(Fsplash->LineasMemoGdb()))
             return Terminar(1);
-        Fsplash->repaint();
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Memorelia"));
+        Fsplash->Repintar();
+        // The application's name, not its display name, which Qt would append to every
+        // window's caption ("Info — Memorelia").
+        QCoreApplication::setApplicationName(QStringLiteral("Memorelia"));
 
         dm = new Tdm;
-        Fsplash->repaint();
+        Fsplash->Repintar();
         if (!dm->Ibdb.isConnected())
             return Terminar(1);
 
@@ -73,7 +75,7 @@ int EjecutarAgenda(int argc, char* argv[])
             Fsplash = nullptr;
         });
         QObject::connect(fMenu, &TfMenu::cerrada, &app, &QCoreApplication::quit);
-        Fsplash->repaint();
+        Fsplash->Repintar();
 
         CargarConfig();
 

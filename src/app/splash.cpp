@@ -4,12 +4,16 @@
 #include "platform/sysinfo.h"
 #include "storage/esquema.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 TFsplash* Fsplash = nullptr;
 
@@ -72,6 +76,19 @@ QImage TFsplash::CargarImagen(const QString& carpeta)
         // Not readable as a picture: start-up goes on with the built-in one.
     }
     return ImagenIncorporada();
+}
+
+void TFsplash::Repintar()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const auto expuesta = [this] { return windowHandle() && windowHandle()->isExposed(); };
+    QTimer despertador; // wakes the wait below should the window system say nothing
+    despertador.start(50);
+    while (isVisible() && !expuesta() && reloj.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    repaint();
 }
 
 void TFsplash::AjustarTamano(QSize pantalla)

@@ -19,6 +19,9 @@ public:
     QLabel* Panel1;
 
     QStringList LineasMemoGdb() const;
+    // Paints the window at once. The first call waits, for a second at most, until the window
+    // system shows the window: start-up runs before the message loop, which would do it.
+    void Repintar();
     // Sizes the picture for a screen (halving it until it fits) and the window to it.
     void AjustarTamano(QSize pantalla);
 

@@ -135,6 +135,10 @@ bool TezDBRichEdit::Editar()
     auto editor = std::make_unique<TfezEditor>(this);
     editor->CargarRtf(richtext::writeRtf(document()));
     const int result = editor->exec();
+    // After the editor's save question some window managers leave no window active: the
+    // window this control sits in takes the keyboard back.
+    if (QWidget* propia = window(); propia != this && propia->isVisible())
+        propia->activateWindow();
     if (editor->GuardarCambios()) {
         GuardadoCambios = true;
         const QByteArray rtf = editor->LeerRtf();

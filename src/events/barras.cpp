@@ -29,10 +29,13 @@ BarraAcciones::BarraAcciones(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    // The buttons take the whole height, 2 pixels from the sides; the edges are painted
-    // over them.
+    // The buttons take the whole height, 2 pixels from the sides. A style sheet padding
+    // would apply to all four sides and cut the captions at the bottom.
     setStyleSheet(
-        QStringLiteral("QToolBar { border: 0px; padding: 0px 2px; margin: 0px; spacing: 0px; }"));
+        QStringLiteral("QToolBar { border: 0px; padding: 0px; margin: 0px; spacing: 0px; }"));
+    auto* margen = new QWidget(this);
+    margen->setFixedSize(2, 1);
+    addWidget(margen);
 }
 
 void BarraAcciones::paintEvent(QPaintEvent*)

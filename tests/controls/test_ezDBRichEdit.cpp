@@ -59,6 +59,7 @@ private slots:
     void cambiosDelUsuarioPasanAEdicion();
     void cancelarRestauraLasNotas();
     void otrosCamposNoBorranLoEscrito();
+    void laVentanaPropiaVuelveActiva();
 
 private:
     void Guardar(int id, const QVariant& obs);
@@ -331,6 +332,26 @@ void TestEzDBRichEdit::otrosCamposNoBorranLoEscrito()
     QCOMPARE(re_->toPlainText().trimmed(), QStringLiteral("notas viejas y mas"));
     ds_->post();
     QCOMPARE(TextoDe(LeerObs(1)), QStringLiteral("notas viejas y mas"));
+}
+
+// Once the editor window has closed, after its save question too, the window the control
+// sits in has the keyboard again.
+void TestEzDBRichEdit::laVentanaPropiaVuelveActiva()
+{
+    QWidget ventana;
+    auto* re = new TezDBRichEdit(&ventana);
+    re->setDataField(ds_.get(), QStringLiteral("OBS"));
+    ventana.show();
+    ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    AlAbrirEditor([](TfezEditor* w) {
+        w->Editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->Editor, QStringLiteral(" nuevas"));
+        platform::queueAnswer(platform::MsgAnswer::Yes);
+        w->close();
+    });
+    re->Editar();
+    QTRY_COMPARE(QApplication::activeWindow(), &ventana);
 }
 
 QTEST_MAIN(TestEzDBRichEdit)

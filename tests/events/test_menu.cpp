@@ -156,7 +156,9 @@ void TestMenu::disposicion()
         QCOMPARE(botones[i]->text(), titulos[i]);
         QCOMPARE(botones[i]->iconSize(), QSize(32, 32));
         QVERIFY(!botones[i]->icon().isNull());
-        QVERIFY(botones[i]->y() + botones[i]->height() <= 44);
+        // The button spans the whole bar, so the caption under the picture is not cut.
+        QCOMPARE(botones[i]->y(), 0);
+        QCOMPARE(botones[i]->height(), 44);
     }
     // Windows that are not part of the program yet keep their commands off.
     QVERIFY(menu->acMenu_Salir->isEnabled());
