@@ -24,12 +24,21 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportException(std::current_exception());
+    }
+    return false;
+}
+
+void Application::reportException(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     } catch (...) {
         reportError(QStringLiteral("Error desconocido."));
     }
-    return false;
 }
 
 void Application::reportError(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 namespace platform {
 
@@ -16,6 +17,9 @@ public:
 
     // The general error report: an error box captioned with the application's title.
     static void reportError(const QString& text);
+    // The same for an exception a handler caught to finish its own work first. Reporting
+    // here, rather than rethrowing into Qt's event dispatch, leaves Qt's event state intact.
+    static void reportException(const std::exception_ptr& error);
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "settings/config.h"
 
+#include "platform/application.h"
+
 #include "common/funcion.h"
 #include "controls/ezEditNum.h"
 #include "data/cp1252validator.h"
@@ -206,7 +208,7 @@ void TfConfig::FormShow()
     }
     MostrarAutorun();
     if (error)
-        std::rethrow_exception(error);
+        platform::Application::reportException(error);
 }
 
 bool TfConfig::EstaAutorun()
@@ -269,7 +271,7 @@ void TfConfig::BbGuardarClick()
     }
     accept();
     if (error)
-        std::rethrow_exception(error);
+        platform::Application::reportException(error);
 }
 
 void TfConfig::BbSalirClick()
@@ -317,5 +319,5 @@ void TfConfig::done(int resultado)
     }
     QDialog::done(resultado);
     if (error)
-        std::rethrow_exception(error);
+        platform::Application::reportException(error);
 }
