@@ -34,7 +34,7 @@ void MemTable::setIndex(const QString& indexName, const QString& field)
     if (isActive()) {
         m_keyField = requireField(field);
         for (size_t id = 0; id < m_keys.size(); ++id)
-            m_keys[id] = keyOf({m_store[id]});
+            m_keys[id] = keyOf(cells(int(id)));
         m_sorted = false;
         changed();
     }
@@ -53,7 +53,7 @@ void MemTable::open()
     emit aboutToBeReset();
     setFields(m_defs);
     m_keyField = m_indexField.isEmpty() ? -1 : requireField(m_indexField);
-    m_store.clear();
+    m_cells.clear();
     m_keys.clear();
     m_order.clear();
     m_sorted = true;
@@ -68,7 +68,7 @@ void MemTable::close()
     if (!isActive())
         return;
     emit aboutToBeReset();
-    m_store.clear();
+    m_cells.clear();
     m_keys.clear();
     m_order.clear();
     m_buf.clear();
@@ -83,7 +83,8 @@ void MemTable::emptyTable()
     requireActive();
     cancel();
     emit aboutToBeReset();
-    m_store.clear();
+    // The vectors keep their room: a table filled again and again does not reallocate.
+    m_cells.clear();
     m_keys.clear();
     m_order.clear();
     m_sorted = true;
@@ -92,12 +93,33 @@ void MemTable::emptyTable()
     emit wasReset();
 }
 
-qint64 MemTable::keyOf(const std::vector<QVariant>& values) const
+qint64 MemTable::keyOf(const QVariant* values) const
 {
     if (m_keyField < 0)
         return 0; // no index: posting order
-    const QVariant& v = values[size_t(m_keyField)];
+    const QVariant& v = values[m_keyField];
+    if (v.typeId() == QMetaType::Int) // the usual key, read without a conversion
+        return *static_cast<const int*>(v.constData());
     return v.isValid() ? v.toLongLong() : std::numeric_limits<qint64>::min();
+}
+
+void MemTable::reserve(int rows)
+{
+    if (rows <= 0)
+        return;
+    m_cells.reserve(size_t(rows) * size_t(fieldCount()));
+    m_keys.reserve(size_t(rows));
+    m_order.reserve(size_t(rows));
+}
+
+void MemTable::appendRow(QVariant* values)
+{
+    requireActive();
+    checkBrowseMode();
+    storeRow(values);
+    if (m_sorted)
+        setCurrent(int(m_order.size()) - 1, false, false);
+    changed();
 }
 
 void MemTable::append()
@@ -122,7 +144,8 @@ void MemTable::edit()
         return;
     }
     m_editId = m_order[size_t(row)];
-    m_buf = m_store[size_t(m_editId)];
+    const QVariant* from = cells(m_editId);
+    m_buf.assign(from, from + fieldCount());
     setState(State::Edit);
 }
 
@@ -138,30 +161,38 @@ void MemTable::setValue(int field, const QVariant& v)
 void MemTable::post()
 {
     if (state() == State::Insert) {
-        const int id = int(m_store.size());
-        const qint64 key = keyOf(m_buf);
-        if (!m_order.empty() && key < m_keys[size_t(m_order.back())])
-            m_sorted = false;
-        m_store.push_back(std::move(m_buf));
-        m_keys.push_back(key);
-        m_order.push_back(id);
-        m_currentId = id;
-        setCurrentQuietly(int(m_order.size()) - 1); // moved to its place on the next read
+        storeRow(m_buf.data());
         setState(State::Browse);
         if (m_sorted)
             setCurrent(int(m_order.size()) - 1, false, false);
         changed();
     } else if (state() == State::Edit) {
-        const qint64 key = keyOf(m_buf);
+        const qint64 key = keyOf(m_buf.data());
         if (key != m_keys[size_t(m_editId)])
             m_sorted = false;
         m_keys[size_t(m_editId)] = key;
-        m_store[size_t(m_editId)] = std::move(m_buf);
+        std::move(m_buf.begin(), m_buf.end(), cells(m_editId));
         m_currentId = m_editId;
         setState(State::Browse);
         changed();
     }
     m_buf.clear();
+}
+
+// Adds a row at the end of the store; it becomes the current row, in its place once sorted.
+void MemTable::storeRow(QVariant* values)
+{
+    const int id = int(m_keys.size());
+    const qint64 key = keyOf(values);
+    if (!m_order.empty() && key < m_keys[size_t(m_order.back())])
+        m_sorted = false;
+    const int n = fieldCount();
+    for (int i = 0; i < n; ++i)
+        m_cells.emplace_back(std::move(values[i]));
+    m_keys.push_back(key);
+    m_order.push_back(id);
+    m_currentId = id;
+    setCurrentQuietly(int(m_order.size()) - 1); // moved to its place on the next read
 }
 
 void MemTable::cancel()
@@ -204,16 +235,50 @@ void MemTable::prepareRead() const
 {
     if (m_sorted)
         return;
-    // Ties keep posting order: the store index breaks them.
-    std::sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-        const qint64 ka = m_keys[size_t(a)], kb = m_keys[size_t(b)];
-        return ka != kb ? ka < kb : a < b;
-    });
+    sortOrder();
     m_sorted = true;
     if (m_currentId >= 0) {
         const auto it = std::find(m_order.begin(), m_order.end(), m_currentId);
         setCurrentQuietly(it == m_order.end() ? -1 : int(it - m_order.begin()));
     }
+}
+
+// Ties keep posting order: the store index breaks them.
+void MemTable::sortOrder() const
+{
+    const size_t n = m_order.size();
+    constexpr qint64 nullKey = std::numeric_limits<qint64>::min();
+    // With no row removed, the store indexes 0..n-1 are the posting order, and a counting sort
+    // over them keeps ties in that order.
+    if (n == m_keys.size()) {
+        qint64 lo = std::numeric_limits<qint64>::max(), hi = nullKey;
+        for (const qint64 k : m_keys) {
+            if (k == nullKey)
+                continue;
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+        }
+        const quint64 span = hi >= lo ? quint64(hi) - quint64(lo) : 0;
+        if (span < 2 * std::max<quint64>(n, 1024)) {
+            // Bucket 0 holds the NULL keys, which come first.
+            const size_t buckets = size_t(span) + 2;
+            const auto bucket = [lo](qint64 k) {
+                return k == nullKey ? size_t(0) : size_t(quint64(k) - quint64(lo)) + 1;
+            };
+            std::vector<int> start(buckets + 1, 0);
+            for (const qint64 k : m_keys)
+                ++start[bucket(k) + 1];
+            for (size_t b = 1; b <= buckets; ++b)
+                start[b] += start[b - 1];
+            for (size_t id = 0; id < n; ++id)
+                m_order[size_t(start[bucket(m_keys[id])]++)] = int(id);
+            return;
+        }
+    }
+    std::sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+        const qint64 ka = m_keys[size_t(a)], kb = m_keys[size_t(b)];
+        return ka != kb ? ka < kb : a < b;
+    });
 }
 
 void MemTable::changed()
@@ -244,7 +309,7 @@ QVariant MemTable::value(int row, int field) const
     prepareRead();
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         return {};
-    return m_store[size_t(m_order[size_t(row)])][size_t(field)];
+    return m_cells[size_t(m_order[size_t(row)]) * size_t(fieldCount()) + size_t(field)];
 }
 
 } // namespace data

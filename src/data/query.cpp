@@ -93,7 +93,8 @@ QVariant Query::value(int row, int field) const
         return {};
     const detail::OutputLayout& out = m_stmt->output();
     QVariant v = m_packed->value(field, m_rows->at(size_t(row)));
-    if (v.userType() != qMetaTypeId<detail::BlobRef>())
+    // Only a blob column holds a reference to read; a NULL blob is an invalid QVariant.
+    if (out.column(field).type != SQL_BLOB || !v.isValid())
         return v;
     if (row == m_blobRow && field == m_blobField)
         return m_blobValue;

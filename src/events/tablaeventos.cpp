@@ -1,6 +1,9 @@
 #include "events/tablaeventos.h"
 
+#include "data/error.h"
 #include "data/memtable.h"
+
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,18 @@ struct CamposEventos {
     }
 };
 
+// The contact columns come as int and QDate, or NULL: read them without QVariant's
+// conversion machinery, which costs more than the rest of a row.
+int Entero(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt();
+}
+
+QDate Fecha(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate ? *static_cast<const QDate*>(v.constData()) : v.toDate();
+}
+
 } // namespace
 
 void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::MemTable& cds)
@@ -24,28 +39,33 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     const int fMes = contactos.fieldIndex(QStringLiteral("MESSANTO"));
     const int fDia = contactos.fieldIndex(QStringLiteral("DIASANTO"));
     const CamposEventos f(cds);
+    if (f.nombre < 0 || f.tipo < 0 || f.fecha < 0 || f.dias < 0 || f.anos < 0)
+        throw data::Error(QStringLiteral("The events table lacks a field"));
 
     cds.emptyTable();
+    const int n = contactos.rowCount();
+    cds.reserve(2 * n);
     // The table's index puts the rows in order of days as they are posted, equal days in
     // posting order.
-    ContactoEvento c;
-    QList<Evento> deUnContacto;
-    const int n = contactos.rowCount();
+    const CalculoEventos calculo(hoy);
+    const QVariant cumpleanos(TipoCumpleanos), onomastica(TipoOnomastica);
+    std::vector<QVariant> fila(size_t(cds.fieldCount()));
+    CalculoEventos::Dia dias[2];
     for (int r = 0; r < n; ++r) {
-        c.nombre = contactos.value(r, fNombre).toString();
-        c.fechanaci = contactos.value(r, fNaci).toDate();
-        c.messanto = contactos.value(r, fMes).toInt();
-        c.diasanto = contactos.value(r, fDia).toInt();
-        deUnContacto.clear();
-        AnadirEventos(c, hoy, deUnContacto);
-        for (const Evento& e : deUnContacto) {
-            cds.append();
-            cds.setValue(f.nombre, e.nombre);
-            cds.setValue(f.tipo, e.tipo);
-            cds.setValue(f.fecha, e.fecha);
-            cds.setValue(f.dias, e.diasRestantes);
-            cds.setValue(f.anos, e.anos);
-            cds.post();
+        QVariant nombre = contactos.value(r, fNombre);
+        if (nombre.userType() != QMetaType::QString)
+            nombre = nombre.toString(); // NULL reads as empty text
+        const int eventos =
+            calculo.eventos(Fecha(contactos.value(r, fNaci)), Entero(contactos.value(r, fMes)),
+                            Entero(contactos.value(r, fDia)), dias);
+        for (int i = 0; i < eventos; ++i) {
+            const CalculoEventos::Dia& e = dias[i];
+            fila[size_t(f.nombre)] = nombre;
+            fila[size_t(f.tipo)] = e.cumpleanos ? cumpleanos : onomastica;
+            fila[size_t(f.fecha)] = QDate::fromJulianDay(e.fecha);
+            fila[size_t(f.dias)] = e.diasRestantes;
+            fila[size_t(f.anos)] = e.anos;
+            cds.appendRow(fila.data());
         }
     }
     cds.first();
