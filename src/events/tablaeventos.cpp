@@ -1,9 +1,6 @@
 #include "events/tablaeventos.h"
 
-#include "data/error.h"
 #include "data/memtable.h"
-
-#include <vector>
 
 namespace {
 
@@ -39,8 +36,6 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     const int fMes = contactos.fieldIndex(QStringLiteral("MESSANTO"));
     const int fDia = contactos.fieldIndex(QStringLiteral("DIASANTO"));
     const CamposEventos f(cds);
-    if (f.nombre < 0 || f.tipo < 0 || f.fecha < 0 || f.dias < 0 || f.anos < 0)
-        throw data::Error(QStringLiteral("The events table lacks a field"));
 
     cds.emptyTable();
     const int n = contactos.rowCount();
@@ -48,24 +43,20 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     // The table's index puts the rows in order of days as they are posted, equal days in
     // posting order.
     const CalculoEventos calculo(hoy);
-    const QVariant cumpleanos(TipoCumpleanos), onomastica(TipoOnomastica);
-    std::vector<QVariant> fila(size_t(cds.fieldCount()));
+    data::MemTable::RowValues fila(cds);
     CalculoEventos::Dia dias[2];
     for (int r = 0; r < n; ++r) {
-        QVariant nombre = contactos.value(r, fNombre);
-        if (nombre.userType() != QMetaType::QString)
-            nombre = nombre.toString(); // NULL reads as empty text
+        fila.setText(f.nombre, contactos.value(r, fNombre).toString()); // NULL: empty text
         const int eventos =
             calculo.eventos(Fecha(contactos.value(r, fNaci)), Entero(contactos.value(r, fMes)),
                             Entero(contactos.value(r, fDia)), dias);
         for (int i = 0; i < eventos; ++i) {
             const CalculoEventos::Dia& e = dias[i];
-            fila[size_t(f.nombre)] = nombre;
-            fila[size_t(f.tipo)] = e.cumpleanos ? cumpleanos : onomastica;
-            fila[size_t(f.fecha)] = QDate::fromJulianDay(e.fecha);
-            fila[size_t(f.dias)] = e.diasRestantes;
-            fila[size_t(f.anos)] = e.anos;
-            cds.appendRow(fila.data());
+            fila.setText(f.tipo, e.cumpleanos ? TipoCumpleanos : TipoOnomastica);
+            fila.setDate(f.fecha, QDate::fromJulianDay(e.fecha));
+            fila.setInt(f.dias, e.diasRestantes);
+            fila.setInt(f.anos, e.anos);
+            cds.appendRow(fila);
         }
     }
     cds.first();
