@@ -87,6 +87,33 @@ int Query::rowCount() const
     return int(m_rows->size());
 }
 
+int Query::intValue(int row, int field) const
+{
+    int v = 0;
+    if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
+        m_packed->intValue(field, m_rows->at(size_t(row)), v))
+        return v;
+    return value(row, field).toInt();
+}
+
+QDate Query::dateValue(int row, int field) const
+{
+    QDate v;
+    if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
+        m_packed->dateValue(field, m_rows->at(size_t(row)), v))
+        return v;
+    return value(row, field).toDate();
+}
+
+QString Query::textValue(int row, int field) const
+{
+    QString v;
+    if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
+        m_packed->textValue(field, m_rows->at(size_t(row)), v))
+        return v;
+    return value(row, field).toString();
+}
+
 QVariant Query::value(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())

@@ -15,18 +15,6 @@ struct CamposEventos {
     }
 };
 
-// The contact columns come as int and QDate, or NULL: read them without QVariant's
-// conversion machinery, which costs more than the rest of a row.
-int Entero(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData()) : v.toInt();
-}
-
-QDate Fecha(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QDate ? *static_cast<const QDate*>(v.constData()) : v.toDate();
-}
-
 } // namespace
 
 void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::MemTable& cds)
@@ -46,10 +34,10 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     data::MemTable::RowValues fila(cds);
     CalculoEventos::Dia dias[2];
     for (int r = 0; r < n; ++r) {
-        fila.setText(f.nombre, contactos.value(r, fNombre).toString()); // NULL: empty text
+        fila.setText(f.nombre, contactos.textValue(r, fNombre)); // NULL: empty text
         const int eventos =
-            calculo.eventos(Fecha(contactos.value(r, fNaci)), Entero(contactos.value(r, fMes)),
-                            Entero(contactos.value(r, fDia)), dias);
+            calculo.eventos(contactos.dateValue(r, fNaci), contactos.intValue(r, fMes),
+                            contactos.intValue(r, fDia), dias);
         for (int i = 0; i < eventos; ++i) {
             const CalculoEventos::Dia& e = dias[i];
             fila.setText(f.tipo, e.cumpleanos ? TipoCumpleanos : TipoOnomastica);
