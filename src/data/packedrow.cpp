@@ -1,5 +1,6 @@
 #include "data/packedrow.h"
 
+#include <QDate>
 #include <cstring>
 
 namespace data::detail {
@@ -77,6 +78,63 @@ size_t PackedLayout::pack(const char* msg, char* row) const
         tail += len;
     }
     return tail;
+}
+
+bool PackedLayout::intValue(int i, const char* row, int& v) const
+{
+    if (row[i]) {
+        v = 0;
+        return true;
+    }
+    const Column& c = m_out->column(i);
+    const char* p = row + m_slots[size_t(i)].offset;
+    if (c.scale != 0)
+        return false;
+    if (c.type == SQL_SHORT) {
+        short s;
+        std::memcpy(&s, p, 2);
+        v = s;
+        return true;
+    }
+    if (c.type == SQL_LONG) {
+        ISC_LONG l;
+        std::memcpy(&l, p, 4);
+        v = int(l);
+        return true;
+    }
+    return false;
+}
+
+bool PackedLayout::dateValue(int i, const char* row, QDate& v) const
+{
+    if (row[i]) {
+        v = QDate();
+        return true;
+    }
+    if (m_out->column(i).type != SQL_TYPE_DATE)
+        return false;
+    constexpr qint64 iscDateJulian = 2400001; // day 0 of ISC_DATE, 17 Nov 1858
+    ISC_DATE d;
+    std::memcpy(&d, row + m_slots[size_t(i)].offset, 4);
+    v = QDate::fromJulianDay(qint64(d) + iscDateJulian);
+    return true;
+}
+
+bool PackedLayout::textValue(int i, const char* row, QString& v) const
+{
+    if (row[i]) {
+        v = QString();
+        return true;
+    }
+    const Slot& s = m_slots[size_t(i)];
+    if (!s.varying)
+        return false;
+    quint32 off;
+    quint16 len;
+    std::memcpy(&off, row + s.offset, 4);
+    std::memcpy(&len, row + s.offset + 4, 2);
+    v = decodeText(m_out->column(i).charSet, row + off, len);
+    return true;
 }
 
 QVariant PackedLayout::value(int i, const char* row) const

@@ -19,6 +19,11 @@ public:
     bool isNull(int i, const char* row) const { return row[i] != 0; }
     // Same values as OutputLayout::value on the message it was packed from.
     QVariant value(int i, const char* row) const;
+    // The same as value(i, row).toInt(), .toDate(), .toString() for the usual column kinds
+    // (integers without scale, DATE, VARCHAR) and for NULL; false for any other.
+    bool intValue(int i, const char* row, int& v) const;
+    bool dateValue(int i, const char* row, QDate& v) const;
+    bool textValue(int i, const char* row, QString& v) const;
 
 private:
     struct Slot {

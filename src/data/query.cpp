@@ -87,13 +87,41 @@ int Query::rowCount() const
     return int(m_rows->size());
 }
 
+int Query::intValue(int row, int field) const
+{
+    int v = 0;
+    if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
+        m_packed->intValue(field, m_rows->at(size_t(row)), v))
+        return v;
+    return value(row, field).toInt();
+}
+
+QDate Query::dateValue(int row, int field) const
+{
+    QDate v;
+    if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
+        m_packed->dateValue(field, m_rows->at(size_t(row)), v))
+        return v;
+    return value(row, field).toDate();
+}
+
+QString Query::textValue(int row, int field) const
+{
+    QString v;
+    if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
+        m_packed->textValue(field, m_rows->at(size_t(row)), v))
+        return v;
+    return value(row, field).toString();
+}
+
 QVariant Query::value(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         return {};
     const detail::OutputLayout& out = m_stmt->output();
     QVariant v = m_packed->value(field, m_rows->at(size_t(row)));
-    if (v.userType() != qMetaTypeId<detail::BlobRef>())
+    // Only a blob column holds a reference to read; a NULL blob is an invalid QVariant.
+    if (out.column(field).type != SQL_BLOB || !v.isValid())
         return v;
     if (row == m_blobRow && field == m_blobField)
         return m_blobValue;

@@ -37,6 +37,9 @@ public:
     int rowCount() const override;
     using RowSource::value;
     QVariant value(int row, int field) const override;
+    int intValue(int row, int field) const override;
+    QDate dateValue(int row, int field) const override;
+    QString textValue(int row, int field) const override;
 
 private:
     void transactionEnding() override { close(); }

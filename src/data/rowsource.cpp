@@ -78,6 +78,21 @@ QVariant RowSource::value(const QString& field) const
     return value(currentRow(), requireField(field));
 }
 
+int RowSource::intValue(int row, int field) const
+{
+    return value(row, field).toInt();
+}
+
+QDate RowSource::dateValue(int row, int field) const
+{
+    return value(row, field).toDate();
+}
+
+QString RowSource::textValue(int row, int field) const
+{
+    return value(row, field).toString();
+}
+
 int RowSource::currentRow() const
 {
     prepareRead();

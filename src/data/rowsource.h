@@ -54,6 +54,11 @@ public:
     virtual int rowCount() const = 0;
     // Value of any row; the row being edited or inserted shows its edit buffer.
     virtual QVariant value(int row, int field) const = 0;
+    // Typed reads for bulk readers: value(row, field).toInt(), .toDate() and .toString(),
+    // which a source keeping raw rows answers without building a QVariant.
+    virtual int intValue(int row, int field) const;
+    virtual QDate dateValue(int row, int field) const;
+    virtual QString textValue(int row, int field) const;
     // Updatable sources override; the others refuse.
     virtual void setValue(int field, const QVariant& v);
 

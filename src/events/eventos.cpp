@@ -23,26 +23,92 @@ QDate ProximaFecha(const QDate& hoy, int mes, int dia)
 
 bool TieneFechaNacimiento(const QDate& fechanaci)
 {
-    static const QDate diaCero(1899, 12, 30);
-    return fechanaci.isValid() && fechanaci > diaCero;
+    constexpr qint64 diaCero = 2415019; // 30 Dec 1899
+    return fechanaci.isValid() && fechanaci.toJulianDay() > diaCero;
+}
+
+namespace {
+
+// Proleptic Gregorian calendar on Julian day numbers, as QDate counts, for years 1 .. 10000.
+constexpr qint64 kJulianoCivilCero = 1721120; // Julian day of 1 March of year 0
+
+qint64 DiaJuliano(int anio, int mes, int dia)
+{
+    const int a = anio - (mes <= 2 ? 1 : 0);
+    const int era = a / 400;
+    const int anioEra = a - era * 400;
+    const int diaAnio = (153 * (mes > 2 ? mes - 3 : mes + 9) + 2) / 5 + dia - 1;
+    const int diaEra = anioEra * 365 + anioEra / 4 - anioEra / 100 + diaAnio;
+    return kJulianoCivilCero + qint64(era) * 146097 + diaEra;
+}
+
+void PartesFecha(qint64 juliano, int& anio, int& mes, int& dia)
+{
+    const qint64 z = juliano - kJulianoCivilCero;
+    const int era = int(z / 146097);
+    const int diaEra = int(z - qint64(era) * 146097);
+    const int anioEra = (diaEra - diaEra / 1460 + diaEra / 36524 - diaEra / 146096) / 365;
+    const int diaAnio = diaEra - (365 * anioEra + anioEra / 4 - anioEra / 100);
+    const int m = (5 * diaAnio + 2) / 153;
+    dia = diaAnio - (153 * m + 2) / 5 + 1;
+    mes = m < 10 ? m + 3 : m - 9;
+    anio = anioEra + era * 400 + (mes <= 2 ? 1 : 0);
+}
+
+int DiasDelMes(int anio, int mes)
+{
+    static constexpr int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+    return mes == 2 && bisiesto ? 29 : dias[mes - 1];
+}
+
+} // namespace
+
+CalculoEventos::CalculoEventos(const QDate& hoy) : m_valida(hoy.isValid())
+{
+    if (m_valida)
+        hoy.getDate(&m_anio, &m_mes, &m_dia);
+    m_hoy = m_valida ? hoy.toJulianDay() : 0;
+}
+
+bool CalculoEventos::proxima(int mes, int dia, qint64& fecha, int& anio) const
+{
+    // As ProximaFecha, then FechaValida.
+    anio = m_anio;
+    if (mes < m_mes || (mes == m_mes && dia < m_dia))
+        ++anio;
+    if (mes < 1 || mes > 12 || dia < 1 || anio < 1 || anio > 9999)
+        return false;
+    fecha = DiaJuliano(anio, mes, std::min(dia, DiasDelMes(anio, mes)));
+    return true;
+}
+
+int CalculoEventos::eventos(const QDate& fechanaci, int messanto, int diasanto, Dia (&out)[2]) const
+{
+    if (!m_valida)
+        return 0;
+    int n = 0;
+    qint64 fecha;
+    int anio;
+    if (TieneFechaNacimiento(fechanaci)) {
+        int anioNaci, mesNaci, diaNaci;
+        PartesFecha(fechanaci.toJulianDay(), anioNaci, mesNaci, diaNaci);
+        if (proxima(mesNaci, diaNaci, fecha, anio))
+            out[n++] = {true, fecha, int(fecha - m_hoy), anio - anioNaci};
+    }
+    if (messanto > 0 && diasanto > 0 && proxima(messanto, diasanto, fecha, anio))
+        out[n++] = {false, fecha, int(fecha - m_hoy), 0};
+    return n;
 }
 
 void AnadirEventos(const ContactoEvento& contacto, const QDate& hoy, QList<Evento>& destino)
 {
-    if (TieneFechaNacimiento(contacto.fechanaci)) {
-        const QDate fecha = ProximaFecha(hoy, contacto.fechanaci.month(), contacto.fechanaci.day());
-        if (fecha.isValid()) {
-            destino.append({contacto.nombre, TipoCumpleanos, fecha,
-                            static_cast<int>(hoy.daysTo(fecha)),
-                            fecha.year() - contacto.fechanaci.year()});
-        }
-    }
-    if (contacto.messanto > 0 && contacto.diasanto > 0) {
-        const QDate fecha = ProximaFecha(hoy, contacto.messanto, contacto.diasanto);
-        if (fecha.isValid()) {
-            destino.append(
-                {contacto.nombre, TipoOnomastica, fecha, static_cast<int>(hoy.daysTo(fecha)), 0});
-        }
+    CalculoEventos::Dia dias[2];
+    const int n =
+        CalculoEventos(hoy).eventos(contacto.fechanaci, contacto.messanto, contacto.diasanto, dias);
+    for (int i = 0; i < n; ++i) {
+        destino.append({contacto.nombre, dias[i].cumpleanos ? TipoCumpleanos : TipoOnomastica,
+                        QDate::fromJulianDay(dias[i].fecha), dias[i].diasRestantes, dias[i].anos});
     }
 }
 

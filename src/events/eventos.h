@@ -43,6 +43,32 @@ QDate ProximaFecha(const QDate& hoy, int mes, int dia);
 // Day number 0 (30 Dec 1899) is what the editor stores for "no date".
 bool TieneFechaNacimiento(const QDate& fechanaci);
 
+// The same computation on day numbers, for many contacts at once: today is broken down
+// once, and no QDate is built per event.
+class CalculoEventos {
+public:
+    // One event of a contact: fecha as a Julian day (QDate::toJulianDay).
+    struct Dia {
+        bool cumpleanos = false;
+        qint64 fecha = 0;
+        int diasRestantes = 0;
+        int anos = 0;
+    };
+
+    explicit CalculoEventos(const QDate& hoy);
+    // Writes the contact's birthday, then its name day, into out; returns how many (0 .. 2).
+    // The same rows as AnadirEventos.
+    int eventos(const QDate& fechanaci, int messanto, int diasanto, Dia (&out)[2]) const;
+
+private:
+    // ProximaFecha as a Julian day and its year; false when there is no such date.
+    bool proxima(int mes, int dia, qint64& fecha, int& anio) const;
+
+    bool m_valida;
+    qint64 m_hoy = 0;
+    int m_anio = 0, m_mes = 0, m_dia = 0;
+};
+
 // Appends the contact's birthday row, then its name-day row, to destino.
 // Appends nothing for a missing birth date or name day, nor for a name-day
 // month outside 1..12.

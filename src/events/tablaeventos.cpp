@@ -26,26 +26,25 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     const CamposEventos f(cds);
 
     cds.emptyTable();
+    const int n = contactos.rowCount();
+    cds.reserve(2 * n);
     // The table's index puts the rows in order of days as they are posted, equal days in
     // posting order.
-    ContactoEvento c;
-    QList<Evento> deUnContacto;
-    const int n = contactos.rowCount();
+    const CalculoEventos calculo(hoy);
+    data::MemTable::RowValues fila(cds);
+    CalculoEventos::Dia dias[2];
     for (int r = 0; r < n; ++r) {
-        c.nombre = contactos.value(r, fNombre).toString();
-        c.fechanaci = contactos.value(r, fNaci).toDate();
-        c.messanto = contactos.value(r, fMes).toInt();
-        c.diasanto = contactos.value(r, fDia).toInt();
-        deUnContacto.clear();
-        AnadirEventos(c, hoy, deUnContacto);
-        for (const Evento& e : deUnContacto) {
-            cds.append();
-            cds.setValue(f.nombre, e.nombre);
-            cds.setValue(f.tipo, e.tipo);
-            cds.setValue(f.fecha, e.fecha);
-            cds.setValue(f.dias, e.diasRestantes);
-            cds.setValue(f.anos, e.anos);
-            cds.post();
+        fila.setText(f.nombre, contactos.textValue(r, fNombre)); // NULL: empty text
+        const int eventos =
+            calculo.eventos(contactos.dateValue(r, fNaci), contactos.intValue(r, fMes),
+                            contactos.intValue(r, fDia), dias);
+        for (int i = 0; i < eventos; ++i) {
+            const CalculoEventos::Dia& e = dias[i];
+            fila.setText(f.tipo, e.cumpleanos ? TipoCumpleanos : TipoOnomastica);
+            fila.setDate(f.fecha, QDate::fromJulianDay(e.fecha));
+            fila.setInt(f.dias, e.diasRestantes);
+            fila.setInt(f.anos, e.anos);
+            cds.appendRow(fila);
         }
     }
     cds.first();

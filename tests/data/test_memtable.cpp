@@ -130,6 +130,140 @@ private slots:
         }
     }
 
+    // Rows posted in bulk, one by one, or both, and after a removal: one index order, ties in
+    // posting order. Keys far apart are sorted by comparison, near ones by counting.
+    void bulkOrder_data()
+    {
+        QTest::addColumn<QVariantList>("days"); // NULL for a NULL key
+        QTest::addColumn<QString>("how");       // per row: b = bulk, p = append and post
+        QTest::addColumn<bool>("removeFirst");
+        QTest::addColumn<QStringList>("expected");
+        const QVariantList ties{3, 0, 3, 365, 0, 3, QVariant(), 0};
+        const QStringList tiesOrder{"6", "1", "4", "7", "0", "2", "5", "3"};
+        QTest::newRow("bulk") << ties << "bbbbbbbb" << false << tiesOrder;
+        QTest::newRow("mixed") << ties << "bpbpbbpp" << false << tiesOrder;
+        QTest::newRow("after a removal")
+            << ties << "bbbbbbbb" << true << QStringList{"6", "1", "4", "7", "2", "5", "3"};
+        const QVariantList wide{2000000000, -2000000000, 7, 2000000000, -2000000000};
+        QTest::newRow("wide keys")
+            << wide << "bbpbb" << false << QStringList{"1", "4", "2", "0", "3"};
+        QTest::newRow("wide keys after a removal")
+            << wide << "bbpbb" << true << QStringList{"1", "4", "2", "3"};
+    }
+    void bulkOrder()
+    {
+        QFETCH(QVariantList, days);
+        QFETCH(QString, how);
+        QFETCH(bool, removeFirst);
+        QFETCH(QStringList, expected);
+        data::MemTable t;
+        define(t);
+        data::MemTable::RowValues row(t);
+        for (int i = 0; i < days.size(); ++i) {
+            if (removeFirst && i == 1) {
+                t.first();
+                while (t.value(QStringLiteral("NOMBRE")).toString() != QLatin1String("0"))
+                    t.next();
+                t.remove();
+            }
+            if (how[i] == QLatin1Char('p')) {
+                add(t, QString::number(i), days[i]);
+                continue;
+            }
+            row.setText(0, QString::number(i));
+            if (days[i].isValid())
+                row.setInt(1, days[i].toInt());
+            else
+                row.setNull(1);
+            t.appendRow(row);
+            // The posted row is the current one, as after a post.
+            QCOMPARE(t.value(QStringLiteral("NOMBRE")).toString(), QString::number(i));
+        }
+        QCOMPARE(names(t), expected);
+    }
+
+    void bulkEmptyAndRefill()
+    {
+        data::MemTable t;
+        define(t);
+        t.reserve(1000);
+        data::MemTable::RowValues row(t);
+        for (int round = 0; round < 3; ++round) {
+            t.emptyTable();
+            QVERIFY(t.isEmpty());
+            for (int i = 0; i < 1000; ++i) {
+                row.setText(0, QStringLiteral("%1-%2").arg(round).arg(i));
+                row.setInt(1, (i * 7) % 10);
+                t.appendRow(row);
+            }
+            QCOMPARE(t.rowCount(), 1000);
+            t.first();
+            QCOMPARE(t.value(QStringLiteral("NOMBRE")).toString(),
+                     QStringLiteral("%1-0").arg(round));
+            QCOMPARE(t.value(999, 1).toInt(), 9);
+            QCOMPARE(t.value(999, 0).toString(), QStringLiteral("%1-997").arg(round));
+        }
+        // A row that is not this table's, or a field it lacks.
+        data::MemTable other;
+        other.addField(QStringLiteral("A"), data::FieldType::Integer);
+        other.open();
+        QVERIFY_THROWS_EXCEPTION(data::Error, t.appendRow(data::MemTable::RowValues(other)));
+        QVERIFY_THROWS_EXCEPTION(data::Error, row.setInt(2, 1));
+        QCOMPARE(t.rowCount(), 1000);
+    }
+
+    // Values read back as they were set, of the field's own type or not, NULL or not.
+    void valuesReadBackAsSet()
+    {
+        data::MemTable t;
+        t.addField(QStringLiteral("TEXTO"), data::FieldType::Text, 10);
+        t.addField(QStringLiteral("NUMERO"), data::FieldType::Integer);
+        t.addField(QStringLiteral("FECHA"), data::FieldType::Date);
+        t.addField(QStringLiteral("OTRO"), data::FieldType::Double);
+        t.open();
+        const QList<QVariantList> rows = {
+            {QStringLiteral("a"), 1, QDate(2015, 3, 10), 1.5},
+            {QVariant(), QVariant(), QVariant(), QVariant()},
+            {QString(), 0, QDate(), 0.0},
+            {7, QStringLiteral("x"), QStringLiteral("2015"), QStringLiteral("y")}, // other types
+            {QStringLiteral("b"), 2, QDate(1899, 12, 30), QVariant()},
+        };
+        for (const QVariantList& r : rows) {
+            t.append();
+            for (int f = 0; f < r.size(); ++f)
+                t.setValue(f, r[f]);
+            t.post();
+        }
+        data::MemTable::RowValues bulk(t);
+        bulk.setText(0, QStringLiteral("c"));
+        bulk.setInt(1, -4);
+        bulk.setDate(2, QDate(2016, 2, 29));
+        bulk.setText(3, QStringLiteral("z"));
+        t.appendRow(bulk);
+        const QVariantList bulkRow{QStringLiteral("c"), -4, QDate(2016, 2, 29),
+                                   QStringLiteral("z")};
+        for (int r = 0; r <= rows.size(); ++r) {
+            const QVariantList& want = r < rows.size() ? rows[r] : bulkRow;
+            for (int f = 0; f < want.size(); ++f) {
+                const QVariant got = t.value(r, f);
+                QCOMPARE(got.isValid(), want[f].isValid());
+                QCOMPARE(got.typeId(), want[f].typeId());
+                QCOMPARE(got, want[f]);
+            }
+        }
+        // Editing writes back in place, of any type.
+        t.setRecNo(1);
+        t.edit();
+        t.setValue(0, QStringLiteral("edited"));
+        t.setValue(1, QVariant());
+        t.setValue(2, QStringLiteral("not a date"));
+        t.post();
+        QCOMPARE(t.value(0, 0), QVariant(QStringLiteral("edited")));
+        QVERIFY(!t.value(0, 1).isValid());
+        QCOMPARE(t.value(0, 2), QVariant(QStringLiteral("not a date")));
+        QCOMPARE(t.value(4, 2), QVariant(QDate(1899, 12, 30)));
+    }
+
     void gridsGetOneResetPerTurn()
     {
         data::MemTable t;

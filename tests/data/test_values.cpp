@@ -26,9 +26,15 @@ class TestValues : public QObject {
         q.open();
         if (q.rowCount() != 1)
             return QStringLiteral("missing row");
-        return q.value(0, 0);
+        // The typed reads of bulk readers give what the QVariant converts to.
+        const QVariant v0 = q.value(0, 0);
+        const QString text = q.textValue(0, 0);
+        m_typedAgree = q.intValue(0, 0) == v0.toInt() && q.dateValue(0, 0) == v0.toDate() &&
+                       text == v0.toString() && text.isNull() == v0.toString().isNull();
+        return v0;
     }
     int m_id = 0;
+    bool m_typedAgree = false;
 
 private slots:
     void initTestCase() { f = std::make_unique<DbFixture>(); }
@@ -49,6 +55,7 @@ private slots:
         QFETCH(QString, column);
         const QVariant back = roundTrip(column, QVariant());
         QVERIFY(!back.isValid());
+        QVERIFY(m_typedAgree);
     }
 
     void values_data()
@@ -98,6 +105,7 @@ private slots:
         const QVariant back = roundTrip(column, in);
         QCOMPARE(back.typeId(), out.typeId());
         QCOMPARE(back, out);
+        QVERIFY(m_typedAgree);
     }
 
     void windows1252Text_data()

@@ -1,5 +1,8 @@
+#include "data/memtable.h"
 #include "events/eventos.h"
+#include "events/tablaeventos.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -45,6 +48,9 @@ private slots:
     void aviso();
     void avisoDesdeContactos();
     void parpadeo();
+    void calculoEnNumerosDeDia_data();
+    void calculoEnNumerosDeDia();
+    void tablaComoElCalculo();
 };
 
 void TestEventos::fechaValida_data()
@@ -235,6 +241,121 @@ void TestEventos::parpadeo()
     QVERIFY(
         HayEventoHoy({hoyEs("ANA", TipoOnomastica, h), hoyEs("LUIS", TipoCumpleanos, h, 1)}, h));
     QVERIFY(!HayEventoHoy({hoyEs("ANA", TipoCumpleanos, h, 1)}, h));
+}
+
+void TestEventos::calculoEnNumerosDeDia_data()
+{
+    QTest::addColumn<QDate>("hoy");
+    QTest::newRow("10 Mar 2015") << d(10, 3, 2015);
+    QTest::newRow("28 Feb, common year") << d(28, 2, 2015);
+    QTest::newRow("1 Mar, common year") << d(1, 3, 2015);
+    QTest::newRow("29 Feb, leap year") << d(29, 2, 2016);
+    QTest::newRow("31 Dec") << d(31, 12, 2099);
+    QTest::newRow("1 Jan of a year after a century") << d(1, 1, 2101);
+    QTest::newRow("30 Apr") << d(30, 4, 2000);
+    QTest::newRow("last year with a next one") << d(15, 6, 9998);
+    QTest::newRow("last year") << d(15, 6, 9999);
+}
+
+// The day-number arithmetic against the same rules on QDate.
+void TestEventos::calculoEnNumerosDeDia()
+{
+    QFETCH(QDate, hoy);
+    const CalculoEventos calculo(hoy);
+    CalculoEventos::Dia dias[2];
+    for (int mes = -1; mes <= 13; ++mes) {
+        for (int dia : {-1, 0, 1, 2, 15, 28, 29, 30, 31, 32, 40}) {
+            const QDate esperada = ProximaFecha(hoy, mes, dia);
+            const int n = calculo.eventos(QDate(), mes, dia, dias);
+            const bool hay = mes > 0 && dia > 0 && esperada.isValid();
+            QCOMPARE(n, hay ? 1 : 0);
+            if (!hay)
+                continue;
+            QVERIFY(!dias[0].cumpleanos);
+            QCOMPARE(QDate::fromJulianDay(dias[0].fecha), esperada);
+            QCOMPARE(dias[0].diasRestantes, int(hoy.daysTo(esperada)));
+            QCOMPARE(dias[0].anos, 0);
+        }
+    }
+    // Every birth date of four years around a leap day, and the edges of "no date".
+    QList<QDate> nacimientos = {d(30, 12, 1899), d(29, 12, 1899), d(31, 12, 1899), d(1, 1, 1600)};
+    for (QDate f = d(1, 1, 1999); f < d(1, 1, 2003); f = f.addDays(1))
+        nacimientos << f;
+    nacimientos << d(29, 2, 1904) << d(31, 12, 9999) << QDate();
+    for (const QDate& f : nacimientos) {
+        const int n = calculo.eventos(f, 0, 0, dias);
+        const QDate esperada = ProximaFecha(hoy, f.month(), f.day());
+        const bool hay = TieneFechaNacimiento(f) && esperada.isValid();
+        QCOMPARE(n, hay ? 1 : 0);
+        if (!hay)
+            continue;
+        QVERIFY(dias[0].cumpleanos);
+        QCOMPARE(QDate::fromJulianDay(dias[0].fecha), esperada);
+        QCOMPARE(dias[0].diasRestantes, int(hoy.daysTo(esperada)));
+        QCOMPARE(dias[0].anos, esperada.year() - f.year());
+    }
+    QCOMPARE(calculo.eventos(d(5, 5, 1990), 5, 6, dias), hoy.year() < 9999 ? 2 : 0);
+    QVERIFY(dias[0].cumpleanos);
+    QCOMPARE(CalculoEventos(QDate()).eventos(d(5, 5, 1990), 5, 6, dias), 0);
+}
+
+// The events table filled from contact rows holds the rows of CalcularEventos, in its order.
+void TestEventos::tablaComoElCalculo()
+{
+    data::MemTable agenda;
+    agenda.addField(QStringLiteral("NOMBRE"), data::FieldType::Text, 50);
+    agenda.addField(QStringLiteral("FECHANACI"), data::FieldType::Date);
+    agenda.addField(QStringLiteral("MESSANTO"), data::FieldType::SmallInt);
+    agenda.addField(QStringLiteral("DIASANTO"), data::FieldType::SmallInt);
+    agenda.open();
+    QList<ContactoEvento> contactos;
+    QRandomGenerator rng(11);
+    for (int i = 0; i < 3000; ++i) {
+        ContactoEvento c;
+        const QVariant nombre = i % 97 == 0 ? QVariant() : QVariant(QString::number(i));
+        c.nombre = nombre.toString();
+        const int tipoFecha = int(rng.bounded(10));
+        const QVariant fecha = tipoFecha == 0 ? QVariant()
+                               : tipoFecha == 1
+                                   ? QVariant(d(30, 12, 1899))
+                                   : QVariant(d(1, 1, 1930).addDays(rng.bounded(30000)));
+        c.fechanaci = fecha.toDate();
+        const QVariant mes = i % 13 == 0 ? QVariant() : QVariant(int(rng.bounded(14)));
+        const QVariant dia = i % 17 == 0 ? QVariant() : QVariant(int(rng.bounded(33)));
+        c.messanto = mes.toInt();
+        c.diasanto = dia.toInt();
+        contactos << c;
+        agenda.append();
+        agenda.setValue(0, nombre);
+        agenda.setValue(1, fecha);
+        agenda.setValue(2, mes);
+        agenda.setValue(3, dia);
+        agenda.post();
+    }
+
+    data::MemTable cds;
+    cds.addField(QStringLiteral("NOMBRE"), data::FieldType::Text, 50);
+    cds.addField(QStringLiteral("TIPO"), data::FieldType::Text, 1);
+    cds.addField(QStringLiteral("FECHA"), data::FieldType::Date);
+    cds.addField(QStringLiteral("DIASRESTANTES"), data::FieldType::Integer);
+    cds.addField(QStringLiteral("ANOS"), data::FieldType::Integer);
+    cds.setIndex(QStringLiteral("CdsIndexDias"), QStringLiteral("DIASRESTANTES"));
+    cds.open();
+    const QDate hoy = d(1, 3, 2016);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) { // filled twice: emptied in between
+        LlenarEventos(agenda, hoy, cds);
+        const QList<Evento> esperados = CalcularEventos(contactos, hoy);
+        QCOMPARE(cds.rowCount(), esperados.size());
+        QCOMPARE(cds.recNo(), 1);
+        for (int r = 0; r < cds.rowCount(); ++r) {
+            const Evento& e = esperados[r];
+            QCOMPARE(cds.value(r, 0), QVariant(e.nombre));
+            QCOMPARE(cds.value(r, 1), QVariant(e.tipo));
+            QCOMPARE(cds.value(r, 2), QVariant(e.fecha));
+            QCOMPARE(cds.value(r, 3), QVariant(e.diasRestantes));
+            QCOMPARE(cds.value(r, 4), QVariant(e.anos));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEventos)
