@@ -70,6 +70,9 @@ int EjecutarAgenda(int argc, char* argv[])
         fMenu = new TfMenu(argc > 1);
         fMenu->EscucharReactivacion(instancia);
         QObject::connect(&finSesion, &AvisoFinSesion::finSesion, fMenu, &TfMenu::FinSesion);
+        // A SIGTERM or logout that came while the splash was painting has found nobody yet.
+        if (finSesion.recibido())
+            QTimer::singleShot(0, fMenu, &TfMenu::FinSesion);
         QObject::connect(fMenu, &TfMenu::liberarSplash, [] {
             Fsplash->deleteLater();
             Fsplash = nullptr;

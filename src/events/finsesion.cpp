@@ -42,8 +42,10 @@ AvisoFinSesion::AvisoFinSesion(QObject* parent) : QObject(parent)
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // Not cancelling the request is the answer that the session may end.
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { emit finSesion(); });
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            m_recibido = true;
+            emit finSesion();
+        });
     }
 #ifdef Q_OS_UNIX
     if (g_tubo[0] >= 0)
@@ -88,6 +90,7 @@ void AvisoFinSesion::leerSenal()
     char buf[16];
     while (::read(g_tubo[1], buf, sizeof buf) > 0) {
     }
+    m_recibido = true;
     emit finSesion();
 #endif
 }

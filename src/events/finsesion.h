@@ -14,6 +14,9 @@ public:
     explicit AvisoFinSesion(QObject* parent = nullptr);
     ~AvisoFinSesion() override;
 
+    // Whether the end was asked for already, e.g. during start-up, before anyone listened.
+    bool recibido() const { return m_recibido; }
+
 signals:
     void finSesion();
 
@@ -21,4 +24,5 @@ private:
     void leerSenal();
 
     QSocketNotifier* m_notificador = nullptr;
+    bool m_recibido = false;
 };

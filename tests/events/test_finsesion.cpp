@@ -62,6 +62,7 @@ private slots:
 
     void finDeSesion_data();
     void finDeSesion();
+    void senalAntesDeLaVentana();
     void reactivacionDesdeOtroProceso();
 };
 
@@ -99,6 +100,17 @@ void TestFinSesion::finDeSesion()
     menu->Timer1Timer();
     FijarHoy(QDate(2015, 3, 11));
     menu->Timer1Timer();
+}
+
+// A SIGTERM during start-up, before the main window listens, is remembered for it.
+void TestFinSesion::senalAntesDeLaVentana()
+{
+    AvisoFinSesion aviso;
+    QSignalSpy avisos(&aviso, &AvisoFinSesion::finSesion);
+    QVERIFY(!aviso.recibido());
+    QCOMPARE(::kill(::getpid(), SIGTERM), 0);
+    QTRY_COMPARE(avisos.count(), 1);
+    QVERIFY(aviso.recibido());
 }
 
 void TestFinSesion::reactivacionDesdeOtroProceso()
