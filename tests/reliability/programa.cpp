@@ -35,6 +35,7 @@ std::unique_ptr<QProcess> Programa::iniciar(const QStringList& args) const
     p->setWorkingDirectory(runtime); // not the program folder
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     p->start(ejecutable, args);
+    p->waitForStarted();
     return p;
 }
 

@@ -165,9 +165,12 @@ private slots:
                 const qsizetype en = salida.indexOf("ready\n");
                 return en >= 0 && salida.indexOf('\n', en + 6) > en + 6;
             };
-            QTRY_VERIFY_WITH_TIMEOUT((salida += segunda.readAllStandardOutput(), guardado()) ||
-                                         segunda.state() == QProcess::NotRunning,
-                                     60000);
+            QTRY_VERIFY2_WITH_TIMEOUT((salida += segunda.readAllStandardOutput(), guardado()) ||
+                                          segunda.state() == QProcess::NotRunning,
+                                      qPrintable(QStringLiteral("round %1 hangs after: %2")
+                                                     .arg(i)
+                                                     .arg(QString::fromLatin1(salida))),
+                                      60000);
             const bool guardo = guardado();
             Matar(segunda.processId(), SIGKILL);
             segunda.waitForFinished(30000);
@@ -206,12 +209,19 @@ private slots:
             QSKIP("gfix is not installed");
         const QString validacion =
             herramienta(gfix,
-                        {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
-                         QStringLiteral("SYSDBA"), db()},
+                        {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"),
+                         QStringLiteral("-user"), QStringLiteral("SYSDBA"), db()},
                         &codigo);
         QVERIFY2(codigo == 0, qPrintable(validacion));
-        QVERIFY2(!validacion.contains(QStringLiteral("error"), Qt::CaseInsensitive),
-                 qPrintable(validacion));
+        // Pages a killed process had taken and never used are reported as warnings (space,
+        // not data); any count of errors is a damaged file.
+        for (const QString& linea : validacion.split(QLatin1Char('\n'))) {
+            if (linea.contains(QStringLiteral("Number of")) &&
+                !linea.contains(QStringLiteral("warnings")))
+                QFAIL(qPrintable(validacion));
+        }
+        if (!validacion.trimmed().isEmpty())
+            qInfo("gfix: %s", qPrintable(validacion.simplified()));
     }
 };
 

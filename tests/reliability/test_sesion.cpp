@@ -62,7 +62,8 @@ private slots:
         QVERIFY2(salida.contains("editor\n"), salida.constData());
         if (porSenal)
             Matar(p.processId(), SIGTERM);
-        QVERIFY2(p.waitForFinished(30000), "the program did not end");
+        QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(30000),
+                 "the program did not end");
         salida += p.readAllStandardOutput();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
