@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,6 +28,43 @@ void Matar(qint64 pid, int senal)
 class TestSesion : public QObject {
     Q_OBJECT
 private slots:
+    // The start-up's connection message waits for its answer when the file is no database;
+    // a logout then must still end the program, leaving the file as it was.
+    void finDuranteElMensajeDeArranque()
+    {
+        const QString carpeta = testsupport::tempDir();
+        const QString runtime = testsupport::tempDir();
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString exe = carpeta + QStringLiteral("/agenda");
+        QVERIFY(QFile::copy(qEnvironmentVariable("AGENDA_EXE"), exe));
+        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray basura(8192, 'x');
+        QFile db(carpeta + QStringLiteral("/agenda.db"));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(basura);
+        db.close();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        p.setProcessEnvironment(env);
+        p.start(exe, {QStringLiteral("/autorun")});
+        QVERIFY(p.waitForStarted());
+        // Listening comes first, then the connection and its message.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(runtime)
+                    .entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System)
+                    .isEmpty() ||
+                p.state() == QProcess::NotRunning,
+            60000);
+        QCOMPARE(p.state(), QProcess::Running);
+        Matar(p.processId(), SIGTERM);
+        QVERIFY2(p.waitForFinished(30000), "the program did not end");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        QCOMPARE(db.readAll(), basura);
+    }
+
     void finConEditorAbierto_data()
     {
         QTest::addColumn<bool>("porSenal");
