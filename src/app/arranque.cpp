@@ -34,6 +34,15 @@ int EjecutarAgenda(int argc, char* argv[])
     app.setQuitOnLastWindowClosed(false);
     // From here on SIGTERM waits for the message loop, where it ends the run cleanly.
     AvisoFinSesion finSesion;
+    // Before the main window exists (a start-up message waiting for its answer) the end of
+    // the session ends the run at once: nothing of the user's is open yet.
+    bool finAntesDelMenu = false;
+    QObject::connect(&finSesion, &AvisoFinSesion::finSesion, &app, [&finAntesDelMenu] {
+        if (fMenu)
+            return;
+        finAntesDelMenu = true;
+        QCoreApplication::exit(0);
+    });
 
     // One copy per user: a later start asks the running one to come forward and ends.
     platform::SingleInstance instancia;
@@ -51,7 +60,7 @@ int EjecutarAgenda(int argc, char* argv[])
         Fsplash->Repintar();
 
         if (!CrearBaseDatos(Fsplash->LineasMemoGdb()))
-            return Terminar(1);
+            return Terminar(finAntesDelMenu ? 0 : 1);
         Fsplash->Repintar();
         // The application's name, not its display name, which Qt would append to every
         // window's caption ("Info — Memorelia").
@@ -60,10 +69,10 @@ int EjecutarAgenda(int argc, char* argv[])
         dm = new Tdm;
         Fsplash->Repintar();
         if (!dm->Ibdb.isConnected())
-            return Terminar(1);
+            return Terminar(finAntesDelMenu ? 0 : 1);
 
         ActualizarEstructura();
-        if (swReiniciar)
+        if (swReiniciar || finAntesDelMenu)
             return Terminar(0);
 
         // Any command-line argument ("/autorun") starts it hidden in the tray.

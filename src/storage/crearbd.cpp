@@ -20,6 +20,11 @@ bool CrearBaseDatos(const QStringList& lineasScript)
     if (QFile::exists(ruta))
         return true;
 
+    // Built under another name and renamed when whole: a run killed half-way leaves no file
+    // that later starts would take for the database.
+    const QString temporal = ruta + QStringLiteral(".nuevo");
+    QFile::remove(temporal); // left by such a run
+
     platform::BusyCursor cursor;
     bool fallo = false;
     bool creado = false;
@@ -28,7 +33,7 @@ bool CrearBaseDatos(const QStringList& lineasScript)
         data::Transaction transaccion(bd);
         data::SqlStatement sentencia(transaccion);
         try {
-            bd.create(ruta, UsuarioAdmin(), PasswordAdmin(), 4096);
+            bd.create(temporal, UsuarioAdmin(), PasswordAdmin(), 4096);
             creado = true;
             transaccion.start();
             for (const QString& texto : SentenciasScript(lineasScript))
@@ -39,11 +44,10 @@ bool CrearBaseDatos(const QStringList& lineasScript)
             fallo = true; // the error itself is not shown
         }
     } // statement, transaction and connection released here, in this order
-    if (fallo && creado) {
-        // Built moments ago and holding nothing of the user's: a half-built file would
-        // otherwise be taken as the database on every later start.
-        QFile::remove(ruta);
-    }
+    if (!fallo && !QFile::rename(temporal, ruta))
+        fallo = true;
+    if (fallo && creado)
+        QFile::remove(temporal); // holds nothing of the user's
     cursor.restore();
 
     if (fallo) {

@@ -4,8 +4,9 @@
 
 // Builds DirPrograma + FicheroBd from the schema script when the file is missing: page size
 // 4096, owned by the administrator account. True when the file exists on return; false
-// after telling the user that it could not be built. A file whose script failed half-way
-// is removed again, so the next start builds it whole.
+// after telling the user that it could not be built. The file is built as FicheroBd +
+// ".nuevo" and renamed when whole, so neither a failed script nor a killed run leaves a
+// half-built database behind.
 bool CrearBaseDatos(const QStringList& lineasScript);
 // With the script of storage/esquema.h.
 bool CrearBaseDatos();

@@ -1,0 +1,273 @@
+#include "../contacts/agendafixture.h"
+#include "common/funcion.h"
+#include "contacts/agenda1.h"
+#include "contacts/agenda2.h"
+#include "controls/ezDBRichEdit.h"
+#include "data/cp1252.h"
+#include "data/dataset.h"
+#include "platform/messagebox.h"
+#include "richtext/rtfreader.h"
+#include "storage/datamod.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+using C = AgendaFixture::Contacto;
+
+// Types text as key presses, characters outside ASCII included.
+void Teclear(QWidget* w, const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            // A character beyond the basic plane arrives as one key event with both halves.
+            const qsizetype n = c.isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texto.mid(i, n), Qt::NoModifier);
+            i += n - 1;
+        }
+    }
+}
+
+// A text of n characters of Windows-1252 beyond ASCII, unchanged by upper-casing.
+QString TextoLargo(int n, QChar marca)
+{
+    const QString letras = QStringLiteral("ÁÉÍÓÚÑÜ€ÀÇ");
+    QString t(marca);
+    while (t.size() < n)
+        t += letras.at(t.size() % letras.size());
+    return t;
+}
+
+QString TextoRtf(const QByteArray& bytes)
+{
+    QTextDocument doc;
+    richtext::readRtf(bytes, &doc);
+    return doc.toPlainText();
+}
+
+} // namespace
+
+// Input at the edges, through the contact editor as the user reaches it.
+class TestEntrada : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AgendaFixture> db_;
+    std::unique_ptr<TfAgenda1> lista_;
+    int id_ = 0;
+
+    // Opens the list on ANA and runs enEditor in the editor that the action opens.
+    void Editar(const std::function<void(TfAgenda2*)>& enEditor, bool observaciones = false)
+    {
+        lista_ = std::make_unique<TfAgenda1>();
+        lista_->stPosicion = QStringLiteral("ANA");
+        lista_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lista_.get()));
+        bool abierto = false;
+        AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+            abierto = true;
+            enEditor(e);
+            if (e->isVisible())
+                e->close();
+        });
+        (observaciones ? lista_->acObservaciones : lista_->acEditar)->trigger();
+        QVERIFY(abierto);
+        lista_.reset();
+    }
+
+    QList<TEdCampo*> Campos(TfAgenda2* e) { return e->findChildren<TEdCampo*>(); }
+
+private slots:
+    void initTestCase()
+    {
+        db_ = std::make_unique<AgendaFixture>();
+        FijarHoy(QDate(2024, 5, 10));
+    }
+
+    void init()
+    {
+        platform::clearScriptedMessages();
+        platform::setNonInteractive(true);
+        db_->vaciar();
+        id_ = db_->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, QVariant(), ""});
+    }
+
+    void cleanup()
+    {
+        lista_.reset();
+        if (dm->Ibt.isActive())
+            dm->Ibt.commit();
+    }
+
+    // Every text field filled to its limit with accents and the euro sign, typed past it.
+    void camposAlMaximo()
+    {
+        QMap<QString, QString> escritos; // object name -> text shown after typing
+        Editar([&](TfAgenda2* e) {
+            QChar marca = u'A';
+            for (TEdCampo* campo : Campos(e)) {
+                QVERIFY(campo->maxLength() > 0 && campo->maxLength() < 1000);
+                campo->setFocus();
+                campo->selectAll();
+                const QString texto = TextoLargo(campo->maxLength() + 3, marca);
+                marca = QChar(marca.unicode() + 1);
+                Teclear(campo, texto);
+                QCOMPARE(campo->text(), texto.left(campo->maxLength()));
+                escritos.insert(campo->objectName(), campo->text());
+            }
+            QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+            QVERIFY(!e->isVisible());
+        });
+        QVERIFY(escritos.size() >= 9);
+        // Stored byte for byte: each typed text is one column of the row.
+        QStringList columnas;
+        for (const char* c : {"NOMBRE", "DIRECCION", "DIRECCION2", "POBLACION", "CP", "PROVINCIA",
+                              "PAIS", "TELEFONO", "MOVIL", "EMAIL"})
+            columnas << db_->columna(id_, QLatin1String(c)).toString();
+        for (const QString& t : std::as_const(escritos))
+            QVERIFY2(columnas.contains(t), qPrintable(t));
+        // And the editor shows them again as they were typed.
+        Editar([&](TfAgenda2* e) {
+            for (TEdCampo* campo : Campos(e))
+                QCOMPARE(campo->text(), escritos.value(campo->objectName()));
+            QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+        });
+    }
+
+    void fueraDeLaPaginaDeCodigos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("greek") << QStringLiteral("Ω");
+        QTest::newRow("cjk") << QStringLiteral("中");
+        QTest::newRow("emoji") << QStringLiteral("😀");
+        QTest::newRow("latin extended") << QStringLiteral("Ł");
+        QTest::newRow("line separator") << QStringLiteral("\u2028");
+    }
+
+    // Typed or pasted, such characters never reach a field.
+    void fueraDeLaPaginaDeCodigos()
+    {
+        QFETCH(QString, texto);
+        Editar([&](TfAgenda2* e) {
+            for (TEdCampo* campo : Campos(e)) {
+                campo->setFocus();
+                campo->setText(QString());
+                Teclear(campo, QStringLiteral("1") + texto + QStringLiteral("2"));
+                QVERIFY2(data::cp1252::canEncode(campo->text()), qPrintable(campo->objectName()));
+                QApplication::clipboard()->setText(QStringLiteral("3") + texto);
+                campo->paste();
+                QVERIFY2(data::cp1252::canEncode(campo->text()), qPrintable(campo->objectName()));
+            }
+            QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+        });
+        const QString nombre = db_->columna(id_, QStringLiteral("NOMBRE")).toString();
+        QVERIFY(nombre.startsWith(QStringLiteral("12")));
+        QVERIFY(data::cp1252::canEncode(nombre));
+    }
+
+    // A note of 10 MB through the notes field: written as RTF, read back the same.
+    void notaDeDiezMegas()
+    {
+        QString nota;
+        nota.reserve(10 * 1024 * 1024 + 100);
+        for (int i = 0; nota.size() < 10 * 1024 * 1024; ++i)
+            nota += QStringLiteral("Línea %1 de la nota, con € y ñ.\n").arg(i);
+        nota.chop(1);
+        Editar(
+            [&](TfAgenda2* e) {
+                QCOMPARE(e->Pc1->currentIndex(), 1);
+                e->ezDBRichEdit1->setPlainText(nota);
+                QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+                QVERIFY(!e->isVisible());
+            },
+            true);
+        const QByteArray rtf = db_->columna(id_, QStringLiteral("OBS")).toByteArray();
+        QVERIFY(rtf.size() >= 10 * 1024 * 1024);
+        QVERIFY(rtf.startsWith("{\\rtf"));
+        QCOMPARE(TextoRtf(rtf), nota);
+        Editar(
+            [&](TfAgenda2* e) {
+                QCOMPARE(e->ezDBRichEdit1->toPlainText(), nota);
+                QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+            },
+            true);
+    }
+
+    void fechasExtremas_data()
+    {
+        QTest::addColumn<bool>("minima");
+        QTest::newRow("earliest") << true;
+        QTest::newRow("latest") << false;
+    }
+
+    void fechasExtremas()
+    {
+        QFETCH(bool, minima);
+        QDate fecha;
+        Editar([&](TfAgenda2* e) {
+            fecha = minima ? e->DtpFn->minimumDate() : e->DtpFn->maximumDate();
+            QVERIFY(fecha.isValid());
+            e->DtpFn->setDate(fecha);
+            QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+        });
+        QCOMPARE(db_->columna(id_, QStringLiteral("FECHANACI")).toDate(), fecha);
+        Editar([&](TfAgenda2* e) {
+            QCOMPARE(e->DtpFn->date(), fecha);
+            QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+        });
+    }
+
+    void notasHostiles_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QDir corpus(QStringLiteral(AGENDA_FUZZ_CORPUS));
+        for (const QString& f : corpus.entryList(QDir::Files)) {
+            QFile file(corpus.filePath(f));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(f)) << file.readAll();
+        }
+        QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "x";
+        QTest::newRow("unbalanced closing") << QByteArray("{\\rtf1 a}}}}}}}} b \\par}");
+        QTest::newRow("huge bin") << QByteArray("{\\rtf1 \\bin999999999 abc}");
+        QTest::newRow("negative bin") << QByteArray("{\\rtf1 \\bin-5 abc}");
+        QTest::newRow("huge numbers") << QByteArray(
+            "{\\rtf1 \\fs99999999999 \\u-99999999999? \\cf2147483647 \\li-2147483648 x}");
+        QTest::newRow("bad font table")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f99999999 \\fcharset255 ;}}"
+                          "\\f99999999 x\\'zz\\'");
+        QTest::newRow("picture garbage")
+            << QByteArray("{\\rtf1{\\pict\\pngblip\\picw-1\\pich999999999 zzzz0102}}");
+        QTest::newRow("table garbage") << QByteArray("{\\rtf1\\trowd\\cellx-5\\cellx999999999\\cell"
+                                                     "\\cell\\row\\row\\intbl}");
+        QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b\0\\par}", 17);
+        QTest::newRow("not rtf") << QByteArray(4096, '\xff');
+    }
+
+    // Whatever the note holds, the editor opens on it and the program goes on.
+    void notasHostiles()
+    {
+        QFETCH(QByteArray, rtf);
+        db_->vaciar();
+        id_ = db_->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, rtf, ""});
+        bool visto = false;
+        Editar(
+            [&](TfAgenda2* e) {
+                visto = e->isVisible();
+                e->ezDBRichEdit1->toPlainText();
+                QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+            },
+            true);
+        QVERIFY(visto);
+        QCOMPARE(db_->columna(id_, QStringLiteral("OBS")).toByteArray(), rtf);
+    }
+};
+
+QTEST_MAIN(TestEntrada)
+#include "test_entrada.moc"

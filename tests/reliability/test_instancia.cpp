@@ -1,0 +1,130 @@
+#include "programa.h"
+
+#include "common/funcion.h"
+#include "events/menu.h"
+#include "platform/messagebox.h"
+#include "platform/singleinstance.h"
+#include "storage/crearbd.h"
+#include "storage/datamod.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+// A process that already ended has no id: never signal id 0, the whole group.
+void Matar(qint64 pid, int senal)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), senal);
+}
+} // namespace
+
+// Many starts of the real program while one copy runs.
+class TestInstancia : public QObject {
+    Q_OBJECT
+
+    static constexpr int kArranques = 50;
+
+    // A later start: it must end by itself, at once and without error.
+    static void segundoArranque(const Programa& prog, const QStringList& args)
+    {
+        auto p = prog.iniciar(args);
+        QVERIFY(p->waitForStarted());
+        QVERIFY2(p->waitForFinished(15000), "a later start did not end");
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+
+    static void terminar(QProcess& p)
+    {
+        Matar(p.processId(), SIGTERM);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+private slots:
+    void cincuentaArranquesConElProgramaEnMarcha()
+    {
+        Programa prog;
+        auto primera = prog.iniciar({QStringLiteral("/autorun")});
+        QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || primera->state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY(primera->state() == QProcess::Running);
+        QVERIFY(prog.reactivar());
+        for (int i = 0; i < kArranques; ++i) {
+            segundoArranque(prog, i % 2 ? QStringList{QStringLiteral("/autorun")} : QStringList{});
+            if (QTest::currentTestFailed())
+                break;
+            QVERIFY2(primera->state() == QProcess::Running, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(prog.procesos(), 1);
+        // Still answering after all of them.
+        QVERIFY(prog.reactivar());
+        terminar(*primera);
+        QCOMPARE(prog.procesos(), 0);
+    }
+
+    // The main window comes forward on every one of them: this process plays the running
+    // copy, the real program is the later start.
+    void laVentanaVuelveCadaVez()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        platform::setNonInteractive(true);
+        Programa prog;
+        InicializarRutas(testsupport::tempDir());
+        QVERIFY(CrearBaseDatos());
+        dm = new Tdm;
+        {
+            TfMenu menu(true);
+            menu.FormShow();
+            QVERIFY(!menu.isVisible());
+            platform::SingleInstance instancia(prog.runtime, prog.ejecutable);
+            QVERIFY(instancia.start());
+            menu.EscucharReactivacion(instancia);
+            QSignalSpy avisos(&instancia, &platform::SingleInstance::reactivated);
+            for (int i = 0; i < kArranques; ++i) {
+                auto p = prog.iniciar({});
+                QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(p->state(), QProcess::NotRunning, 15000);
+                QCOMPARE(p->exitCode(), 0);
+                // Back to the tray before the next start.
+                menu.showMinimized();
+                QTRY_VERIFY(!menu.isVisible());
+            }
+            QCOMPARE(avisos.count(), kArranques);
+            QCOMPARE(prog.procesos(), 0);
+        }
+        delete dm;
+        dm = nullptr;
+    }
+
+    void unCerrojoHuerfanoNoImpideArrancar()
+    {
+        Programa prog;
+        auto primera = prog.iniciar({QStringLiteral("/autorun")});
+        QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando(), 60000);
+        Matar(primera->processId(), SIGKILL);
+        QVERIFY(primera->waitForFinished(30000));
+        // The lock, the socket and the engine's locks of the database stay behind.
+        QVERIFY(QFile::exists(prog.runtime + QStringLiteral("/MemoreliaMutexReactivacion")));
+        QVERIFY(prog.escuchando());
+        QVERIFY(!prog.reactivar());
+
+        auto nueva = prog.iniciar({QStringLiteral("/autorun")});
+        QTRY_VERIFY_WITH_TIMEOUT(prog.reactivar() || nueva->state() == QProcess::NotRunning, 60000);
+        QVERIFY2(nueva->state() == QProcess::Running, "the start after the kill ended");
+        segundoArranque(prog, {QStringLiteral("/autorun")});
+        QCOMPARE(prog.procesos(), 1);
+        terminar(*nueva);
+    }
+};
+
+QTEST_MAIN(TestInstancia)
+#include "test_instancia.moc"

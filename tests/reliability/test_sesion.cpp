@@ -1,0 +1,146 @@
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+// A process that already ended has no id: never signal id 0, the whole group.
+void Matar(qint64 pid, int senal)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), senal);
+}
+} // namespace
+
+// The program ends, by SIGTERM or by the end of the desktop session, while the contact
+// editor is open over the contact list: what was saved stays, and the process ends by
+// itself without hanging on a window.
+class TestSesion : public QObject {
+    Q_OBJECT
+private slots:
+    // The start-up's connection message waits for its answer when the file is no database;
+    // a logout then must still end the program, leaving the file as it was.
+    void finDuranteElMensajeDeArranque()
+    {
+        const QString carpeta = testsupport::tempDir();
+        const QString runtime = testsupport::tempDir();
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString exe = carpeta + QStringLiteral("/agenda");
+        QVERIFY(QFile::copy(qEnvironmentVariable("AGENDA_EXE"), exe));
+        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray basura(8192, 'x');
+        QFile db(carpeta + QStringLiteral("/agenda.db"));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(basura);
+        db.close();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        p.setProcessEnvironment(env);
+        p.start(exe, {QStringLiteral("/autorun")});
+        QVERIFY(p.waitForStarted());
+        // Listening comes first, then the connection and its message.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(runtime)
+                    .entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System)
+                    .isEmpty() ||
+                p.state() == QProcess::NotRunning,
+            60000);
+        QCOMPARE(p.state(), QProcess::Running);
+        Matar(p.processId(), SIGTERM);
+        QVERIFY2(p.waitForFinished(30000), "the program did not end");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        QCOMPARE(db.readAll(), basura);
+    }
+
+    void finConEditorAbierto_data()
+    {
+        QTest::addColumn<bool>("porSenal");
+        QTest::newRow("SIGTERM") << true;
+        QTest::newRow("session manager") << false;
+    }
+
+    void finConEditorAbierto()
+    {
+        QFETCH(bool, porSenal);
+        const QString carpeta = testsupport::tempDir();
+        const QString runtime = testsupport::tempDir();
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString exe = carpeta + QStringLiteral("/sesion_helper");
+        QVERIFY(QFile::copy(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/sesion_helper"), exe));
+        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
+        env.insert(QStringLiteral("SESION_FIN"),
+                   porSenal ? QStringLiteral("0") : QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(exe, {QStringLiteral("/autorun")});
+        QVERIFY(p.waitForStarted());
+        QByteArray salida;
+        QTRY_VERIFY_WITH_TIMEOUT((salida += p.readAllStandardOutput()).contains("editor\n") ||
+                                     p.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(salida.contains("editor\n"), salida.constData());
+        if (porSenal)
+            Matar(p.processId(), SIGTERM);
+        QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(30000),
+                 "the program did not end");
+        salida += p.readAllStandardOutput();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(salida.contains("fin 0\n"), salida.constData());
+
+        // The saved contact is there, read by this process and by the engine's own tool.
+        const QString db = carpeta + QStringLiteral("/agenda.db");
+        {
+            data::Database base;
+            base.attach(db, QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
+            data::Transaction t(base);
+            data::Query q(t);
+            q.setSql(
+                QStringLiteral("select NOMBRE from AGENDA where NOMBRE starting with 'GUARDADO'"));
+            q.open();
+            QVERIFY(!q.isEmpty());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("GUARDADO ÑANDÚ €"));
+            q.close();
+            t.commit();
+            base.detach();
+        }
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        if (isql.isEmpty())
+            QSKIP("isql-fb is not installed");
+        QFile guion(testsupport::tempDir() + QStringLiteral("/c.sql"));
+        QVERIFY(guion.open(QIODevice::WriteOnly));
+        guion.write("select 'N=' || count(*) from AGENDA where NOMBRE starting with 'GUARDADO';\n");
+        guion.close();
+        QProcess herramienta;
+        herramienta.setProcessChannelMode(QProcess::MergedChannels);
+        herramienta.start(isql,
+                          {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSDBA"),
+                           QStringLiteral("-i"), guion.fileName(), db});
+        QVERIFY(herramienta.waitForFinished(60000));
+        const QByteArray texto = herramienta.readAll();
+        QCOMPARE(herramienta.exitCode(), 0);
+        QVERIFY2(texto.contains("N=1"), texto.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSesion)
+#include "test_sesion.moc"
