@@ -438,7 +438,9 @@ void TfMenu::AbrirAgenda(const QString& posicion)
         f.stPosicion = posicion;
         f.exec();
     }
-    CargarEventos();
+    // The session may have ended while the list was open: the connection is closed then.
+    if (dm->Ibdb.isConnected())
+        CargarEventos();
 }
 
 void TfMenu::acListadoExecute()

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -66,7 +67,7 @@ bool Programa::puedeQuitarPrivilegios(QString* motivo)
 
 Programa::Resultado Programa::arrancarYTerminar()
 {
-    return ejecutar({QStringLiteral("/autorun")}, false, true);
+    return ejecutar({}, false, true);
 }
 
 Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivilegios)
@@ -107,11 +108,11 @@ Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivileg
     p.start(programa, argumentos); // standard input stays an open pipe
     Resultado r;
     if (terminarAlEscuchar) {
-        const QDir run(privada + QStringLiteral("/run"));
+        // On an empty contact book the last step of a start shows the "Info" box: once it
+        // is recorded the program is up, and SIGTERM ends it as a logout would.
         bool enviado = false;
         for (int ms = 0; ms < kEsperaMs && !r.terminado; ms += 100) {
-            if (!enviado &&
-                !run.entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System).isEmpty()) {
+            if (!enviado && QFileInfo(mensajes).size() > 0) {
                 p.terminate();
                 enviado = true;
             }
@@ -134,6 +135,14 @@ Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivileg
                 r.mensajes.append(QJsonDocument::fromJson(linea).object());
     }
     return r;
+}
+
+bool soloAvisoAgendaVacia(const QList<QJsonObject>& mensajes)
+{
+    return mensajes.size() == 1 &&
+           mensajes[0][QStringLiteral("caption")].toString() == QStringLiteral("Info") &&
+           mensajes[0][QStringLiteral("text")].toString().startsWith(
+               QStringLiteral("Su agenda está vacia."));
 }
 
 QByteArray hashFichero(const QString& ruta)

@@ -25,8 +25,8 @@ public:
     // sinPrivilegios: run as a user whom permission bits bind: as root the account "nobody"
     // (root passes every permission check), otherwise the current user.
     Resultado ejecutar(const QStringList& args = {}, bool sinPrivilegios = false);
-    // A start that gets as far as the running program (it listens for a second start), then
-    // ends it with SIGTERM as the end of a session would.
+    // A start on an empty contact book that gets as far as its empty-agenda box (the end of
+    // start-up), then ends with SIGTERM as the end of a session would.
     Resultado arrancarYTerminar();
 
     // Whether ejecutar(..., true) can run here; otherwise why not.
@@ -37,6 +37,9 @@ private:
     QString m_carpeta;
     bool m_valido = false;
 };
+
+// Whether the boxes of a run are exactly the empty-agenda "Info" box of a complete start.
+bool soloAvisoAgendaVacia(const QList<QJsonObject>& mensajes);
 
 // SHA-256 of a file's bytes, empty when it cannot be read.
 QByteArray hashFichero(const QString& ruta);

@@ -52,7 +52,7 @@ private:
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
-        QVERIFY(r.mensajes.isEmpty());
+        QVERIFY(soloAvisoAgendaVacia(r.mensajes));
     }
 };
 

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
-        QVERIFY(r.mensajes.isEmpty());
+        QVERIFY(soloAvisoAgendaVacia(r.mensajes));
         QFile f(p.rutaBd());
         QVERIFY(f.open(QIODevice::ReadOnly));
         bdReal = f.readAll();
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
-        QVERIFY(r.mensajes.isEmpty());
+        QVERIFY(soloAvisoAgendaVacia(r.mensajes));
     }
 
     void folderWhereNothingCanBeCreated_data()
