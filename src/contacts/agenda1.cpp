@@ -486,20 +486,26 @@ void TfAgenda1::ButtonGroup1ButtonClicked(int index)
     DBGrid1->setFocus();
 }
 
-void TfAgenda1::AbrirEditor(const QString& caption, bool alta)
+bool TfAgenda1::AbrirEditor(const QString& caption, bool alta)
 {
-    TfAgenda2 editor(this);
-    editor.setWindowTitle(caption);
-    editor.swAlta = alta;
-    editor.exec();
+    {
+        TfAgenda2 editor(this);
+        editor.setWindowTitle(caption);
+        editor.swAlta = alta;
+        editor.exec();
+    }
+    pubPestana = 0;
+    // The session may have ended while the editor was open: the connection is closed then
+    // and there is nothing to read again.
+    return dm->Ibdb.isConnected();
 }
 
 void TfAgenda1::acNuevoExecute()
 {
     IbdCli->append();
     IbdCli->setValue(QStringLiteral("FECHANACI"), Hoy());
-    AbrirEditor(QStringLiteral("Nuevo"), true);
-    pubPestana = 0;
+    if (!AbrirEditor(QStringLiteral("Nuevo"), true))
+        return;
     CargarLista(IdActual());
     HabilitarAcciones();
 }
@@ -508,9 +514,9 @@ void TfAgenda1::acEditarExecute()
 {
     if (!IbdCli->isActive() || IbdCli->isEmpty())
         return;
-    AbrirEditor(QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(),
-                false);
-    pubPestana = 0;
+    if (!AbrirEditor(
+            QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(), false))
+        return;
     CargarLista(IdActual());
 }
 

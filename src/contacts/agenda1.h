@@ -74,7 +74,7 @@ private:
     void HabilitarAcciones();
     void BuscarInicial(const QString& texto);
     // Opens the contact editor on the current row.
-    void AbrirEditor(const QString& caption, bool alta);
+    bool AbrirEditor(const QString& caption, bool alta);
     void SeleccionarFilaActual();
     int IdActual() const;
 
