@@ -92,15 +92,5 @@ void Tfcopiaseg::HacerCopia()
         BorrarSiExiste(temporal);
     }
 
-    swOcupado = false;
-    BbGo->setEnabled(true);
-    BbSalir->setEnabled(true);
-    cursor.restore();
-    if (!error.isEmpty()) {
-        PonerEstado(QString());
-        MostrarError(error);
-        return;
-    }
-    PonerEstado(QStringLiteral("Terminado"));
-    QApplication::beep();
+    TerminarTrabajo(cursor, error);
 }

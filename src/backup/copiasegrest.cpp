@@ -98,17 +98,7 @@ void Tfcopiasegrest::BbGoClick()
         }
     }
 
-    swOcupado = false;
-    BbGo->setEnabled(true);
-    BbSalir->setEnabled(true);
-    cursor.restore();
-    if (!error.isEmpty()) {
-        PonerEstado(QString());
-        MostrarError(error);
-        return;
-    }
-    PonerEstado(QStringLiteral("Terminado"));
-    QApplication::beep();
+    TerminarTrabajo(cursor, error);
 }
 
 void Tfcopiasegrest::BbSalirClick()

@@ -136,6 +136,21 @@ void VentanaCopias::MostrarError(const QString& texto)
     platform::Application::reportError(texto);
 }
 
+void VentanaCopias::TerminarTrabajo(platform::BusyCursor& cursor, const QString& error)
+{
+    swOcupado = false;
+    BbGo->setEnabled(true);
+    BbSalir->setEnabled(true);
+    cursor.restore();
+    if (!error.isEmpty()) {
+        PonerEstado(QString());
+        MostrarError(error);
+        return;
+    }
+    PonerEstado(QStringLiteral("Terminado"));
+    QApplication::beep();
+}
+
 void VentanaCopias::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

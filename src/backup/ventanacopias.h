@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/busycursor.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -33,6 +35,9 @@ protected:
     void PonerEstado(const QString& texto);
     // Error text of a failed operation, shown by the general error report.
     void MostrarError(const QString& texto);
+    // The end of a backup or restore, good or failed: buttons and cursor back, then either
+    // the error or "Terminado" with the beep.
+    void TerminarTrabajo(platform::BusyCursor& cursor, const QString& error);
 
     virtual void FormShow() = 0;
 
