@@ -53,21 +53,23 @@ Firebird::IXpbBuilder* loginParameters(fb::Status& st, const QString& user, cons
 }
 } // namespace
 
-void Database::create(const QString& path, const QString& user, const QString& password,
-                      int pageSize, int dialect)
+namespace {
+
+// Creating and attaching differ only in the provider call and the extra parameters.
+template <class Extra, class Open>
+void openWith(detail::AttachmentState& s, const QString& path, const QString& user,
+              const QString& password, Extra addExtra, Open open)
 {
-    detail::AttachmentState& s = stateOf(m_state);
     if (s.att)
         throw Error(QStringLiteral("Database is already connected"));
     fb::guarded([&] {
         fb::Status st;
         Firebird::IXpbBuilder* dpb = loginParameters(st, user, password);
-        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
-        dpb->insertInt(&st, isc_dpb_sql_dialect, dialect);
         Firebird::IAttachment* att = nullptr;
         try {
-            att = fb::provider()->createDatabase(&st, QFile::encodeName(path).constData(),
-                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            addExtra(st, dpb);
+            att = open(st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st),
+                       dpb->getBuffer(&st));
         } catch (...) {
             dpb->dispose();
             throw;
@@ -77,25 +79,29 @@ void Database::create(const QString& path, const QString& user, const QString& p
     });
 }
 
+} // namespace
+
+void Database::create(const QString& path, const QString& user, const QString& password,
+                      int pageSize, int dialect)
+{
+    openWith(
+        stateOf(m_state), path, user, password,
+        [&](fb::Status& st, Firebird::IXpbBuilder* dpb) {
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertInt(&st, isc_dpb_sql_dialect, dialect);
+        },
+        [](fb::Status& st, const char* file, unsigned length, const unsigned char* buffer) {
+            return fb::provider()->createDatabase(&st, file, length, buffer);
+        });
+}
+
 void Database::attach(const QString& path, const QString& user, const QString& password)
 {
-    detail::AttachmentState& s = stateOf(m_state);
-    if (s.att)
-        throw Error(QStringLiteral("Database is already connected"));
-    fb::guarded([&] {
-        fb::Status st;
-        Firebird::IXpbBuilder* dpb = loginParameters(st, user, password);
-        Firebird::IAttachment* att = nullptr;
-        try {
-            att = fb::provider()->attachDatabase(&st, QFile::encodeName(path).constData(),
-                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        s.setAttached(att, path);
-    });
+    openWith(
+        stateOf(m_state), path, user, password, [](fb::Status&, Firebird::IXpbBuilder*) {},
+        [](fb::Status& st, const char* file, unsigned length, const unsigned char* buffer) {
+            return fb::provider()->attachDatabase(&st, file, length, buffer);
+        });
 }
 
 void Database::detach()
