@@ -10,6 +10,7 @@
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 
+#include <QIcon>
 #include <QTimer>
 #include <exception>
 
@@ -65,6 +66,11 @@ int EjecutarAgenda(int argc, char* argv[])
         // The application's name, not its display name, which Qt would append to every
         // window's caption ("Info — Memorelia").
         QCoreApplication::setApplicationName(QStringLiteral("Memorelia"));
+        // The launcher and icons scripts/install puts in place: task bars find the program
+        // through them; a copy that is not installed shows its tray picture.
+        QGuiApplication::setDesktopFileName(QStringLiteral("memorelia"));
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(
+            QStringLiteral("memorelia"), QIcon(QStringLiteral(":/imagenes/tray0.png"))));
 
         dm = new Tdm;
         Fsplash->Repintar();

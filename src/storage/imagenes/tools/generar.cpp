@@ -1,6 +1,7 @@
 // Draws the program's pictures (image lists, tray frames, built-in splash)
-// into a folder. Run once by hand; its outputs are kept in the tree:
-//   imagenes_generar <folder>
+// into a folder, and optionally the desktop icon at the theme's sizes into a
+// second one. Run once by hand; its outputs are kept in the tree:
+//   imagenes_generar <folder> [<icon folder>]
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -941,8 +942,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [<icon folder>]\n", argv[0]);
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -998,5 +999,17 @@ int main(int argc, char** argv)
         Splash(p);
     }
     ok &= Guardar(splash, dir.filePath("splash.jpg"), "JPEG", 92);
+
+    // The desktop icon is the tray's calendar, drawn anew at each size rather than scaled.
+    if (argc == 3) {
+        const QDir iconos(QString::fromLocal8Bit(argv[2]));
+        for (int lado : {16, 22, 24, 32, 48, 64, 128, 256})
+            ok &= Guardar(Pintar(lado,
+                                 [lado](QPainter& p) {
+                                     p.scale(lado / 16.0, lado / 16.0);
+                                     Bandeja(p, false);
+                                 }),
+                          iconos.filePath(QString::asprintf("memorelia-%d.png", lado)));
+    }
     return ok ? 0 : 1;
 }
