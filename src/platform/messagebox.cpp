@@ -29,10 +29,12 @@ QMessageBox::Icon toQt(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// Test seam for runs of the whole program: when AGENDA_TEST_MESSAGES names a file, every box
-// is appended to it as one JSON line and takes its default answer instead of waiting.
-bool recordToTestFile(const ShownMessage& m)
+// Test seam for runs of the whole program, compiled into test builds only: when
+// AGENDA_TEST_MESSAGES names a file, every box is appended to it as one JSON line and takes
+// its default answer instead of waiting.
+bool recordToTestFile([[maybe_unused]] const ShownMessage& m)
 {
+#ifdef AGENDA_TEST_HOOKS
     static const QString path = qEnvironmentVariable("AGENDA_TEST_MESSAGES");
     if (path.isEmpty())
         return false;
@@ -47,6 +49,9 @@ bool recordToTestFile(const ShownMessage& m)
     if (f.open(QIODevice::WriteOnly | QIODevice::Append))
         f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     return true;
+#else
+    return false;
+#endif
 }
 } // namespace
 

@@ -51,6 +51,15 @@ mode_t modeOf(const QString& path)
     return st.st_mode & 07777;
 }
 
+// Whether a user without rights of owner or group can enter the folder and all above it.
+bool reachableByOthers(QString path)
+{
+    for (; !path.isEmpty() && path != QStringLiteral("/"); path = QFileInfo(path).path())
+        if (!(modeOf(path) & S_IXOTH))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject {
@@ -60,9 +69,9 @@ class TestSingleInstance : public QObject {
     QString folder;
     std::unique_ptr<Copy> primary;
 
-    void startPrimary()
+    void startPrimary(const QString& exe)
     {
-        primary = std::make_unique<Copy>(helper, folder);
+        primary = std::make_unique<Copy>(exe, folder);
         primary->start();
         QTRY_VERIFY_WITH_TIMEOUT(primary->output().contains(QStringLiteral("primary\n")), 20000);
     }
@@ -71,7 +80,7 @@ private slots:
     void init()
     {
         folder = testsupport::tempDir();
-        startPrimary();
+        startPrimary(helper);
     }
     void cleanup()
     {
@@ -115,7 +124,7 @@ private slots:
         primary->process.kill(); // SIGKILL: the lock file and the socket stay behind
         QVERIFY(primary->process.waitForFinished());
         QVERIFY(QFile::exists(folder + QStringLiteral("/MemoreliaMutexReactivacion")));
-        startPrimary();
+        startPrimary(helper);
         Copy second(helper, folder);
         QCOMPARE(second.runToEnd(), QStringLiteral("secondary answered"));
         QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
@@ -135,20 +144,33 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("needs root to run a copy as another user");
+        // The other user must reach the executable, whose path names the channel: both copies
+        // run from a copy of the helper in a folder everybody can enter.
+        const QString shared = testsupport::tempDir();
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0755) == 0);
+        if (!reachableByOthers(shared))
+            QSKIP("the temporary folder is not reachable by another user");
+        const QString exe = shared + QStringLiteral("/singleinstance_helper");
+        QVERIFY(QFile::copy(helper, exe));
+        QVERIFY(QFile::setPermissions(exe, QFile::permissions(helper) | QFile::ExeOther |
+                                               QFile::ReadOther));
+        cleanup();
+        startPrimary(exe);
+
         // Open the folder and the socket to everybody, so only the peer check stands between.
-        platform::SingleInstance probe(folder, helper);
+        platform::SingleInstance probe(folder, exe);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
         QVERIFY(::chmod(QFile::encodeName(probe.serverName()).constData(), 0777) == 0);
         QVERIFY(::chmod(QFile::encodeName(probe.lockFilePath()).constData(), 0644) == 0);
 
-        Copy stranger(helper, folder);
+        Copy stranger(exe, folder);
         stranger.process.setChildProcessModifier([] {
             const gid_t gid = 65534;
             if (::setgroups(1, &gid) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(3);
         });
         QCOMPARE(stranger.runToEnd(), QStringLiteral("secondary unanswered"));
-        Copy same(helper, folder);
+        Copy same(exe, folder);
         QCOMPARE(same.runToEnd(), QStringLiteral("secondary answered"));
         QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
     }
