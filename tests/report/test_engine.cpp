@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,6 +66,24 @@ QString pdfText(const QString& pdf)
     p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Left edge of each word of the first page, in PDF points.
+QHash<QString, double> wordLefts(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QHash<QString, double> out;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.insert(m.captured(2), m.captured(1).toDouble());
+    }
+    return out;
 }
 
 QByteArray rtfParagraphs(int n)
@@ -540,6 +559,42 @@ private slots:
                 red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
             }
         QVERIFY(red);
+    }
+
+    // A bulleted paragraph's text starts where its stored indent says, like a plain paragraph
+    // with the same indent.
+    void bulletsPrintAtTheirStoredIndent_data()
+    {
+        QTest::addColumn<QByteArray>("bullet");
+        QTest::addColumn<int>("li");
+        QTest::newRow("rich edit control")
+            << QByteArray("{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'"
+                          "B7}}\\fi-200")
+            << 200;
+        QTest::newRow("word processor")
+            << QByteArray("{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'B7}}\\fi-360") << 720;
+    }
+    void bulletsPrintAtTheirStoredIndent()
+    {
+        QFETCH(QByteArray, bullet);
+        QFETCH(int, li);
+        const QByteArray indent = "\\li" + QByteArray::number(li);
+        const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                               "{\\f1\\fnil\\fcharset2 Symbol;}}\\pard" +
+                               indent + "\\f0\\fs20 Sangrado\\par\r\n\\pard" + bullet + indent +
+                               " Primera\\par\r\n{\\pntext\\f1\\'B7\\tab}Segunda\\par\r\n}";
+        const auto s = source(1, [&](int) { return QVariantList{QString(), rtf, 0}; });
+        auto p = run(fixtures::templateJson(j("{`type`:`rich`,`name`:`Notas`,`width`:300,"
+                                              "`height`:16,`content`:`[S.'B']`}"),
+                                            40),
+                     s);
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/vinetas.pdf");
+        report::exportPdf(*p, pdf);
+        const QHash<QString, double> left = wordLefts(pdf);
+        QVERIFY(left.contains(QStringLiteral("Sangrado")));
+        QVERIFY(left.contains(QStringLiteral("Primera")));
+        QVERIFY(qAbs(left[QStringLiteral("Primera")] - left[QStringLiteral("Sangrado")]) < 0.5);
+        QVERIFY(qAbs(left[QStringLiteral("Segunda")] - left[QStringLiteral("Sangrado")]) < 0.5);
     }
 
     void pdfExportKeepsTextAndRange()
