@@ -4,6 +4,7 @@
 #include "report/report.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -595,6 +596,43 @@ private slots:
         QVERIFY(left.contains(QStringLiteral("Primera")));
         QVERIFY(qAbs(left[QStringLiteral("Primera")] - left[QStringLiteral("Sangrado")]) < 0.5);
         QVERIFY(qAbs(left[QStringLiteral("Segunda")] - left[QStringLiteral("Sangrado")]) < 0.5);
+    }
+
+    // Progress hears of every page and may stop a run: then nothing is kept or written.
+    void progressCanStopEveryRun()
+    {
+        const auto s = source(40);
+        report::Report r(report::parseTemplate(fixtures::templateJson(
+            j("{`type`:`memo`,`name`:`M`,`width`:200,`height`:16,`text`:`[S.'A']`}"))));
+        r.setDataSource(&s);
+        QList<int> heard;
+        auto p = r.prepare([&](int done, int total) {
+            heard << done << total;
+            return true;
+        });
+        QVERIFY(p);
+        QCOMPARE(heard, QList<int>({1, 0, 2, 0, 3, 3}));
+        QVERIFY(!r.prepare([](int done, int) { return done < 2; }));
+        QVERIFY(!r.prepared());
+
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/parado.pdf");
+        heard.clear();
+        QVERIFY(!report::exportPdf(*p, pdf, {}, [&](int done, int total) {
+            heard << done << total;
+            return done < 2;
+        }));
+        QCOMPARE(heard, QList<int>({1, 3, 2, 3}));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(report::exportPdf(*p, pdf, {1, 2}, [&](int, int total) { return total == 2; }));
+        QCOMPARE(pdfText(pdf).count(u'\f'), 2);
+
+        QPrinter printer(QPrinter::HighResolution);
+        report::setupPrinter(printer, *p);
+        const QString printed = testsupport::tempDir() + QStringLiteral("/abortado.pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        QVERIFY(report::printReport(*p, printer, [](int done, int) { return done < 2; }));
+        QVERIFY(!QFile::exists(printed));
     }
 
     void pdfExportKeepsTextAndRange()
