@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <memory>
 #include <vector>
@@ -142,7 +143,11 @@ bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange 
     const int last =
         range.last < 0 ? report.pageCount() - 1 : std::min(range.last, report.pageCount() - 1);
     const int first = std::max(0, range.first);
-    QPdfWriter writer(fileName);
+    // The file takes the place of an earlier one only when it is complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("cannot write %1").arg(fileName));
+    QPdfWriter writer(&file);
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("Memorelia"));
     writer.setPageLayout(QPageLayout(pageSizeOf(report), orientationOf(report), QMarginsF()));
@@ -157,11 +162,11 @@ bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange 
         renderPage(painter, report, p);
         if (progress && !progress(p - first + 1, total)) {
             painter.end();
-            QFile::remove(fileName);
+            file.cancelWriting();
             return false;
         }
     }
-    if (!painter.end())
+    if (!painter.end() || !file.commit())
         throw Error(QStringLiteral("cannot write %1").arg(fileName));
     return true;
 }

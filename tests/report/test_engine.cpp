@@ -615,14 +615,24 @@ private slots:
         QVERIFY(!r.prepare([](int done, int) { return done < 2; }));
         QVERIFY(!r.prepared());
 
+        // A stopped export leaves an earlier file with that name as it was.
         const QString pdf = testsupport::tempDir() + QStringLiteral("/parado.pdf");
+        {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
         heard.clear();
         QVERIFY(!report::exportPdf(*p, pdf, {}, [&](int done, int total) {
             heard << done << total;
             return done < 2;
         }));
         QCOMPARE(heard, QList<int>({1, 3, 2, 3}));
-        QVERIFY(!QFile::exists(pdf));
+        {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("anterior"));
+        }
         QVERIFY(report::exportPdf(*p, pdf, {1, 2}, [&](int, int total) { return total == 2; }));
         QCOMPARE(pdfText(pdf).count(u'\f'), 2);
 
