@@ -46,6 +46,10 @@ QString fileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QString& 
         dialog.selectFile(suggested.fileName());
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
+    // Native dialogs ask about the name as typed and Qt adds the suffix afterwards; Qt's own
+    // dialog adds it first, so its question names the file that would be replaced.
+    if (options.confirmOverwrite && !defaultSuffix.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
