@@ -389,22 +389,35 @@ private slots:
         QCOMPARE(names, QStringList({"Buscar texto", "Página", "Zoom"}));
     }
 
-    // A long export shows its pages in a box whose "Cancelar" stops it; nothing is left.
+    // A long export or print shows its pages in a box whose "Cancelar" stops it; nothing is
+    // left.
+    void longExportCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("export") << false << QStringLiteral("Exportando a PDF: página ");
+        QTest::newRow("print") << true << QStringLiteral("Imprimiendo: página ");
+    }
     void longExportCanBeStopped()
     {
+        QFETCH(bool, print);
+        QFETCH(QString, step);
         report::TableDataSource source(QStringLiteral("S"), QStringList{"A", "B", "N"});
         auto r = rowsReport(source, 15 * 60);
         report::PreviewWindow w(*r);
         const QString pdf = testsupport::tempDir() + QStringLiteral("/largo.pdf");
-        platform::queueFileName(pdf);
+        if (print)
+            platform::queuePrintAnswer(true, pdf);
+        else
+            platform::queueFileName(pdf);
         QString label;
         whenShown<QProgressDialog>([](QProgressDialog*) { return true; },
                                    [&](QProgressDialog* d) {
                                        label = d->labelText();
                                        d->findChild<QPushButton*>()->click();
                                    });
-        QVERIFY(!w.quickExportPdf());
-        QVERIFY(label.startsWith(QStringLiteral("Exportando a PDF: página ")));
+        QVERIFY(print ? !w.print() : !w.quickExportPdf());
+        QVERIFY2(label.startsWith(step), qPrintable(label));
         QVERIFY(label.endsWith(QStringLiteral(" de 60")));
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(platform::shownMessages().isEmpty());
