@@ -147,7 +147,7 @@ protected:
         const int dy = e->angleDelta().y();
         if (e->modifiers() & Qt::ControlModifier) {
             if (collect(dy))
-                dy > 0 ? owner_->zoomIn() : owner_->zoomOut();
+                owner_->zoomAround(widget()->mapFrom(viewport(), e->position().toPoint()), dy > 0);
             e->accept();
             return;
         }
@@ -314,16 +314,7 @@ void PreviewWindow::build()
                                                  delta.x());
         scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() - delta.y());
     };
-    view_->magnify = [this](QPoint at, bool in) {
-        // Keep the clicked spot of the page under the mouse.
-        const QPointF units = (QPointF(at) - QPointF(pageGap, pageGap)) / zoom_;
-        const QPoint onScreen = at - QPoint(scroll_->horizontalScrollBar()->value(),
-                                            scroll_->verticalScrollBar()->value());
-        in ? zoomIn() : zoomOut();
-        const QPoint now = view_->toWidget(units);
-        scroll_->horizontalScrollBar()->setValue(now.x() - onScreen.x());
-        scroll_->verticalScrollBar()->setValue(now.y() - onScreen.y());
-    };
+    view_->magnify = [this](QPoint at, bool in) { zoomAround(at, in); };
 
     outline_ = new QListWidget(this);
     outline_->setAccessibleName(QStringLiteral("Esquema"));
@@ -475,6 +466,16 @@ void PreviewWindow::zoomOut()
             return;
         }
     }
+}
+
+void PreviewWindow::zoomAround(QPoint at, bool in)
+{
+    const QPointF units = (QPointF(at) - QPointF(pageGap, pageGap)) / zoom_;
+    const QPoint onScreen = view_->mapTo(scroll_->viewport(), at);
+    in ? zoomIn() : zoomOut();
+    const QPoint now = view_->toWidget(units);
+    scroll_->horizontalScrollBar()->setValue(now.x() - onScreen.x());
+    scroll_->verticalScrollBar()->setValue(now.y() - onScreen.y());
 }
 
 bool PreviewWindow::findNext(const QString& text)

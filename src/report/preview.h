@@ -43,6 +43,9 @@ public:
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
+    // One step in or out keeping the spot of the page at `at` (page view coordinates) where
+    // it is on screen.
+    void zoomAround(QPoint at, bool in);
 
     // Mouse tools on the page: the hand drags it, the magnifier zooms in (right button: out).
     enum class Tool { Hand, Magnifier };

@@ -363,8 +363,16 @@ private slots:
         bar->setValue(0);
         wheel(scroll->viewport(), 120); // the first page's top: nowhere to go
         QCOMPARE(w.currentPage(), 0);
+        // The spot of the page under the mouse stays under it.
+        const QPoint centre(scroll->viewport()->width() / 2, scroll->viewport()->height() / 2);
+        auto spot = [&] {
+            return QPointF(scroll->widget()->mapFrom(scroll->viewport(), centre)) / w.zoom();
+        };
+        bar->setValue(200);
+        const QPointF before = spot();
         wheel(scroll->viewport(), 120, Qt::ControlModifier);
         QCOMPARE(w.zoom(), 3.0);
+        QVERIFY((spot() - before).manhattanLength() < 12); // the grey border does not scale
         wheel(scroll->viewport(), -120, Qt::ControlModifier);
         wheel(scroll->viewport(), -120, Qt::ControlModifier);
         QCOMPARE(w.zoom(), 1.5);
