@@ -1,10 +1,12 @@
 // The alphabetical listing of 10,000 contacts with short notes, prepared and exported to PDF,
-// against the same texts drawn straight into a PDF with QPainter.
+// against the same texts drawn straight into a PDF with QPainter; and the same run under the
+// progress box against the run without it.
 #include "listings/plantillas.h"
+#include "report/progress.h"
 #include "report/render.h"
 #include "report/report.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -69,6 +71,21 @@ void BM_ListingPdf(benchmark::State& state)
         pages = prepared->pageCount();
     }
     state.counters["pages"] = pages;
+}
+
+// The same run as the listing window and the preview make it: under the progress box, which
+// shows itself, paints and takes events after every page.
+void BM_ListingPdfProgress(benchmark::State& state)
+{
+    Data& d = data();
+    const QString file = d.dir.filePath(QStringLiteral("listing-progress.pdf"));
+    for (auto _ : state) {
+        report::Report r(PlantillaAgenda());
+        r.setDataSource(&d.source);
+        auto prepared = report::prepareWithProgress(r, nullptr);
+        report::ProgressBox box(nullptr, QStringLiteral("Exportando a PDF: página %1 de %2"));
+        report::exportPdf(*prepared, file, {}, box.progress());
+    }
 }
 
 // Preparation alone, to tell it from the drawing.
@@ -151,6 +168,7 @@ void BM_DirectPdf(benchmark::State& state)
 }
 
 BENCHMARK(BM_ListingPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListingPdfProgress)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -170,7 +188,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // the progress box is a widget
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -178,6 +196,10 @@ int main(int argc, char** argv)
     const double direct = reporter.times["BM_DirectPdf"];
     if (engine > 0 && direct > 0)
         std::printf("ratio listing_pdf_10k %.3f\n", engine / direct);
+    // What showing the progress and keeping the windows painting costs.
+    const double progress = reporter.times["BM_ListingPdfProgress"];
+    if (engine > 0 && progress > 0)
+        std::printf("ratio listing_pdf_progress_10k %.3f\n", progress / engine);
     benchmark::Shutdown();
     return 0;
 }

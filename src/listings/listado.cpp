@@ -7,6 +7,7 @@
 #include "listings/plantillas.h"
 #include "platform/busycursor.h"
 #include "report/preview.h"
+#include "report/progress.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 #include "storage/imagenes/imagenes.h"
@@ -141,10 +142,7 @@ void TfListado::ListarAgenda(const QString& modo)
 {
     platform::BusyCursor reloj;
     AbrirQuery(IbqAgenda, QStringLiteral("select * from agenda order by nombre"));
-    frxRepAgenda.setDate(Hoy());
-    frxRepAgenda.prepare();
-    reloj.restore();
-    Mostrar(frxRepAgenda, modo);
+    Mostrar(frxRepAgenda, modo, reloj);
 }
 
 void TfListado::ListarCalendario(const QString& modo)
@@ -156,14 +154,16 @@ void TfListado::ListarCalendario(const QString& modo)
     AbrirQuery(IbqAgenda, QStringLiteral("select * from agenda"));
     LlenarCalendario(IbqAgenda, *Cds);
     OrdenarCalendario(*Cds);
-    frxRepCal.setDate(Hoy());
-    frxRepCal.prepare();
-    reloj.restore();
-    Mostrar(frxRepCal, modo);
+    Mostrar(frxRepCal, modo, reloj);
 }
 
-void TfListado::Mostrar(report::Report& informe, const QString& modo)
+void TfListado::Mostrar(report::Report& informe, const QString& modo, platform::BusyCursor& reloj)
 {
+    informe.setDate(Hoy());
+    const bool preparado = report::prepareWithProgress(informe, this) != nullptr;
+    reloj.restore();
+    if (!preparado)
+        return; // stopped by the user
     if (modo == QLatin1String("V"))
         report::showPreview(informe, this);
     else

@@ -9,6 +9,10 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
+namespace platform {
+class BusyCursor;
+} // namespace platform
+
 namespace data {
 class MemTable;
 class Query;
@@ -54,7 +58,8 @@ private:
 
     void ListarAgenda(const QString& modo);
     void ListarCalendario(const QString& modo);
-    void Mostrar(report::Report& informe, const QString& modo);
+    // Prepares the report under a progress box, then previews or prints it.
+    void Mostrar(report::Report& informe, const QString& modo, platform::BusyCursor& reloj);
 
     data::Query& IbqAgenda;
     std::unique_ptr<data::MemTable> Cds;

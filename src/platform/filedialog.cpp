@@ -1,6 +1,7 @@
 #include "platform/filedialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <deque>
@@ -16,25 +17,39 @@ QString g_lastJobTitle;
 bool g_nonInteractive = false;
 
 QString fileDialog(QWidget* owner, QFileDialog::AcceptMode mode, const QString& filter,
-                   const QString& defaultSuffix)
+                   const QString& defaultSuffix, const SaveOptions& options = {})
 {
     g_shown.append(mode == QFileDialog::AcceptOpen ? QStringLiteral("open")
                                                    : QStringLiteral("save"));
     if (!g_names.empty()) {
         QString name = g_names.front();
         g_names.pop_front();
+        if (mode == QFileDialog::AcceptSave && !name.isEmpty() && !defaultSuffix.isEmpty() &&
+            QFileInfo(name).suffix().isEmpty())
+            name += QLatin1Char('.') + defaultSuffix;
         return name;
     }
     if (g_nonInteractive)
         return QString();
 
     QFileDialog dialog(owner);
+    if (!options.caption.isEmpty())
+        dialog.setWindowTitle(options.caption);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setNameFilter(qtNameFilters(filter));
     dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!options.suggested.isEmpty()) {
+        const QFileInfo suggested(options.suggested);
+        dialog.setDirectory(suggested.absolutePath());
+        dialog.selectFile(suggested.fileName());
+    }
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
+    // Native dialogs ask about the name as typed and Qt adds the suffix afterwards; Qt's own
+    // dialog adds it first, so its question names the file that would be replaced.
+    if (options.confirmOverwrite && !defaultSuffix.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -56,12 +71,13 @@ QString openFileName(QWidget* owner, const QString& filter, const QString& defau
     return fileDialog(owner, QFileDialog::AcceptOpen, filter, defaultSuffix);
 }
 
-QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix)
+QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix,
+                     const SaveOptions& options)
 {
-    return fileDialog(owner, QFileDialog::AcceptSave, filter, defaultSuffix);
+    return fileDialog(owner, QFileDialog::AcceptSave, filter, defaultSuffix, options);
 }
 
-bool printDialog(QWidget* owner, QPrinter* printer)
+bool printDialog(QWidget* owner, QPrinter* printer, int pageCount, bool currentPage)
 {
     g_shown.append(QStringLiteral("print"));
     g_lastJobTitle = printer->docName();
@@ -77,6 +93,12 @@ bool printDialog(QWidget* owner, QPrinter* printer)
     if (g_nonInteractive)
         return false;
     QPrintDialog dialog(printer, owner);
+    if (pageCount > 0) {
+        dialog.setWindowTitle(QStringLiteral("Imprimir"));
+        dialog.setMinMax(1, pageCount);
+        if (currentPage)
+            dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

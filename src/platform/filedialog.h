@@ -12,14 +12,23 @@ namespace platform {
 // dialogs; defaultSuffix is added to a name typed without one. Both return an empty string
 // when cancelled.
 QString openFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix);
-// The save dialog never asks about overwriting: the caller does.
-QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix);
+struct SaveOptions {
+    QString caption;   // the dialog's own when empty
+    QString suggested; // file offered first, with its folder
+    // The dialog asks before replacing a file, after adding the default suffix, so the
+    // question names the file that would be written. Otherwise the caller asks.
+    bool confirmOverwrite = false;
+};
+QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix,
+                     const SaveOptions& options = {});
 
-// The standard print dialog over printer; true when the user chose to print.
-bool printDialog(QWidget* owner, QPrinter* printer);
+// The standard print dialog over printer; true when the user chose to print. With pageCount
+// the user picks pages from 1 to pageCount, and with currentPage also the page on screen.
+bool printDialog(QWidget* owner, QPrinter* printer, int pageCount = 0, bool currentPage = false);
 
 // Test seam, like the message boxes: while names are queued a file dialog returns the next
-// one without showing anything (an empty name means cancelled); while print answers are
+// one, as typed, without showing anything (an empty name means cancelled; a save dialog
+// adds its default suffix to a name without one); while print answers are
 // queued the print dialog returns the next one, and a non-empty pdfPath sends the job to
 // that PDF file.
 void queueFileName(const QString& fileName);

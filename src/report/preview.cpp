@@ -1,55 +1,49 @@
 #include "report/preview.h"
 
+#include "platform/busycursor.h"
+#include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "report/error.h"
+#include "report/progress.h"
 #include "report/render.h"
 #include "report/report.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
 
 namespace report {
 
 namespace {
 
-std::function<bool(QPrinter&)>& printAnswer()
-{
-    static std::function<bool(QPrinter&)> f;
-    return f;
-}
-
-std::function<QString(const QString&)>& saveAnswer()
-{
-    static std::function<QString(const QString&)> f;
-    return f;
-}
-
 const double zoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 constexpr int pageGap = 12; // grey border around the page, in pixels
+constexpr int wheelNotch = 120;
 
 QString zoomText(double z)
 {
@@ -57,16 +51,6 @@ QString zoomText(double z)
 }
 
 } // namespace
-
-void setPrintDialogAnswer(std::function<bool(QPrinter&)> answer)
-{
-    printAnswer() = std::move(answer);
-}
-
-void setSaveFileAnswer(std::function<QString(const QString&)> answer)
-{
-    saveAnswer() = std::move(answer);
-}
 
 // One page drawn at the window's zoom on a grey desk.
 class PageView : public QWidget {
@@ -88,7 +72,43 @@ public:
         return (units * owner_->zoom() + QPointF(pageGap, pageGap)).toPoint();
     }
 
+    void updateCursor()
+    {
+        setCursor(owner_->tool() == PreviewWindow::Tool::Hand ? Qt::OpenHandCursor
+                                                              : Qt::CrossCursor);
+    }
+
+    std::function<void(QPoint delta)> drag;              // hand: how far the mouse moved
+    std::function<void(QPoint at, bool zoomIn)> magnify; // magnifier: where it was clicked
+
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (owner_->tool() == PreviewWindow::Tool::Magnifier) {
+            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+                magnify(e->position().toPoint(), e->button() == Qt::LeftButton);
+            return;
+        }
+        if (e->button() == Qt::LeftButton) {
+            dragFrom_ = e->globalPosition().toPoint();
+            dragging_ = true;
+            setCursor(Qt::ClosedHandCursor);
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!dragging_)
+            return;
+        const QPoint now = e->globalPosition().toPoint();
+        drag(now - dragFrom_);
+        dragFrom_ = now;
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        dragging_ = false;
+        updateCursor();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -111,6 +131,54 @@ protected:
 
 private:
     PreviewWindow* owner_;
+    QPoint dragFrom_;
+    bool dragging_ = false;
+};
+
+// The scrolled page: at the end of a page the wheel goes on to the next one, at its top back
+// to the previous one, as print previews do; with Ctrl it zooms.
+class PageScroll : public QScrollArea {
+public:
+    explicit PageScroll(PreviewWindow* owner) : QScrollArea(owner), owner_(owner) {}
+
+protected:
+    void wheelEvent(QWheelEvent* e) override
+    {
+        const int dy = e->angleDelta().y();
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (collect(dy))
+                owner_->zoomAround(widget()->mapFrom(viewport(), e->position().toPoint()), dy > 0);
+            e->accept();
+            return;
+        }
+        const QScrollBar* bar = verticalScrollBar();
+        const bool atEnd = dy < 0 && bar->value() >= bar->maximum();
+        const bool atTop = dy > 0 && bar->value() <= bar->minimum();
+        if (atEnd || atTop) {
+            if (collect(dy))
+                owner_->turnPage(atEnd ? 1 : -1);
+            e->accept();
+            return;
+        }
+        pending_ = 0;
+        QScrollArea::wheelEvent(e);
+    }
+
+private:
+    // Fine-grained wheels (touchpads) send small steps: act once per whole notch.
+    bool collect(int dy)
+    {
+        if (dy == 0 || (pending_ != 0 && (pending_ > 0) != (dy > 0)))
+            pending_ = 0;
+        pending_ += dy;
+        if (std::abs(pending_) < wheelNotch)
+            return false;
+        pending_ = 0;
+        return true;
+    }
+
+    PreviewWindow* owner_;
+    int pending_ = 0;
 };
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
@@ -131,80 +199,136 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> prepared, QWi
 
 PreviewWindow::~PreviewWindow() = default;
 
+QAction* PreviewWindow::addButton(QToolBar* bar, const QString& text, const QIcon& icon,
+                                  const QKeySequence& key)
+{
+    QAction* a = bar->addAction(icon, text);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
+    }
+    return a;
+}
+
 void PreviewWindow::build()
 {
     setWindowTitle(QStringLiteral("Vista previa"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key,
-                   auto slot) {
-        QAction* a = bar->addAction(text);
-        if (icon != QStyle::SP_CustomBase)
-            a->setIcon(style()->standardIcon(icon));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setToolTip(
-                QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
-        }
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    const auto none = QStyle::SP_CustomBase;
-    add(QStringLiteral("Imprimir"), none, QKeySequence::Print, [this] { print(); });
-    add(QStringLiteral("Exportar a PDF"), QStyle::SP_DialogSaveButton, QKeySequence(),
-        [this] { exportPdf(); });
-    add(QStringLiteral("Exportación rápida"), none, QKeySequence(Qt::CTRL | Qt::Key_E),
-        [this] { quickExportPdf(); });
-    bar->addSeparator();
-    add(QStringLiteral("Alejar"), none, QKeySequence::ZoomOut, [this] { zoomOut(); });
-    zoomBox_ = new QComboBox(bar);
+    // Two rows, so that every button shows on a narrow screen: the document, then the view.
+    fileBar_ = new QToolBar(this);
+    viewBar_ = new QToolBar(this);
+    for (QToolBar* bar : {fileBar_, viewBar_}) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->setIconSize(QSize(16, 16));
+    }
+    const QIcon none;
+    auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+
+    connect(addButton(fileBar_, QStringLiteral("Imprimir"), none, QKeySequence::Print),
+            &QAction::triggered, this, [this] { print(); });
+    connect(addButton(fileBar_, QStringLiteral("Exportar a PDF"), icon(QStyle::SP_DialogSaveButton),
+                      QKeySequence()),
+            &QAction::triggered, this, [this] { exportPdf(); });
+    connect(addButton(fileBar_, QStringLiteral("Exportación rápida"), none,
+                      QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, [this] { quickExportPdf(); });
+    fileBar_->addSeparator();
+    acPageSetup_ = addButton(fileBar_, QStringLiteral("Configurar página"), none, QKeySequence());
+    connect(acPageSetup_, &QAction::triggered, this, [this] { pageSetup(); });
+    acPageSetup_->setEnabled(report_ != nullptr);
+    acOutline_ = addButton(fileBar_, QStringLiteral("Esquema"), icon(QStyle::SP_FileDialogListView),
+                           QKeySequence());
+    acOutline_->setCheckable(true);
+    connect(acOutline_, &QAction::toggled, this, &PreviewWindow::showOutline);
+
+    auto* tools = new QMenu(this);
+    acHand_ = tools->addAction(QStringLiteral("Mano"));
+    acMagnifier_ = tools->addAction(QStringLiteral("Lupa"));
+    for (QAction* a : {acHand_, acMagnifier_})
+        a->setCheckable(true);
+    acHand_->setChecked(true);
+    connect(acHand_, &QAction::triggered, this, [this] { setTool(Tool::Hand); });
+    connect(acMagnifier_, &QAction::triggered, this, [this] { setTool(Tool::Magnifier); });
+    QAction* acTools = addButton(fileBar_, QStringLiteral("Herramientas"), none, QKeySequence());
+    acTools->setMenu(tools);
+    if (auto* b = qobject_cast<QToolButton*>(fileBar_->widgetForAction(acTools)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    fileBar_->addSeparator();
+    connect(addButton(fileBar_, QStringLiteral("Cerrar"), icon(QStyle::SP_DialogCloseButton),
+                      QKeySequence()),
+            &QAction::triggered, this, [this] { accept(); });
+
+    connect(addButton(viewBar_, QStringLiteral("Alejar"), none, QKeySequence::ZoomOut),
+            &QAction::triggered, this, [this] { zoomOut(); });
+    zoomBox_ = new QComboBox(viewBar_);
+    zoomBox_->setAccessibleName(QStringLiteral("Zoom"));
     for (double z : zoomSteps)
         zoomBox_->addItem(zoomText(z), z);
-    bar->addWidget(zoomBox_);
+    viewBar_->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this,
             [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
-    add(QStringLiteral("Ampliar"), none, QKeySequence::ZoomIn, [this] { zoomIn(); });
-    bar->addSeparator();
-    findEdit_ = new QLineEdit(bar);
+    connect(addButton(viewBar_, QStringLiteral("Ampliar"), none, QKeySequence::ZoomIn),
+            &QAction::triggered, this, [this] { zoomIn(); });
+    viewBar_->addSeparator();
+    findEdit_ = new QLineEdit(viewBar_);
     findEdit_->setPlaceholderText(QStringLiteral("Buscar texto"));
+    findEdit_->setAccessibleName(QStringLiteral("Buscar texto"));
     findEdit_->setClearButtonEnabled(true);
-    findEdit_->setMinimumWidth(140);
-    findEdit_->setMaximumWidth(200);
-    bar->addWidget(findEdit_);
-    QAction* acFind = add(QStringLiteral("Buscar"), none, QKeySequence::FindNext,
-                          [this] { findNext(findEdit_->text()); });
+    findEdit_->setMinimumWidth(120);
+    findEdit_->setMaximumWidth(180);
+    viewBar_->addWidget(findEdit_);
+    QAction* acFind = addButton(viewBar_, QStringLiteral("Buscar"), none, QKeySequence::FindNext);
+    connect(acFind, &QAction::triggered, this, [this] { findNext(findEdit_->text()); });
     connect(findEdit_, &QLineEdit::returnPressed, acFind, &QAction::trigger);
-    bar->addSeparator();
-    acPageSetup_ =
-        add(QStringLiteral("Configurar página"), none, QKeySequence(), [this] { pageSetup(); });
-    acPageSetup_->setEnabled(report_ != nullptr);
-    bar->addSeparator();
-    acFirst_ = add(QStringLiteral("Primera"), QStyle::SP_MediaSkipBackward,
-                   QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setPage(0); });
-    acPrior_ = add(QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward,
-                   QKeySequence(Qt::Key_PageUp), [this] { setPage(page_ - 1); });
-    pageBox_ = new QSpinBox(bar);
+    viewBar_->addSeparator();
+    acFirst_ = addButton(viewBar_, QStringLiteral("Primera"), icon(QStyle::SP_MediaSkipBackward),
+                         QKeySequence(Qt::CTRL | Qt::Key_Home));
+    connect(acFirst_, &QAction::triggered, this, [this] { setPage(0); });
+    acPrior_ = addButton(viewBar_, QStringLiteral("Anterior"), icon(QStyle::SP_MediaSeekBackward),
+                         QKeySequence(Qt::Key_PageUp));
+    connect(acPrior_, &QAction::triggered, this, [this] { setPage(page_ - 1); });
+    pageBox_ = new QSpinBox(viewBar_);
+    pageBox_->setAccessibleName(QStringLiteral("Página"));
     pageBox_->setKeyboardTracking(false);
-    bar->addWidget(pageBox_);
-    pageCountLabel_ = new QLabel(bar);
-    bar->addWidget(pageCountLabel_);
+    viewBar_->addWidget(pageBox_);
+    pageCountLabel_ = new QLabel(viewBar_);
+    viewBar_->addWidget(pageCountLabel_);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { setPage(v - 1); });
-    acNext_ = add(QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward,
-                  QKeySequence(Qt::Key_PageDown), [this] { setPage(page_ + 1); });
-    acLast_ =
-        add(QStringLiteral("Última"), QStyle::SP_MediaSkipForward,
-            QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setPage(prepared_->pageCount() - 1); });
-    bar->addSeparator();
-    add(QStringLiteral("Cerrar"), none, QKeySequence(), [this] { accept(); });
+    acNext_ = addButton(viewBar_, QStringLiteral("Siguiente"), icon(QStyle::SP_MediaSeekForward),
+                        QKeySequence(Qt::Key_PageDown));
+    connect(acNext_, &QAction::triggered, this, [this] { setPage(page_ + 1); });
+    acLast_ = addButton(viewBar_, QStringLiteral("Última"), icon(QStyle::SP_MediaSkipForward),
+                        QKeySequence(Qt::CTRL | Qt::Key_End));
+    connect(acLast_, &QAction::triggered, this, [this] { setPage(prepared_->pageCount() - 1); });
 
     view_ = new PageView(this);
-    scroll_ = new QScrollArea(this);
+    view_->updateCursor();
+    scroll_ = new PageScroll(this);
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll_->setBackgroundRole(QPalette::Dark);
+    view_->drag = [this](QPoint delta) {
+        scroll_->horizontalScrollBar()->setValue(scroll_->horizontalScrollBar()->value() -
+                                                 delta.x());
+        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() - delta.y());
+    };
+    view_->magnify = [this](QPoint at, bool in) { zoomAround(at, in); };
+
+    outline_ = new QListWidget(this);
+    outline_->setAccessibleName(QStringLiteral("Esquema"));
+    outline_->setUniformItemSizes(true);
+    outline_->hide();
+    connect(outline_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            setPage(row);
+    });
+    auto* split = new QSplitter(this);
+    split->addWidget(outline_);
+    split->addWidget(scroll_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 800});
 
     status_ = new QLabel(this);
     status_->setContentsMargins(6, 2, 6, 2);
@@ -212,16 +336,62 @@ void PreviewWindow::build()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(scroll_, 1);
+    layout->addWidget(fileBar_);
+    layout->addWidget(viewBar_);
+    layout->addWidget(split, 1);
     layout->addWidget(status_);
 
-    const QSize want(qCeil(prepared_->pageSize.width()) + 2 * pageGap + 40, 900);
+    refresh();
+    const int bars = std::max(fileBar_->sizeHint().width(), viewBar_->sizeHint().width());
+    const QSize want(std::max(qCeil(prepared_->pageSize.width()) + 2 * pageGap + 40, bars), 900);
     const QRect screen =
         this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 1000);
-    resize(std::max(want.width(), std::min(bar->sizeHint().width(), screen.width())),
-           std::min(want.height(), screen.height() - 60));
-    refresh();
+    resize(std::min(want.width(), screen.width()), std::min(want.height(), screen.height() - 60));
+}
+
+QList<QToolBar*> PreviewWindow::toolBars() const
+{
+    return {fileBar_, viewBar_};
+}
+
+void PreviewWindow::setTool(Tool tool)
+{
+    tool_ = tool;
+    acHand_->setChecked(tool == Tool::Hand);
+    acMagnifier_->setChecked(tool == Tool::Magnifier);
+    view_->updateCursor();
+}
+
+bool PreviewWindow::outlineShown() const
+{
+    return !outline_->isHidden();
+}
+
+void PreviewWindow::showOutline(bool on)
+{
+    if (on && outline_->count() != prepared_->pageCount())
+        fillOutline();
+    outline_->setVisible(on);
+    const QSignalBlocker block(acOutline_);
+    acOutline_->setChecked(on);
+}
+
+void PreviewWindow::fillOutline()
+{
+    // One entry per page, named by the first thing printed for a row on it.
+    const QSignalBlocker block(outline_);
+    outline_->clear();
+    for (int p = 0; p < prepared_->pageCount(); ++p) {
+        QString entry = QStringLiteral("Página %1").arg(p + 1);
+        for (const PreparedObject& o : prepared_->pages[p].objects) {
+            if (o.row >= 0 && o.kind == PreparedObject::Text && !o.text.isEmpty()) {
+                entry += QStringLiteral(": ") + prepared_->plainText(o);
+                break;
+            }
+        }
+        outline_->addItem(entry);
+    }
+    outline_->setCurrentRow(page_);
 }
 
 void PreviewWindow::refresh()
@@ -238,6 +408,10 @@ void PreviewWindow::refresh()
     acPrior_->setEnabled(page_ > 0);
     acNext_->setEnabled(page_ < count - 1);
     acLast_->setEnabled(page_ < count - 1);
+    if (outline_->count() == count) {
+        const QSignalBlocker block(outline_);
+        outline_->setCurrentRow(page_);
+    }
     const int zi = zoomBox_->findData(zoom_);
     if (zi >= 0) {
         zoomBox_->setCurrentIndex(zi);
@@ -258,6 +432,14 @@ void PreviewWindow::setPage(int page)
         found_ = {};
     refresh();
     scroll_->verticalScrollBar()->setValue(0);
+}
+
+void PreviewWindow::turnPage(int step)
+{
+    const int before = page_;
+    setPage(page_ + step);
+    if (page_ != before && step < 0)
+        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
 }
 
 void PreviewWindow::setZoom(double zoom)
@@ -284,6 +466,16 @@ void PreviewWindow::zoomOut()
             return;
         }
     }
+}
+
+void PreviewWindow::zoomAround(QPoint at, bool in)
+{
+    const QPointF units = (QPointF(at) - QPointF(pageGap, pageGap)) / zoom_;
+    const QPoint onScreen = view_->mapTo(scroll_->viewport(), at);
+    in ? zoomIn() : zoomOut();
+    const QPoint now = view_->toWidget(units);
+    scroll_->horizontalScrollBar()->setValue(now.x() - onScreen.x());
+    scroll_->verticalScrollBar()->setValue(now.y() - onScreen.y());
 }
 
 bool PreviewWindow::findNext(const QString& text)
@@ -331,31 +523,30 @@ bool PreviewWindow::print()
 
 QString PreviewWindow::askFileName()
 {
-    QString base = prepared_->title.isEmpty() ? QStringLiteral("informe") : prepared_->title;
+    const QString base = prepared_->title.isEmpty() ? QStringLiteral("informe") : prepared_->title;
     if (lastFolder_.isEmpty())
         lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(lastFolder_).filePath(base + QStringLiteral(".pdf"));
-    QString file =
-        saveAnswer()
-            ? saveAnswer()(suggested)
-            : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), suggested,
-                                           QStringLiteral("Documentos PDF (*.pdf)"));
-    if (file.isEmpty())
-        return {};
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".pdf");
-    lastFolder_ = QFileInfo(file).absolutePath();
+    platform::SaveOptions options;
+    options.caption = QStringLiteral("Exportar a PDF");
+    options.suggested = QDir(lastFolder_).filePath(base + QStringLiteral(".pdf"));
+    options.confirmOverwrite = true;
+    const QString file = platform::saveFileName(
+        this, QStringLiteral("Documentos PDF (*.pdf)|*.pdf"), QStringLiteral("pdf"), options);
+    if (!file.isEmpty())
+        lastFolder_ = QFileInfo(file).absolutePath();
     return file;
 }
 
 bool PreviewWindow::writePdf(const QString& fileName, int first, int last)
 {
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        report::exportPdf(*prepared_, fileName, {first, last});
-        QApplication::restoreOverrideCursor();
+        platform::BusyCursor wait;
+        ProgressBox box(this, QStringLiteral("Exportando a PDF: página %1 de %2"));
+        if (!report::exportPdf(*prepared_, fileName, {first, last}, box.progress())) {
+            status_->clear();
+            return false;
+        }
     } catch (const Error&) {
-        QApplication::restoreOverrideCursor();
         platform::showMessage(this, QStringLiteral("Atencion"),
                               QStringLiteral("No se ha podido guardar el fichero %1").arg(fileName),
                               platform::MsgIcon::Warning);
@@ -394,7 +585,7 @@ bool PreviewWindow::exportPdf()
     connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     grid->addWidget(buttons, 3, 0, 1, 4);
-    if (!saveAnswer() && ask.exec() != QDialog::Accepted)
+    if (ask.exec() != QDialog::Accepted)
         return false;
     int first = 0, last = prepared_->pageCount() - 1;
     if (current->isChecked()) {
@@ -435,15 +626,18 @@ bool PreviewWindow::pageSetup()
     changed.sizeMm = layout.fullRect(QPageLayout::Millimeter).size();
     changed.marginsMm = layout.margins(QPageLayout::Millimeter);
     report_->setPage(changed);
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        prepared_ = report_->prepare();
-        QApplication::restoreOverrideCursor();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+    platform::BusyCursor wait;
+    auto again = prepareWithProgress(*report_, this);
+    if (!again) {
+        // Stopped: the pages on screen stay, and so does their paper.
+        report_->setPage(page);
+        return false;
     }
+    prepared_ = std::move(again);
     found_ = {};
+    outline_->clear();
+    if (outlineShown())
+        fillOutline();
     refresh();
     return true;
 }
@@ -458,35 +652,22 @@ bool printWithDialog(const PreparedReport& prepared, QWidget* parent, int curren
 {
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, prepared);
-    bool accepted = false;
-    if (printAnswer()) {
-        accepted = printAnswer()(printer);
-    } else {
-        QPrintDialog dlg(&printer, parent);
-        dlg.setWindowTitle(QStringLiteral("Imprimir"));
-        dlg.setMinMax(1, std::max(1, prepared.pageCount()));
-        QAbstractPrintDialog::PrintDialogOptions options =
-            QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
-            QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
-        if (currentPage >= 0)
-            options |= QAbstractPrintDialog::PrintCurrentPage;
-        dlg.setOptions(options);
-        accepted = dlg.exec() == QDialog::Accepted;
-    }
-    if (!accepted)
+    if (!platform::printDialog(parent, &printer, std::max(1, prepared.pageCount()),
+                               currentPage >= 0))
         return false;
     if (printer.printRange() == QPrinter::CurrentPage && currentPage >= 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(currentPage + 1, currentPage + 1);
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = printReport(prepared, printer);
-    QApplication::restoreOverrideCursor();
+    platform::BusyCursor wait;
+    ProgressBox box(parent, QStringLiteral("Imprimiendo: página %1 de %2"));
+    const bool ok = printReport(prepared, printer, box.progress());
+    wait.restore();
     if (!ok)
         platform::showMessage(parent, QStringLiteral("Atencion"),
                               QStringLiteral("No se ha podido imprimir."),
                               platform::MsgIcon::Warning);
-    return ok;
+    return ok && !box.stopped();
 }
 
 } // namespace report

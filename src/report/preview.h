@@ -3,24 +3,26 @@
 #include "report/prepared.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
+class QListWidget;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 
 namespace report {
 
 class Report;
 class PageView;
+class PageScroll;
 
-// Shows a prepared report: pages at 100 %, zoom, page navigation, find, print, PDF export
-// and page setup. The pages cannot be edited.
+// Shows a prepared report: pages at 100 %, zoom, page navigation, find, print, PDF export,
+// page setup, an outline of the pages and the hand and magnifier tools. The pages cannot be
+// edited. The wheel scrolls on into the next or the previous page; Ctrl and the wheel zoom.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -36,9 +38,22 @@ public:
     const PreparedReport& prepared() const { return *prepared_; }
 
     void setPage(int page);
+    // To the next (step 1) or the previous page (-1), showing its top or its end.
+    void turnPage(int step);
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
+    // One step in or out keeping the spot of the page at `at` (page view coordinates) where
+    // it is on screen.
+    void zoomAround(QPoint at, bool in);
+
+    // Mouse tools on the page: the hand drags it, the magnifier zooms in (right button: out).
+    enum class Tool { Hand, Magnifier };
+    Tool tool() const { return tool_; }
+    void setTool(Tool tool);
+
+    bool outlineShown() const;
+    void showOutline(bool on);
     // Finds the next object whose text contains the words, from the last hit on; wraps
     // around once. Returns false when nothing holds them.
     bool findNext(const QString& text);
@@ -50,11 +65,17 @@ public:
     bool quickExportPdf(); // asks the file only, all pages
     bool pageSetup();
 
+    // The toolbar rows, in order.
+    QList<QToolBar*> toolBars() const;
+
 private:
     void build();
     void refresh();
+    void fillOutline();
     bool writePdf(const QString& fileName, int first, int last);
     QString askFileName();
+    QAction* addButton(QToolBar* bar, const QString& text, const QIcon& icon,
+                       const QKeySequence& key);
 
     Report* report_ = nullptr;
     std::shared_ptr<const PreparedReport> prepared_;
@@ -67,9 +88,13 @@ private:
     } found_;
     QString lastFind_;
     QString lastFolder_;
+    Tool tool_ = Tool::Hand;
 
     PageView* view_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
+    PageScroll* scroll_ = nullptr;
+    QListWidget* outline_ = nullptr;
+    QToolBar* fileBar_ = nullptr;
+    QToolBar* viewBar_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     QLabel* pageCountLabel_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
@@ -80,17 +105,17 @@ private:
     QAction* acNext_ = nullptr;
     QAction* acLast_ = nullptr;
     QAction* acPageSetup_ = nullptr;
+    QAction* acOutline_ = nullptr;
+    QAction* acHand_ = nullptr;
+    QAction* acMagnifier_ = nullptr;
 };
 
 // Shows the report's last prepared result modally (preparing it when it has none).
 void showPreview(Report& report, QWidget* parent);
 
-// Shows the print dialog for the prepared report and prints when accepted. Returns false
-// when cancelled or when the printer failed (after telling the user).
+// Shows the print dialog for the prepared report and prints when accepted, under a progress
+// box. Returns false when cancelled, stopped or when the printer failed (after telling the
+// user).
 bool printWithDialog(const PreparedReport& prepared, QWidget* parent, int currentPage = -1);
-
-// Test seams: while set, these answer in place of the print and the file dialogs.
-void setPrintDialogAnswer(std::function<bool(QPrinter&)> answer);
-void setSaveFileAnswer(std::function<QString(const QString& suggested)> answer);
 
 } // namespace report

@@ -5,11 +5,13 @@
 #include "report/template.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <memory>
 #include <vector>
@@ -135,12 +137,17 @@ void renderPage(QPainter& painter, const PreparedReport& report, int page)
     painter.restore();
 }
 
-void exportPdf(const PreparedReport& report, const QString& fileName, PageRange range)
+bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange range,
+               const Progress& progress)
 {
     const int last =
         range.last < 0 ? report.pageCount() - 1 : std::min(range.last, report.pageCount() - 1);
     const int first = std::max(0, range.first);
-    QPdfWriter writer(fileName);
+    // The file takes the place of an earlier one only when it is complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("cannot write %1").arg(fileName));
+    QPdfWriter writer(&file);
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("Memorelia"));
     writer.setPageLayout(QPageLayout(pageSizeOf(report), orientationOf(report), QMarginsF()));
@@ -148,13 +155,20 @@ void exportPdf(const PreparedReport& report, const QString& fileName, PageRange 
     if (!painter.begin(&writer))
         throw Error(QStringLiteral("cannot write %1").arg(fileName));
     scaleToUnits(painter, writer);
+    const int total = std::max(0, last - first + 1);
     for (int p = first; p <= last; ++p) {
         if (p > first)
             writer.newPage();
         renderPage(painter, report, p);
+        if (progress && !progress(p - first + 1, total)) {
+            painter.end();
+            file.cancelWriting();
+            return false;
+        }
     }
-    if (!painter.end())
+    if (!painter.end() || !file.commit())
         throw Error(QStringLiteral("cannot write %1").arg(fileName));
+    return true;
 }
 
 void setupPrinter(QPrinter& printer, const PreparedReport& report)
@@ -165,7 +179,7 @@ void setupPrinter(QPrinter& printer, const PreparedReport& report)
     printer.setFromTo(0, 0);
 }
 
-bool printReport(const PreparedReport& report, QPrinter& printer)
+bool printReport(const PreparedReport& report, QPrinter& printer, const Progress& progress)
 {
     int first = 0, last = report.pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -181,12 +195,22 @@ bool printReport(const PreparedReport& report, QPrinter& printer)
         return false;
     scaleToUnits(painter, printer);
     bool firstPage = true;
+    const int total = copies * (last - first + 1);
+    int done = 0;
     for (int c = 0; c < copies; ++c) {
         for (int p = first; p <= last; ++p) {
             if (!firstPage)
                 printer.newPage();
             firstPage = false;
             renderPage(painter, report, p);
+            if (progress && !progress(++done, total)) {
+                printer.abort();
+                painter.end();
+                // Printing to a file leaves no half-written file either.
+                if (!printer.outputFileName().isEmpty())
+                    QFile::remove(printer.outputFileName());
+                return true;
+            }
         }
     }
     return painter.end();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/prepared.h"
+#include "report/report.h"
 
 #include <QString>
 
@@ -23,14 +24,17 @@ struct PageRange {
 };
 
 // Writes the pages as a PDF whose text a reader can search and copy. Throws Error when the
-// file cannot be written.
-void exportPdf(const PreparedReport& report, const QString& fileName, PageRange range = {});
+// file cannot be written. Returns false when progress stopped it; the unfinished file is
+// removed.
+bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange range = {},
+               const Progress& progress = {});
 
 // Gives a printer the report's paper, drawing from the paper's corner.
 void setupPrinter(QPrinter& printer, const PreparedReport& report);
 
 // Prints on a printer already set up (by a print dialog or by code); honours its page range
-// and copies. Returns false when the printer could not start.
-bool printReport(const PreparedReport& report, QPrinter& printer);
+// and copies. Returns false when the printer failed. When progress stops it the job is
+// aborted, which is no failure.
+bool printReport(const PreparedReport& report, QPrinter& printer, const Progress& progress = {});
 
 } // namespace report

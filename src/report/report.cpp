@@ -205,11 +205,15 @@ struct Deferred {
     int pageNumber;
 };
 
+// Thrown out of a run when its progress asked to stop.
+struct Stopped {};
+
 class Run : public EvalContext {
 public:
     Run(const Template& t, const std::vector<const DataSource*>& sources,
-        const ValueFormatter& formatter, QDate date, int knownTotal)
-        : t_(t), sources_(sources), formatter_(formatter), date_(date), total_(knownTotal)
+        const ValueFormatter& formatter, QDate date, int knownTotal, const Progress& progress)
+        : t_(t), sources_(sources), formatter_(formatter), date_(date), total_(knownTotal),
+          progress_(progress)
     {
         out_ = std::make_shared<PreparedReport>();
         out_->title = t.name;
@@ -749,6 +753,8 @@ private:
 
     void newPage()
     {
+        if (progress_ && !out_->pages.empty() && !progress_(out_->pageCount(), 0))
+            throw Stopped{};
         out_->pages.emplace_back();
         pageNumber_ = out_->pageCount();
         y_ = 0;
@@ -759,7 +765,10 @@ private:
             line_ = 0;
             double h = 0;
             std::vector<Item> items = layoutBand(*header_, &h);
+            const int savedRow = row_;
+            row_ = -1;
             emitItems(items, 0);
+            row_ = savedRow;
             line_ = savedLine;
             y_ = std::min(h, printable_.height());
             headerHeight_ = y_;
@@ -771,6 +780,7 @@ private:
     const ValueFormatter& formatter_;
     QDate date_;
     int total_; // -1 while unknown
+    const Progress& progress_;
     std::shared_ptr<PreparedReport> out_;
     QRectF printable_;
     const BandTemplate* header_ = nullptr;
@@ -791,28 +801,34 @@ private:
 
 } // namespace
 
-std::shared_ptr<const PreparedReport> Report::prepare()
+std::shared_ptr<const PreparedReport> Report::prepare(const Progress& progress)
 {
     prepared_.reset();
     const QDate date = date_.isValid() ? date_ : QDate::currentDate();
     // Without two passes the total is not known while printing and reads as 0.
     const int firstTotal = template_.doublePass ? -1 : 0;
-    Run first(template_, sources_, formatter_, date, firstTotal);
-    first.validate();
-    first.run();
-    std::shared_ptr<PreparedReport> result = first.result();
-    if (template_.doublePass) {
-        const int total = result->pageCount();
-        if (first.needsSecondRun()) {
-            // A growing object shows the total: lay everything out again knowing it.
-            Run second(template_, sources_, formatter_, date, total);
-            second.run();
-            result = second.result();
-        } else {
-            first.resolveDeferred(total);
+    try {
+        Run first(template_, sources_, formatter_, date, firstTotal, progress);
+        first.validate();
+        first.run();
+        std::shared_ptr<PreparedReport> result = first.result();
+        if (template_.doublePass) {
+            const int total = result->pageCount();
+            if (first.needsSecondRun()) {
+                // A growing object shows the total: lay everything out again knowing it.
+                Run second(template_, sources_, formatter_, date, total, progress);
+                second.run();
+                result = second.result();
+            } else {
+                first.resolveDeferred(total);
+            }
         }
+        if (progress && !progress(result->pageCount(), result->pageCount()))
+            return nullptr;
+        prepared_ = result;
+    } catch (const Stopped&) {
+        return nullptr;
     }
-    prepared_ = result;
     return prepared_;
 }
 

@@ -13,6 +13,10 @@ namespace report {
 // Turns a field or variable value into the text a memo prints.
 using ValueFormatter = std::function<QString(const QVariant&)>;
 
+// Told the pages done so far of a long run (and the total when known, else 0); answers false
+// to stop the run.
+using Progress = std::function<bool(int done, int total)>;
+
 // Dates in the locale's short format widened to dd/MM/yyyy, numbers as plain numbers,
 // a null value or a null date as nothing.
 QString defaultFormat(const QVariant& value);
@@ -44,8 +48,8 @@ public:
     void setDate(QDate d) { date_ = d; }
 
     // Prepares anew, dropping any earlier result. Throws Error for an unknown data source
-    // or field.
-    std::shared_ptr<const PreparedReport> prepare();
+    // or field. Returns null, keeping no result, when progress stopped it.
+    std::shared_ptr<const PreparedReport> prepare(const Progress& progress = {});
     std::shared_ptr<const PreparedReport> prepared() const { return prepared_; }
 
 private:

@@ -1050,8 +1050,12 @@ QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
     default:
         break;
     }
-    // List paragraphs take their indent from the list.
-    if (listStyle(p) == QTextListFormat::ListStyleUndefined) {
+    if (listStyle(p) != QTextListFormat::ListStyleUndefined) {
+        // The list indents by its level; the margin makes up the rest of the stored indent.
+        const int level = tableStyle(p) != QTextListFormat::ListStyleUndefined ? p.ilvl : p.pnLevel;
+        if (p.li)
+            f.setLeftMargin(p.li / 15.0 - (level + 1) * cursor_.document()->indentWidth());
+    } else {
         // Twips to the document's 96 dpi pixels.
         if (p.li)
             f.setLeftMargin(p.li / 15.0);

@@ -143,7 +143,7 @@ private:
     void header();
     void listTable();
     void paragraph(const QTextBlock& block);
-    void listLabel(const QTextList* list);
+    void listLabel(const QTextList* list, qreal leftMargin);
     void switchTo(const RunProps& p);
     void text(const QString& s);
 
@@ -478,7 +478,7 @@ void Writer::text(const QString& s)
     }
 }
 
-void Writer::listLabel(const QTextList* list)
+void Writer::listLabel(const QTextList* list, qreal leftMargin)
 {
     const QTextListFormat::Style style = list->format().style();
     const Bullet kind = bulletOf(style);
@@ -513,7 +513,8 @@ void Writer::listLabel(const QTextList* list)
     }
     raw("}");
     control("fi", -360);
-    control("li", 720 * (level + 1));
+    // Where the text starts: the block's margin plus the list's own indent.
+    control("li", twips(leftMargin + list->format().indent() * doc_->indentWidth()));
     control("ls", listIndex_.value(list));
     control("ilvl", level);
 }
@@ -531,7 +532,7 @@ void Writer::paragraph(const QTextBlock& block)
         control("qr");
     if (const QTextList* list = block.textList()) {
         if (bulletOf(list->format().style()) != Bullet::None) {
-            listLabel(list);
+            listLabel(list, bf.leftMargin());
         }
     } else {
         const qreal left = bf.leftMargin() + bf.indent() * doc_->indentWidth();

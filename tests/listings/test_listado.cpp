@@ -4,6 +4,7 @@
 #include "data/memtable.h"
 #include "data/query.h"
 #include "listings/listado.h"
+#include "platform/filedialog.h"
 #include "report/preview.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -123,11 +125,7 @@ private slots:
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
                  "pdftotext missing: run scripts/setup");
     }
-    void cleanup()
-    {
-        report::setPrintDialogAnswer({});
-        report::setSaveFileAnswer({});
-    }
+    void cleanup() { platform::clearScriptedDialogs(); }
 
     void ventanaYControles()
     {
@@ -387,16 +385,11 @@ private slots:
         TfListado w;
         w.Rg1Calendario->setChecked(calendario);
         const QString pdf = testsupport::tempDir() + QStringLiteral("/impreso.pdf");
-        int dialogos = 0;
-        report::setPrintDialogAnswer([&](QPrinter& printer) {
-            ++dialogos;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return acepta;
-        });
+        platform::clearScriptedDialogs();
+        platform::queuePrintAnswer(acepta, pdf);
         VigiaPreview vigia([](report::PreviewWindow&) {});
         w.BbImp->click();
-        QCOMPARE(dialogos, 1);
+        QCOMPARE(platform::shownDialogs(), QStringList{QStringLiteral("print")});
         QCOMPARE(vigia.vistas, 0);
         QCOMPARE(QFile::exists(pdf), acepta);
         if (!acepta)
@@ -426,7 +419,7 @@ private slots:
         TfListado w;
         w.Rg1Calendario->setChecked(true);
         const QString pdf = testsupport::tempDir() + QStringLiteral("/calendario.pdf");
-        report::setSaveFileAnswer([&](const QString&) { return pdf; });
+        platform::queueFileName(pdf);
         bool exportado = false;
         VigiaPreview vigia([&](report::PreviewWindow& p) { exportado = p.quickExportPdf(); });
         w.BbVer->click();
@@ -440,6 +433,50 @@ private slots:
         QVERIFY(paginas[0].contains(
             QRegularExpression(QStringLiteral("Enero +1 +Cumpleaños +CONTACTO 00"))));
         QVERIFY(paginas[1].contains(QStringLiteral("Diciembre")));
+    }
+
+    // A long preparation shows its pages in a box; "Cancelar" stops it and nothing shows.
+    void prepararLargoSePuedeCancelar_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("Cancelar") << true;
+        QTest::newRow("hasta el final") << false;
+    }
+    void prepararLargoSePuedeCancelar()
+    {
+        QFETCH(bool, cancelar);
+        AgendaDb bd;
+        for (int i = 0; i < 200; ++i)
+            bd.anadir({QStringLiteral("CONTACTO %1").arg(i, 3, 10, QChar(u'0')),
+                       nulo(),
+                       nulo(),
+                       nulo(),
+                       {}});
+        QVERIFY(bd.conectado());
+        TfListado w;
+        QString texto;
+        QTimer vigiaCaja;
+        connect(&vigiaCaja, &QTimer::timeout, &w, [&] {
+            for (QWidget* c : QApplication::topLevelWidgets()) {
+                auto* caja = qobject_cast<QProgressDialog*>(c);
+                if (caja && caja->isVisible()) {
+                    vigiaCaja.stop();
+                    texto = caja->labelText();
+                    if (cancelar)
+                        caja->findChild<QPushButton*>()->click();
+                    return;
+                }
+            }
+        });
+        vigiaCaja.start(5);
+        const auto p = verConVistaPrevia(w.BbVer);
+        QVERIFY(texto.startsWith(QStringLiteral("Preparando el informe: ")));
+        QVERIFY(texto.endsWith(QStringLiteral(" páginas")));
+        QCOMPARE(p == nullptr, cancelar);
+        QCOMPARE(w.repAgenda().prepared() == nullptr, cancelar);
+        if (!cancelar)
+            QCOMPARE(textos(*p, "AgendaNOMBRE").size(), 200);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
 private:

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -62,7 +63,8 @@ int Contar(const QString& ruta)
     return n;
 }
 
-// Closes the next modal window that is not `propia` once it shows; true when one did.
+// Closes the next modal window that is not `propia` (nor a progress box) once it shows;
+// true when one did.
 std::shared_ptr<bool> CerrarSiguienteModal(QWidget* propia)
 {
     auto visto = std::make_shared<bool>(false);
@@ -71,7 +73,8 @@ std::shared_ptr<bool> CerrarSiguienteModal(QWidget* propia)
     reloj->start();
     QObject::connect(timer, &QTimer::timeout, [timer, reloj, visto, propia] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && w != propia && w->isVisible()) {
+        // A progress box comes before the window and closing it would stop the work.
+        if (w && w != propia && w->isVisible() && !qobject_cast<QProgressDialog*>(w)) {
             *visto = true;
             w->close();
         }

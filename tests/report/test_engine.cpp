@@ -4,11 +4,13 @@
 #include "report/report.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,6 +67,24 @@ QString pdfText(const QString& pdf)
     p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Left edge of each word of the first page, in PDF points.
+QHash<QString, double> wordLefts(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QHash<QString, double> out;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.insert(m.captured(2), m.captured(1).toDouble());
+    }
+    return out;
 }
 
 QByteArray rtfParagraphs(int n)
@@ -540,6 +560,89 @@ private slots:
                 red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
             }
         QVERIFY(red);
+    }
+
+    // A bulleted paragraph's text starts where its stored indent says, like a plain paragraph
+    // with the same indent.
+    void bulletsPrintAtTheirStoredIndent_data()
+    {
+        QTest::addColumn<QByteArray>("bullet");
+        QTest::addColumn<int>("li");
+        QTest::newRow("rich edit control")
+            << QByteArray("{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'"
+                          "B7}}\\fi-200")
+            << 200;
+        QTest::newRow("word processor")
+            << QByteArray("{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'B7}}\\fi-360") << 720;
+    }
+    void bulletsPrintAtTheirStoredIndent()
+    {
+        QFETCH(QByteArray, bullet);
+        QFETCH(int, li);
+        const QByteArray indent = "\\li" + QByteArray::number(li);
+        const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                               "{\\f1\\fnil\\fcharset2 Symbol;}}\\pard" +
+                               indent + "\\f0\\fs20 Sangrado\\par\r\n\\pard" + bullet + indent +
+                               " Primera\\par\r\n{\\pntext\\f1\\'B7\\tab}Segunda\\par\r\n}";
+        const auto s = source(1, [&](int) { return QVariantList{QString(), rtf, 0}; });
+        auto p = run(fixtures::templateJson(j("{`type`:`rich`,`name`:`Notas`,`width`:300,"
+                                              "`height`:16,`content`:`[S.'B']`}"),
+                                            40),
+                     s);
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/vinetas.pdf");
+        report::exportPdf(*p, pdf);
+        const QHash<QString, double> left = wordLefts(pdf);
+        QVERIFY(left.contains(QStringLiteral("Sangrado")));
+        QVERIFY(left.contains(QStringLiteral("Primera")));
+        QVERIFY(qAbs(left[QStringLiteral("Primera")] - left[QStringLiteral("Sangrado")]) < 0.5);
+        QVERIFY(qAbs(left[QStringLiteral("Segunda")] - left[QStringLiteral("Sangrado")]) < 0.5);
+    }
+
+    // Progress hears of every page and may stop a run: then nothing is kept or written.
+    void progressCanStopEveryRun()
+    {
+        const auto s = source(40);
+        report::Report r(report::parseTemplate(fixtures::templateJson(
+            j("{`type`:`memo`,`name`:`M`,`width`:200,`height`:16,`text`:`[S.'A']`}"))));
+        r.setDataSource(&s);
+        QList<int> heard;
+        auto p = r.prepare([&](int done, int total) {
+            heard << done << total;
+            return true;
+        });
+        QVERIFY(p);
+        QCOMPARE(heard, QList<int>({1, 0, 2, 0, 3, 3}));
+        QVERIFY(!r.prepare([](int done, int) { return done < 2; }));
+        QVERIFY(!r.prepared());
+
+        // A stopped export leaves an earlier file with that name as it was.
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/parado.pdf");
+        {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        heard.clear();
+        QVERIFY(!report::exportPdf(*p, pdf, {}, [&](int done, int total) {
+            heard << done << total;
+            return done < 2;
+        }));
+        QCOMPARE(heard, QList<int>({1, 3, 2, 3}));
+        {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("anterior"));
+        }
+        QVERIFY(report::exportPdf(*p, pdf, {1, 2}, [&](int, int total) { return total == 2; }));
+        QCOMPARE(pdfText(pdf).count(u'\f'), 2);
+
+        QPrinter printer(QPrinter::HighResolution);
+        report::setupPrinter(printer, *p);
+        const QString printed = testsupport::tempDir() + QStringLiteral("/abortado.pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        QVERIFY(report::printReport(*p, printer, [](int done, int) { return done < 2; }));
+        QVERIFY(!QFile::exists(printed));
     }
 
     void pdfExportKeepsTextAndRange()

@@ -1,14 +1,30 @@
 #include "fixtures.h"
+#include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "report/preview.h"
 #include "report/report.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -19,6 +35,57 @@ QString pdfText(const QString& pdf)
             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Runs action on the first visible top-level widget of type T that passes test, as soon as
+// one shows (also inside a nested event loop).
+template <typename T> void whenShown(std::function<bool(T*)> test, std::function<void(T*)> action)
+{
+    QTimer::singleShot(10, [test, action] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* t = qobject_cast<T*>(w);
+            if (t && t->isVisible() && test(t)) {
+                action(t);
+                return;
+            }
+        }
+        whenShown<T>(test, action);
+    });
+}
+
+// A report of the given rows of "fila N", 15 to a page.
+std::unique_ptr<report::Report> rowsReport(report::TableDataSource& source, int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        source.addRow({QStringLiteral("fila %1").arg(i), {}, i});
+    auto r = std::make_unique<report::Report>(report::parseTemplate(fixtures::templateJson(
+        QStringLiteral("{\"type\":\"memo\",\"name\":\"M\",\"width\":200,\"height\":16,"
+                       "\"text\":\"[S.'A']\"}"))));
+    r->setDataSource(&source);
+    r->prepare();
+    return r;
+}
+
+void wheel(QWidget* target, int dy, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
+// Accepts the pages question of "Exportar a PDF" as it comes, with all pages.
+void acceptPagesDialog(QWidget& preview)
+{
+    QTimer::singleShot(0, &preview, [&preview] {
+        for (auto* d : preview.findChildren<QDialog*>()) {
+            if (d->isVisible() && d->windowTitle() == QStringLiteral("Exportar a PDF")) {
+                static_cast<QDialog*>(d)->accept(); // as the Save button does
+                return;
+            }
+        }
+        acceptPagesDialog(preview);
+    });
 }
 
 } // namespace
@@ -46,8 +113,8 @@ private slots:
     }
     void cleanup()
     {
-        report::setSaveFileAnswer({});
-        report::setPrintDialogAnswer({});
+        platform::clearScriptedDialogs();
+        platform::setNonInteractiveDialogs(false);
         platform::setNonInteractive(false);
     }
 
@@ -120,44 +187,249 @@ private slots:
     {
         report::PreviewWindow w(*report_);
         const QString dir = testsupport::tempDir();
-        QString suggested;
-        report::setSaveFileAnswer([&](const QString& s) {
-            suggested = s;
-            return dir + QStringLiteral("/rapida");
-        });
+        platform::queueFileName(dir + QStringLiteral("/rapida"));
         QVERIFY(w.quickExportPdf());
-        QVERIFY(suggested.endsWith(QStringLiteral("Prueba.pdf")));
+        QCOMPARE(platform::shownDialogs(), QStringList{QStringLiteral("save")});
         QCOMPARE(pdfText(dir + QStringLiteral("/rapida.pdf")).count(u'\f'), 3);
 
-        report::setPrintDialogAnswer([&](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir + QStringLiteral("/impreso.pdf"));
-            return true;
-        });
+        platform::queuePrintAnswer(true, dir + QStringLiteral("/impreso.pdf"));
         w.setPage(1);
         QVERIFY(w.print());
+        QCOMPARE(platform::lastPrintJobTitle(), QStringLiteral("Prueba"));
         const QString printed = pdfText(dir + QStringLiteral("/impreso.pdf"));
         QCOMPARE(printed.count(u'\f'), 3);
         QVERIFY(printed.contains(QStringLiteral("fila 39")));
 
         // A cancelled dialog prints nothing.
-        report::setPrintDialogAnswer([](QPrinter&) { return false; });
+        platform::queuePrintAnswer(false);
         QVERIFY(!w.print());
     }
 
     void aFailedExportSaysSo()
     {
         report::PreviewWindow w(*report_);
-        report::setSaveFileAnswer(
-            [](const QString&) { return QStringLiteral("/no/such/folder/x.pdf"); });
+        platform::queueFileName(QStringLiteral("/no/such/folder/x.pdf"));
+        acceptPagesDialog(w);
         QVERIFY(!w.exportPdf());
         QCOMPARE(platform::shownMessages().size(), 1);
         QCOMPARE(platform::shownMessages()[0].caption, QStringLiteral("Atencion"));
         QVERIFY(
             platform::shownMessages()[0].text.contains(QStringLiteral("/no/such/folder/x.pdf")));
-        report::setSaveFileAnswer([](const QString&) { return QString(); });
+        platform::queueFileName(QString());
         QVERIFY(!w.quickExportPdf()); // cancelled: no message
         QCOMPARE(platform::shownMessages().size(), 1);
+    }
+    // A name typed without ".pdf" is checked as the file it becomes: the dialog asks before
+    // replacing it, and "No" leaves the old file as it was.
+    void typedNameIsCheckedWithItsSuffix_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No") << false;
+        QTest::newRow("Sí") << true;
+    }
+    void typedNameIsCheckedWithItsSuffix()
+    {
+        QFETCH(bool, replace);
+        const QString dir = testsupport::tempDir();
+        const QString old = dir + QStringLiteral("/viejo.pdf");
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("contenido anterior");
+        }
+        report::PreviewWindow w(*report_);
+        QString question;
+        whenShown<QFileDialog>(
+            [](QFileDialog*) { return true; },
+            [&](QFileDialog* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                    ->setText(dir + QStringLiteral("/viejo"));
+                whenShown<QMessageBox>(
+                    [](QMessageBox*) { return true; },
+                    [&, d](QMessageBox* box) {
+                        question = box->text();
+                        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                        if (!replace)
+                            QTimer::singleShot(0, d, &QDialog::reject);
+                    });
+                static_cast<QDialog*>(d)->accept(); // as the Save button does
+            });
+        QCOMPARE(w.quickExportPdf(), replace);
+        QVERIFY(question.contains(QStringLiteral("viejo.pdf")));
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().startsWith("%PDF"), replace);
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/viejo")));
+    }
+
+    // Every button shows on a 1024-pixel-wide screen, none behind the toolbar's extension,
+    // also with a four-digit page count.
+    void everyButtonShowsAt1024Pixels_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("3 pages") << 40;
+        QTest::newRow("2000 pages") << 30000;
+    }
+    void everyButtonShowsAt1024Pixels()
+    {
+        QFETCH(int, rows);
+        report::TableDataSource source(QStringLiteral("S"), QStringList{"A", "B", "N"});
+        auto r = rowsReport(source, rows);
+        report::PreviewWindow w(*r);
+        w.resize(1024, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList shown;
+        for (QToolBar* bar : w.toolBars()) {
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                QWidget* b = bar->widgetForAction(a);
+                QVERIFY2(b && b->isVisible(), qPrintable(a->text()));
+                QVERIFY2(b->geometry().right() < bar->width(), qPrintable(a->text()));
+                if (!a->text().isEmpty())
+                    shown << a->text();
+            }
+        }
+        for (const char* text :
+             {"Imprimir", "Exportar a PDF", "Exportación rápida", "Alejar", "Ampliar", "Buscar",
+              "Esquema", "Configurar página", "Herramientas", "Primera", "Anterior", "Siguiente",
+              "Última", "Cerrar"})
+            QVERIFY2(shown.contains(QString::fromUtf8(text)), text);
+    }
+
+    void outlineListsThePagesAndOpensThem()
+    {
+        report::PreviewWindow w(*report_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.outlineShown());
+        w.showOutline(true);
+        QVERIFY(w.outlineShown());
+        auto* outline = w.findChild<QListWidget*>();
+        QCOMPARE(outline->count(), 3);
+        QCOMPARE(outline->item(1)->text(), QStringLiteral("Página 2: fila 15"));
+        outline->setCurrentRow(2);
+        QCOMPARE(w.currentPage(), 2);
+        w.setPage(0);
+        QCOMPARE(outline->currentRow(), 0);
+    }
+
+    void magnifierZoomsAndHandDrags()
+    {
+        report::PreviewWindow w(*report_);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.tool(), report::PreviewWindow::Tool::Hand);
+        w.setZoom(2.0);
+        auto* scroll = w.findChild<QScrollArea*>();
+        QWidget* page = scroll->widget();
+        QTest::mousePress(page, Qt::LeftButton, {}, QPoint(400, 400));
+        QTest::mouseMove(page, QPoint(400, 300));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(400, 300));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 100);
+        QCOMPARE(w.zoom(), 2.0);
+        w.setTool(report::PreviewWindow::Tool::Magnifier);
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(300, 300));
+        QCOMPARE(w.zoom(), 3.0);
+        QTest::mouseClick(page, Qt::RightButton, {}, QPoint(300, 300));
+        QCOMPARE(w.zoom(), 2.0);
+    }
+
+    // The wheel goes on past the page's end to the next page and back; Ctrl zooms.
+    void wheelTurnsPagesAndZooms()
+    {
+        report::PreviewWindow w(*report_);
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setZoom(2.0); // taller than the window
+        auto* scroll = w.findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        wheel(scroll->viewport(), -120);
+        QCOMPARE(w.currentPage(), 0); // still scrolling inside the page
+        QVERIFY(bar->value() > 0);
+        bar->setValue(bar->maximum());
+        wheel(scroll->viewport(), -60); // half a notch: not yet
+        QCOMPARE(w.currentPage(), 0);
+        wheel(scroll->viewport(), -60);
+        QCOMPARE(w.currentPage(), 1);
+        QCOMPARE(bar->value(), 0);
+        wheel(scroll->viewport(), 120);
+        QCOMPARE(w.currentPage(), 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(0);
+        wheel(scroll->viewport(), 120); // the first page's top: nowhere to go
+        QCOMPARE(w.currentPage(), 0);
+        // The spot of the page under the mouse stays under it.
+        const QPoint centre(scroll->viewport()->width() / 2, scroll->viewport()->height() / 2);
+        auto spot = [&] {
+            return QPointF(scroll->widget()->mapFrom(scroll->viewport(), centre)) / w.zoom();
+        };
+        bar->setValue(200);
+        const QPointF before = spot();
+        wheel(scroll->viewport(), 120, Qt::ControlModifier);
+        QCOMPARE(w.zoom(), 3.0);
+        QVERIFY((spot() - before).manhattanLength() < 12); // the grey border does not scale
+        wheel(scroll->viewport(), -120, Qt::ControlModifier);
+        wheel(scroll->viewport(), -120, Qt::ControlModifier);
+        QCOMPARE(w.zoom(), 1.5);
+        QCOMPARE(w.currentPage(), 0);
+    }
+
+    void boxesHaveAccessibleNames()
+    {
+        report::PreviewWindow w(*report_);
+        QStringList names;
+        for (QWidget* box : w.findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QSpinBox*>(box) ||
+                qobject_cast<QComboBox*>(box)) {
+                if (box->parentWidget() && qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+                    continue; // the spin box's own line edit
+                if (box->parentWidget() && qobject_cast<QComboBox*>(box->parentWidget()))
+                    continue;
+                names << box->accessibleName();
+            }
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({"Buscar texto", "Página", "Zoom"}));
+    }
+
+    // A long export or print shows its pages in a box whose "Cancelar" stops it; nothing is
+    // left.
+    void longExportCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("export") << false << QStringLiteral("Exportando a PDF: página ");
+        QTest::newRow("print") << true << QStringLiteral("Imprimiendo: página ");
+    }
+    void longExportCanBeStopped()
+    {
+        QFETCH(bool, print);
+        QFETCH(QString, step);
+        report::TableDataSource source(QStringLiteral("S"), QStringList{"A", "B", "N"});
+        auto r = rowsReport(source, 15 * 60);
+        report::PreviewWindow w(*r);
+        const QString pdf = testsupport::tempDir() + QStringLiteral("/largo.pdf");
+        if (print)
+            platform::queuePrintAnswer(true, pdf);
+        else
+            platform::queueFileName(pdf);
+        QString label;
+        whenShown<QProgressDialog>([](QProgressDialog*) { return true; },
+                                   [&](QProgressDialog* d) {
+                                       label = d->labelText();
+                                       d->findChild<QPushButton*>()->click();
+                                   });
+        QVERIFY(print ? !w.print() : !w.quickExportPdf());
+        QVERIFY2(label.startsWith(step), qPrintable(label));
+        QVERIFY(label.endsWith(QStringLiteral(" de 60")));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };
 

@@ -22,6 +22,8 @@ private slots:
     void escapes();
     void header();
     void listsForEveryKindOfReader();
+    void listIndentSurvivesRoundTrip_data();
+    void listIndentSurvivesRoundTrip();
     void emptyDocument();
 };
 
@@ -419,6 +421,35 @@ void TestRtfWriter::listsForEveryKindOfReader()
     QCOMPARE(blocksText(back),
              QString::fromUtf16(u"\u2022\tone\n\u2022\ttwo\n1.\tfirst\n2.\tsecond"));
     QCOMPARE(listStyleOf(blockOf(back, "one")), 0);
+}
+
+// A list paragraph is written with the indent its text is shown at, and read back there.
+void TestRtfWriter::listIndentSurvivesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("rich edit control") << QByteArray("\\fi-200\\li200") << QByteArray("\\li200");
+    QTest::newRow("word processor") << QByteArray("\\fi-360\\li720") << QByteArray("\\li720");
+    QTest::newRow("no indent") << QByteArray() << QByteArray("\\li600");
+}
+
+void TestRtfWriter::listIndentSurvivesRoundTrip()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+    QTextDocument doc;
+    richtext::readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard{\\*\\pn\\pnlvlblt"
+                      "{\\pntxtb\\'B7}}" +
+                          stored + " uno\\par}",
+                      &doc);
+    const QByteArray rtf = richtext::writeRtf(&doc);
+    QVERIFY2(rtf.contains(written + "\\ls"), rtf.constData());
+    QTextDocument back;
+    richtext::readRtf(rtf, &back);
+    const QTextBlock a = blockOf(doc, "uno"), b = blockOf(back, "uno");
+    QVERIFY(b.textList());
+    QCOMPARE(b.blockFormat().leftMargin() + b.textList()->format().indent() * back.indentWidth(),
+             a.blockFormat().leftMargin() + a.textList()->format().indent() * doc.indentWidth());
 }
 
 void TestRtfWriter::emptyDocument()

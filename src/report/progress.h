@@ -1,0 +1,46 @@
+#pragma once
+
+#include "report/report.h"
+
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace report {
+
+// The progress of a long report run on the user-interface thread: once the run has done a
+// few pages a modal box shows how far it got and offers "Cancelar", and the windows keep
+// painting while it runs.
+//
+//   report::ProgressBox box(this, QStringLiteral("Exportando a PDF: página %1 de %2"));
+//   if (!report::exportPdf(prepared, file, {}, box.progress())) ... // stopped
+class ProgressBox {
+public:
+    // text: %1 pages done, %2 the total (when the run knows it).
+    ProgressBox(QWidget* owner, QString text);
+    ~ProgressBox();
+    ProgressBox(const ProgressBox&) = delete;
+    ProgressBox& operator=(const ProgressBox&) = delete;
+
+    Progress progress();
+    bool stopped() const { return stopped_; }
+
+    // Pages done before the box appears; short runs never show it.
+    static constexpr int pagesBeforeShowing = 20;
+
+private:
+    bool step(int done, int total);
+
+    QWidget* owner_;
+    QString text_;
+    std::unique_ptr<QProgressDialog> dialog_;
+    bool stopped_ = false;
+    bool cursorPushed_ = false;
+};
+
+// Prepares the report under a progress box; null when the user stopped it.
+std::shared_ptr<const PreparedReport> prepareWithProgress(Report& report, QWidget* owner);
+
+} // namespace report
