@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 
 namespace {
 // A process that already ended has no id: never signal id 0, the whole group.
@@ -22,9 +23,9 @@ void Matar(qint64 pid, int senal)
 }
 } // namespace
 
-// The program ends, by SIGTERM or by the end of the desktop session, while the contact
-// editor is open over the contact list: what was saved stays, and the process ends by
-// itself without hanging on a window.
+// The program ends, by a signal or by the end of the desktop session, while a modal window
+// is open (the contact editor over the contact list, the close question, the configuration):
+// what was saved stays, and the process ends by itself without hanging on a window.
 class TestSesion : public QObject {
     Q_OBJECT
 private slots:
@@ -65,16 +66,24 @@ private slots:
         QCOMPARE(db.readAll(), basura);
     }
 
-    void finConEditorAbierto_data()
+    // Every signal a session sends ends the program as the session's end does, whatever
+    // modal window is open; 0 stands for the session manager's request.
+    void finConVentanaModal_data()
     {
-        QTest::addColumn<bool>("porSenal");
-        QTest::newRow("SIGTERM") << true;
-        QTest::newRow("session manager") << false;
+        QTest::addColumn<QString>("modal");
+        QTest::addColumn<int>("senal");
+        for (const char* modal : {"editor", "salir", "config"}) {
+            for (int senal : {SIGTERM, SIGINT, SIGHUP, 0})
+                QTest::addRow("%s, %s", modal, senal ? strsignal(senal) : "session manager")
+                    << QString::fromLatin1(modal) << senal;
+        }
     }
 
-    void finConEditorAbierto()
+    void finConVentanaModal()
     {
-        QFETCH(bool, porSenal);
+        QFETCH(QString, modal);
+        QFETCH(int, senal);
+        const bool porSenal = senal != 0;
         const QString carpeta = testsupport::tempDir();
         const QString runtime = testsupport::tempDir();
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -89,17 +98,19 @@ private slots:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
         env.insert(QStringLiteral("SESION_FIN"),
                    porSenal ? QStringLiteral("0") : QStringLiteral("1"));
+        env.insert(QStringLiteral("SESION_MODAL"), modal);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(exe, {QStringLiteral("/autorun")});
         QVERIFY(p.waitForStarted());
         QByteArray salida;
-        QTRY_VERIFY_WITH_TIMEOUT((salida += p.readAllStandardOutput()).contains("editor\n") ||
+        const QByteArray abierta = modal.toLatin1() + '\n';
+        QTRY_VERIFY_WITH_TIMEOUT((salida += p.readAllStandardOutput()).contains(abierta) ||
                                      p.state() == QProcess::NotRunning,
                                  60000);
-        QVERIFY2(salida.contains("editor\n"), salida.constData());
+        QVERIFY2(salida.contains(abierta), salida.constData());
         if (porSenal)
-            Matar(p.processId(), SIGTERM);
+            Matar(p.processId(), senal);
         QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(30000),
                  "the program did not end");
         salida += p.readAllStandardOutput();
