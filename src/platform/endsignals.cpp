@@ -11,6 +11,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -49,6 +50,8 @@ sigset_t endSignalSet()
 
 void waitForSignals(sigset_t set)
 {
+    // Named, so the one thread that takes the signals can be told from the rest.
+    ::pthread_setname_np(::pthread_self(), "endsignals");
     for (;;) {
         int signal = 0;
         if (::sigwait(&set, &signal) != 0)
