@@ -111,17 +111,6 @@ QString HilosSinBloqueo(qint64 pid)
     return abiertos;
 }
 
-QString Herramienta(const QString& programa, const QStringList& args, int* codigo)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, args);
-    if (!p.waitForFinished(120000))
-        return QStringLiteral("timed out");
-    *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromLocal8Bit(p.readAll());
-}
-
 } // namespace
 
 // The display server goes away under the program, as at the end of a desktop session, with

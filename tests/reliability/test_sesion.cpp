@@ -62,6 +62,7 @@ private slots:
         Matar(p.processId(), SIGTERM);
         QVERIFY2(p.waitForFinished(30000), "the program did not end");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0); // by its own end, not the watchdog's
         QVERIFY(db.open(QIODevice::ReadOnly));
         QCOMPARE(db.readAll(), basura);
     }
