@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Never destroyed: exit() does not unwind.
+data::Database* db = nullptr;
+data::Transaction* tx = nullptr;
+
 int main(int argc, char* argv[])
 {
     if (argc != 2)
         return 2;
-    // Never destroyed: exit() does not unwind.
-    auto* db = new data::Database;
+    db = new data::Database;
     db->create(QString::fromLocal8Bit(argv[1]), QStringLiteral("SYSDBA"), QStringLiteral("x"));
     {
         data::Transaction ddl(*db);
@@ -22,7 +25,7 @@ int main(int argc, char* argv[])
         s.execute();
         ddl.commit();
     }
-    auto* tx = new data::Transaction(*db);
+    tx = new data::Transaction(*db);
     data::SqlStatement s(*tx);
     s.setSql(QStringLiteral("insert into T (N) values (42)"));
     s.execute();
