@@ -20,7 +20,7 @@ void takeEndSignals();
 void armExitWatchdog(int seconds);
 
 // Seconds an end may take once it began.
-constexpr int kExitSeconds = 5;
+constexpr int kExitSeconds = 8;
 
 // Tells, in the thread it lives in, that one of the signals above arrived; also for signals
 // that arrived before it was made. One object at a time.
