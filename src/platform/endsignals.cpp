@@ -114,9 +114,11 @@ void EndSignals::drain()
 {
 #ifdef Q_OS_UNIX
     char buffer[16];
-    while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-    }
-    emit received();
+    bool any = false;
+    while (::read(g_pipe[0], buffer, sizeof buffer) > 0)
+        any = true;
+    if (any)
+        emit received();
 #endif
 }
 
