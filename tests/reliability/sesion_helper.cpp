@@ -3,7 +3,8 @@
 // waits. SESION_MODAL picks the window: "editor" (default: a second editor with unsaved
 // typing), "salir" (the close question over the main window) or "config" (the
 // configuration window). With SESION_FIN=1 it ends the session itself, as the session
-// manager's request does; otherwise the test sends a signal or takes the display away.
+// manager's request does; with SESION_FIN=si it answers "Sí" to the close question;
+// otherwise the test sends a signal or takes the display away.
 #include "app/arranque.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
@@ -51,9 +52,15 @@ void Paso()
     if (g_paso == 6)
         return;
     if (g_paso == 7) {
-        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            caja && caja->isVisible() && caja->windowTitle() == QLatin1String("Salir"))
-            Listo("salir");
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja || !caja->isVisible() || caja->windowTitle() != QLatin1String("Salir"))
+            return;
+        Listo("salir");
+        // SESION_FIN=si: the user answers the question, and the program ends by itself.
+        for (QAbstractButton* b : caja->buttons())
+            if (qEnvironmentVariable("SESION_FIN") == QLatin1String("si") &&
+                b->text() == QStringLiteral("Sí"))
+                QTimer::singleShot(0, b, &QAbstractButton::click);
         return;
     }
     // A message box on the way (the empty list's hint) gets its answer.

@@ -68,23 +68,29 @@ private slots:
     }
 
     // Every signal a session sends ends the program as the session's end does, whatever
-    // modal window is open; 0 stands for the session manager's request.
+    // modal window is open, and so does the session manager's request; the user's own "Sí"
+    // to the close question ends it the same way.
     void finConVentanaModal_data()
     {
         QTest::addColumn<QString>("modal");
         QTest::addColumn<int>("senal");
+        QTest::addColumn<QString>("fin"); // what the helper does itself (SESION_FIN)
         for (const char* modal : {"editor", "salir", "config"}) {
-            for (int senal : {SIGTERM, SIGINT, SIGHUP, 0})
-                QTest::addRow("%s, %s", modal, senal ? strsignal(senal) : "session manager")
-                    << QString::fromLatin1(modal) << senal;
+            for (int senal : {SIGTERM, SIGINT, SIGHUP})
+                QTest::addRow("%s, %s", modal, strsignal(senal))
+                    << QString::fromLatin1(modal) << senal << QString();
+            QTest::addRow("%s, session manager", modal)
+                << QString::fromLatin1(modal) << 0 << QStringLiteral("1");
         }
+        QTest::newRow("salir, answered yes")
+            << QStringLiteral("salir") << 0 << QStringLiteral("si");
     }
 
     void finConVentanaModal()
     {
         QFETCH(QString, modal);
         QFETCH(int, senal);
-        const bool porSenal = senal != 0;
+        QFETCH(QString, fin);
         const QString carpeta = testsupport::tempDir();
         const QString runtime = testsupport::tempDir();
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -97,8 +103,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
-        env.insert(QStringLiteral("SESION_FIN"),
-                   porSenal ? QStringLiteral("0") : QStringLiteral("1"));
+        env.insert(QStringLiteral("SESION_FIN"), fin);
         env.insert(QStringLiteral("SESION_MODAL"), modal);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -110,7 +115,7 @@ private slots:
                                      p.state() == QProcess::NotRunning,
                                  60000);
         QVERIFY2(salida.contains(abierta), salida.constData());
-        if (porSenal)
+        if (senal)
             Matar(p.processId(), senal);
         QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(30000),
                  "the program did not end");
