@@ -5,6 +5,8 @@
 #include "events/finsesion.h"
 #include "events/menu.h"
 #include "platform/application.h"
+#include "platform/endsignals.h"
+#include "platform/messagebox.h"
 #include "platform/singleinstance.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
@@ -12,11 +14,14 @@
 
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 
 namespace {
 int Terminar(int codigo)
 {
+    // Whatever the toolkit or the engine does from here on, the end is bounded.
+    platform::armExitWatchdog(platform::kExitSeconds);
     // The main window goes before the data module.
     delete fMenu;
     fMenu = nullptr;
@@ -25,6 +30,23 @@ int Terminar(int codigo)
     delete Fsplash;
     Fsplash = nullptr;
     return codigo;
+}
+
+// A running copy that takes the reactivation but never answers (stopped, or stuck) is not
+// obeyed forever: the user learns of it, or with /autorun the session's log does.
+void AvisarCopiaSinRespuesta(qint64 pid, bool sinVentana)
+{
+    const QString texto =
+        QStringLiteral("Memorelia ya está en marcha (proceso %1), pero no responde.").arg(pid);
+    if (sinVentana) {
+        std::fprintf(stderr, "Memorelia: %s\n", texto.toLocal8Bit().constData());
+        return;
+    }
+    platform::showMessage(nullptr, QStringLiteral("Aviso"),
+                          texto + SaltoDoble +
+                              QStringLiteral("Espere unos segundos y vuelva a abrirlo, o "
+                                             "termine ese proceso."),
+                          platform::MsgIcon::Warning);
 }
 } // namespace
 
@@ -39,6 +61,7 @@ int EjecutarAgenda(int argc, char* argv[])
     // the session ends the run at once: nothing of the user's is open yet.
     bool finAntesDelMenu = false;
     QObject::connect(&finSesion, &AvisoFinSesion::finSesion, &app, [&finAntesDelMenu] {
+        platform::armExitWatchdog(platform::kExitSeconds);
         if (fMenu)
             return;
         finAntesDelMenu = true;
@@ -48,8 +71,10 @@ int EjecutarAgenda(int argc, char* argv[])
     // One copy per user: a later start asks the running one to come forward and ends.
     platform::SingleInstance instancia;
     if (!instancia.start()) {
-        instancia.sendReactivation();
-        return 0;
+        if (instancia.reactivate() != platform::SingleInstance::Reply::Silent)
+            return 0;
+        AvisarCopiaSinRespuesta(instancia.lockHolder(), argc > 1);
+        return 1;
     }
 
     try {
@@ -92,7 +117,8 @@ int EjecutarAgenda(int argc, char* argv[])
             Fsplash->deleteLater();
             Fsplash = nullptr;
         });
-        QObject::connect(fMenu, &TfMenu::cerrada, &app, &QCoreApplication::quit);
+        // exit, not quit: quit would ask every open window to close first.
+        QObject::connect(fMenu, &TfMenu::cerrada, &app, [] { QCoreApplication::exit(0); });
         Fsplash->Repintar();
 
         CargarConfig();

@@ -1,8 +1,14 @@
 #include "data/connection_state.h"
 
 #include "data/fbapi.h"
+#include "platform/endsignals.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+#include <ibase.h>
 
 namespace data::detail {
 
@@ -10,6 +16,38 @@ namespace {
 template <class T> void erase(std::vector<T*>& v, T* p)
 {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+// Every attachment still open, for the exit handler. Never destroyed: it is read at exit.
+struct OpenAttachments {
+    std::mutex mutex;
+    std::vector<AttachmentState*> list;
+};
+
+OpenAttachments& openAttachments()
+{
+    static OpenAttachments* open = new OpenAttachments;
+    return *open;
+}
+
+// An exit() the program does not control (the display connection broke, a library gave
+// up) leaves attachments open; the engine's own exit-time shutdown must not meet them.
+// Registered after the first attach, so it runs before the exit handlers the engine set up
+// when it loaded (atexit runs the last registered first).
+void endAtExit()
+{
+    std::vector<AttachmentState*> live;
+    {
+        std::lock_guard lock(openAttachments().mutex);
+        live = openAttachments().list;
+    }
+    if (!live.empty())
+        platform::armExitWatchdog(platform::kExitSeconds);
+    for (AttachmentState* s : live)
+        s->commitAndDetachAtExit();
+    // The engine's shutdown retries some calls while errno says EINTR: it starts clean.
+    errno = 0;
+    fb_shutdown(3000, fb_shutrsn_exit_called);
 }
 } // namespace
 
@@ -27,6 +65,41 @@ void AttachmentState::setAttached(Firebird::IAttachment* a, const QString& p)
     att = a;
     path = p;
     ++generation;
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(endAtExit); });
+    std::lock_guard lock(openAttachments().mutex);
+    openAttachments().list.push_back(this);
+}
+
+void AttachmentState::forget()
+{
+    att = nullptr;
+    std::lock_guard lock(openAttachments().mutex);
+    erase(openAttachments().list, this);
+}
+
+void AttachmentState::commitAndDetachAtExit()
+{
+    // Engine calls only: the windows and datasets over them are never used again.
+    for (TransactionState* t : transactions) {
+        if (!t->tra)
+            continue;
+        try {
+            fb::Status st;
+            t->tra->commit(&st);
+            t->tra = nullptr;
+        } catch (const Firebird::FbException&) {
+            fb::releaseQuietly(t->tra); // given up: the engine undoes it
+        }
+    }
+    try {
+        fb::Status st;
+        att->detach(&st);
+        forget();
+    } catch (const Firebird::FbException&) {
+        fb::releaseQuietly(att);
+        forget();
+    }
 }
 
 void AttachmentState::detach()
@@ -40,9 +113,10 @@ void AttachmentState::detach()
     fb::Status st;
     try {
         att->detach(&st);
-        att = nullptr;
+        forget();
     } catch (const Firebird::FbException& e) {
         fb::releaseQuietly(att);
+        forget();
         throw fb::toError(e);
     }
 }

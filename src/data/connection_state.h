@@ -41,9 +41,15 @@ struct AttachmentState {
     void setAttached(Firebird::IAttachment* a, const QString& p);
     // Ends every active transaction (rollback), drops statements, detaches.
     void detach();
+    // For an exit nobody unwinds: commits what is active and detaches, touching nothing
+    // but the engine.
+    void commitAndDetachAtExit();
     Firebird::IAttachment* require() const; // throws when not connected
     void add(AttachmentClient* c) { clients.push_back(c); }
     void remove(AttachmentClient* c);
+
+private:
+    void forget(); // no longer attached
 };
 
 struct TransactionState {

@@ -24,12 +24,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "contacts/agenda1.h"
-#include "listings/listado.h"
-#include "settings/config.h"
-#include "settings/acercade.h"
 #include "backup/copiaseg.h"
 #include "backup/copiasegrest.h"
+#include "contacts/agenda1.h"
+#include "listings/listado.h"
+#include "settings/acercade.h"
+#include "settings/config.h"
 
 namespace {
 
@@ -507,9 +507,18 @@ bool TfMenu::FormCloseQuery()
 void TfMenu::FinSesion()
 {
     m_swWindowsClosing = true;
-    CerrarBaseDatos();
-    // Closed from the event loop: the session manager's request must return first.
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    try {
+        CerrarBaseDatos();
+    } catch (...) {
+        // The session ends all the same: the engine undoes what did not commit.
+        try {
+            dm->Ibdb.detach();
+        } catch (...) {
+        }
+    }
+    // Not through close(): a modal window (the close question among them) may be open, and
+    // a close already under way would drop it. Ending the run ends every modal loop too.
+    Cerrar();
 }
 
 void TfMenu::CerrarBaseDatos()
@@ -527,9 +536,15 @@ void TfMenu::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    Cerrar();
+}
+
+void TfMenu::Cerrar()
+{
     m_animacion->stop();
     Timer1->stop();
     TrayIcon1->hide();
+    hide();
     emit cerrada();
 }
 

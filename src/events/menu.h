@@ -77,7 +77,8 @@ signals:
     void liberarSplash();
     // A balloon was asked of the tray icon (trays that cannot show one ignore it).
     void globoMostrado(const QString& titulo, const QString& texto);
-    // The window accepted its closing: the program ends.
+    // The window accepted its closing, or the session ended: the program ends, modal
+    // windows open over it included.
     void cerrada();
 
 protected:
@@ -92,6 +93,8 @@ private:
     void CrearMenus();
     void CrearControles();
     bool FormCloseQuery();
+    // The end of the run: timers stopped, tray icon gone, cerrada emitted.
+    void Cerrar();
     void AlMinimizar();
     // The tray tip from the events table's first rows.
     void ActualizarAvisoBandeja(const QDate& hoy);

@@ -3,6 +3,7 @@
 #include "platform/sysinfo.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -179,22 +180,33 @@ void SingleInstance::onReadyRead(QLocalSocket* socket)
     socket->disconnectFromServer();
 }
 
-bool SingleInstance::sendReactivation(int timeoutMs)
+SingleInstance::Reply SingleInstance::reactivate(int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(serverName());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(deadline.remainingTime()))
+        return Reply::Unreachable;
     socket.write(message());
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    if (!socket.waitForBytesWritten(deadline.remainingTime()))
+        return Reply::Silent;
     QByteArray answer;
     while (!answer.endsWith('\n') && answer.size() < 16) {
-        if (!socket.bytesAvailable() && !socket.waitForReadyRead(timeoutMs))
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(deadline.remainingTime()))
             break;
         answer += socket.readAll();
     }
-    return answer == kAnswer;
+    return answer == kAnswer ? Reply::Answered : Reply::Silent;
+}
+
+qint64 SingleInstance::lockHolder() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock_ || !lock_->getLockInfo(&pid, &host, &application))
+        return 0;
+    return pid;
 }
 
 } // namespace platform

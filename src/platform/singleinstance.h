@@ -29,9 +29,18 @@ public:
     bool start();
     bool isPrimary() const { return primary_; }
 
-    // For a later copy: asks the running copy to come forward and waits for its answer.
+    enum class Reply {
+        Answered,
+        Unreachable, // nobody listens under this executable's name (another folder's copy)
+        Silent,      // the running copy took the message but gave no answer in time
+    };
+    // For a later copy: asks the running copy to come forward and waits, timeoutMs at most
+    // in all, for its answer.
+    Reply reactivate(int timeoutMs = 5000);
     // True only when a running copy of this same executable answered.
-    bool sendReactivation(int timeoutMs = 5000);
+    bool sendReactivation(int timeoutMs = 5000) { return reactivate(timeoutMs) == Reply::Answered; }
+    // The process id the lock names: the running copy, for a later one; 0 when unknown.
+    qint64 lockHolder() const;
 
     QString lockFilePath() const;
     // Full socket path (on Unix inside the private folder): "MemoreliaPlataformaDeMensajes"

@@ -6,11 +6,13 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "events/finsesion.h"
+#include "platform/endsignals.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -150,5 +152,12 @@ void TestFinSesion::reactivacionDesdeOtroProceso()
     QCOMPARE(segunda.exitCode(), 0);
 }
 
-QTEST_MAIN(TestFinSesion)
+// The signals are taken as the program's main takes them, before any thread exists.
+int main(int argc, char* argv[])
+{
+    platform::takeEndSignals();
+    QApplication app(argc, argv);
+    TestFinSesion test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_finsesion.moc"

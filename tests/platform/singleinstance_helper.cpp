@@ -1,6 +1,7 @@
 // A stand-in for the program's start: "singleinstance_helper FOLDER".
 // First copy: prints "primary", then "reactivated" for every reactivation, until killed.
-// Later copy: asks the first to come forward and prints whether it answered.
+// Later copy: asks the first to come forward and prints whether it answered, and if not,
+// whether nobody listened or the listener stayed silent (with the lock holder's id).
 #include "platform/singleinstance.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,17 @@ int main(int argc, char* argv[])
     platform::SingleInstance instance(QString::fromLocal8Bit(argv[1]),
                                       QCoreApplication::applicationFilePath());
     if (!instance.start()) {
-        const bool answered = instance.sendReactivation(5000);
-        std::printf("secondary %s\n", answered ? "answered" : "unanswered");
+        switch (instance.reactivate(5000)) {
+        case platform::SingleInstance::Reply::Answered:
+            std::printf("secondary answered\n");
+            break;
+        case platform::SingleInstance::Reply::Unreachable:
+            std::printf("secondary unanswered unreachable\n");
+            break;
+        case platform::SingleInstance::Reply::Silent:
+            std::printf("secondary unanswered silent %lld\n", qlonglong(instance.lockHolder()));
+            break;
+        }
         return 0;
     }
     std::printf("primary\n");

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(QFile::setPermissions(otherExe, QFile::permissions(helper)));
 
         Copy other(otherExe, folder);
-        QCOMPARE(other.runToEnd(), QStringLiteral("secondary unanswered"));
+        QCOMPARE(other.runToEnd(), QStringLiteral("secondary unanswered unreachable"));
         // Then a copy of the same file: only this one's reactivation arrives.
         Copy same(helper, folder);
         QCOMPARE(same.runToEnd(), QStringLiteral("secondary answered"));
@@ -128,6 +129,21 @@ private slots:
         Copy second(helper, folder);
         QCOMPARE(second.runToEnd(), QStringLiteral("secondary answered"));
         QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
+    }
+
+    // A stopped copy still takes the connection (the kernel queues it) but never answers:
+    // the later copy learns that, and who holds the lock.
+    void stoppedCopyIsSilent()
+    {
+        const qint64 pid = primary->process.processId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        Copy second(helper, folder);
+        const QString reply = second.runToEnd();
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QCOMPARE(reply, QStringLiteral("secondary unanswered silent %1").arg(pid));
+        // Running again, it answers the next start.
+        Copy third(helper, folder);
+        QCOMPARE(third.runToEnd(), QStringLiteral("secondary answered"));
     }
 
     void socketIsUserOnly()
@@ -169,7 +185,7 @@ private slots:
             if (::setgroups(1, &gid) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(3);
         });
-        QCOMPARE(stranger.runToEnd(), QStringLiteral("secondary unanswered"));
+        QVERIFY(stranger.runToEnd().startsWith(QStringLiteral("secondary unanswered")));
         Copy same(exe, folder);
         QCOMPARE(same.runToEnd(), QStringLiteral("secondary answered"));
         QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);

@@ -68,6 +68,19 @@ int Programa::procesos() const
     return n;
 }
 
+QString Herramienta(const QString& programa, const QStringList& args, int* codigo)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, args);
+    *codigo = -1;
+    if (!p.waitForFinished(120000))
+        return QStringLiteral("timed out");
+    if (p.exitStatus() == QProcess::NormalExit)
+        *codigo = p.exitCode();
+    return QString::fromLocal8Bit(p.readAll());
+}
+
 qint64 MemoriaPico(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));

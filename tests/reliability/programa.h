@@ -23,5 +23,9 @@ struct Programa {
     int procesos() const;
 };
 
+// Runs a tool to its end; its output and error output, and in codigo its exit code (-1 when
+// it crashed or did not end within two minutes).
+QString Herramienta(const QString& programa, const QStringList& args, int* codigo);
+
 // Peak resident memory (VmHWM) of a running process in KiB; -1 when unknown.
 qint64 MemoriaPico(qint64 pid);

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,6 +105,65 @@ private slots:
         }
         delete dm;
         dm = nullptr;
+    }
+
+    // A running copy that does not answer (here: stopped) is not obeyed silently: a later
+    // start says so, with the copy's process id, in a box, or with /autorun in the session's
+    // log, and ends.
+    void unaCopiaQueNoRespondeSeAvisa_data()
+    {
+        QTest::addColumn<bool>("autorun");
+        QTest::newRow("window") << false;
+        QTest::newRow("/autorun") << true;
+    }
+
+    void unaCopiaQueNoRespondeSeAvisa()
+    {
+        QFETCH(bool, autorun);
+        Programa prog;
+        auto primera = prog.iniciar({QStringLiteral("/autorun")});
+        QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || primera->state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY(prog.reactivar());
+        const qint64 pid = primera->processId();
+        Matar(pid, SIGSTOP);
+
+        const QString mensajes = testsupport::tempDir() + QStringLiteral("/mensajes.jsonl");
+        QProcessEnvironment env = prog.entorno();
+        env.insert(QStringLiteral("AGENDA_TEST_MESSAGES"), mensajes);
+        QProcess segunda;
+        segunda.setProcessEnvironment(env);
+        segunda.start(prog.ejecutable,
+                      autorun ? QStringList{QStringLiteral("/autorun")} : QStringList{});
+        const bool terminada = segunda.waitForFinished(30000);
+        Matar(pid, SIGCONT);
+        QVERIFY2(terminada, "a later start waited for the stopped copy");
+        QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda.exitCode(), 1);
+
+        const QString texto =
+            QStringLiteral("Memorelia ya está en marcha (proceso %1), pero no responde.").arg(pid);
+        const QString error = QString::fromLocal8Bit(segunda.readAllStandardError());
+        QFile f(mensajes);
+        const bool hayMensajes = f.open(QIODevice::ReadOnly) && f.size() > 0;
+        if (autorun) {
+            QVERIFY2(error.contains(QStringLiteral("Memorelia: ") + texto), qPrintable(error));
+            QVERIFY(!hayMensajes);
+        } else {
+            QVERIFY(hayMensajes);
+            const QList<QByteArray> lineas = f.readAll().trimmed().split('\n');
+            QCOMPARE(lineas.size(), 1);
+            const QJsonObject caja = QJsonDocument::fromJson(lineas[0]).object();
+            QCOMPARE(caja[QStringLiteral("caption")].toString(), QStringLiteral("Aviso"));
+            QCOMPARE(caja[QStringLiteral("icon")].toString(), QStringLiteral("warning"));
+            QVERIFY2(caja[QStringLiteral("text")].toString().startsWith(texto),
+                     qPrintable(caja[QStringLiteral("text")].toString()));
+            QVERIFY(!error.contains(texto));
+        }
+
+        // Going again, the first copy answers and ends as usual.
+        QVERIFY(prog.reactivar());
+        terminar(*primera);
     }
 
     void unCerrojoHuerfanoNoImpideArrancar()

@@ -1,3 +1,5 @@
+#include "programa.h"
+
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
@@ -101,17 +103,6 @@ class TestMatar : public QObject {
         base.detach();
     }
 
-    QString herramienta(const QString& nombre, const QStringList& args, int* codigo)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(nombre, args);
-        if (!p.waitForFinished(120000))
-            return QStringLiteral("timed out");
-        *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromLocal8Bit(p.readAll());
-    }
-
 private slots:
     void initTestCase() { folder = testsupport::tempDir(); }
 
@@ -193,7 +184,7 @@ private slots:
         guion.write("select 'CUENTA=' || count(*) from AGENDA;\n");
         guion.close();
         const QString salida =
-            herramienta(isql,
+            Herramienta(isql,
                         {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSDBA"),
                          QStringLiteral("-i"), guion.fileName(), db()},
                         &codigo);
@@ -208,7 +199,7 @@ private slots:
         if (gfix.isEmpty())
             QSKIP("gfix is not installed");
         const QString validacion =
-            herramienta(gfix,
+            Herramienta(gfix,
                         {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"),
                          QStringLiteral("-user"), QStringLiteral("SYSDBA"), db()},
                         &codigo);

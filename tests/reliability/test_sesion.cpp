@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 
 namespace {
 // A process that already ended has no id: never signal id 0, the whole group.
@@ -22,9 +23,9 @@ void Matar(qint64 pid, int senal)
 }
 } // namespace
 
-// The program ends, by SIGTERM or by the end of the desktop session, while the contact
-// editor is open over the contact list: what was saved stays, and the process ends by
-// itself without hanging on a window.
+// The program ends, by a signal or by the end of the desktop session, while a modal window
+// is open (the contact editor over the contact list, the close question, the configuration):
+// what was saved stays, and the process ends by itself without hanging on a window.
 class TestSesion : public QObject {
     Q_OBJECT
 private slots:
@@ -61,20 +62,35 @@ private slots:
         Matar(p.processId(), SIGTERM);
         QVERIFY2(p.waitForFinished(30000), "the program did not end");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0); // by its own end, not the watchdog's
         QVERIFY(db.open(QIODevice::ReadOnly));
         QCOMPARE(db.readAll(), basura);
     }
 
-    void finConEditorAbierto_data()
+    // Every signal a session sends ends the program as the session's end does, whatever
+    // modal window is open, and so does the session manager's request; the user's own "Sí"
+    // to the close question ends it the same way.
+    void finConVentanaModal_data()
     {
-        QTest::addColumn<bool>("porSenal");
-        QTest::newRow("SIGTERM") << true;
-        QTest::newRow("session manager") << false;
+        QTest::addColumn<QString>("modal");
+        QTest::addColumn<int>("senal");
+        QTest::addColumn<QString>("fin"); // what the helper does itself (SESION_FIN)
+        for (const char* modal : {"editor", "salir", "config"}) {
+            for (int senal : {SIGTERM, SIGINT, SIGHUP})
+                QTest::addRow("%s, %s", modal, strsignal(senal))
+                    << QString::fromLatin1(modal) << senal << QString();
+            QTest::addRow("%s, session manager", modal)
+                << QString::fromLatin1(modal) << 0 << QStringLiteral("1");
+        }
+        QTest::newRow("salir, answered yes")
+            << QStringLiteral("salir") << 0 << QStringLiteral("si");
     }
 
-    void finConEditorAbierto()
+    void finConVentanaModal()
     {
-        QFETCH(bool, porSenal);
+        QFETCH(QString, modal);
+        QFETCH(int, senal);
+        QFETCH(QString, fin);
         const QString carpeta = testsupport::tempDir();
         const QString runtime = testsupport::tempDir();
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -87,19 +103,20 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
-        env.insert(QStringLiteral("SESION_FIN"),
-                   porSenal ? QStringLiteral("0") : QStringLiteral("1"));
+        env.insert(QStringLiteral("SESION_FIN"), fin);
+        env.insert(QStringLiteral("SESION_MODAL"), modal);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(exe, {QStringLiteral("/autorun")});
         QVERIFY(p.waitForStarted());
         QByteArray salida;
-        QTRY_VERIFY_WITH_TIMEOUT((salida += p.readAllStandardOutput()).contains("editor\n") ||
+        const QByteArray abierta = modal.toLatin1() + '\n';
+        QTRY_VERIFY_WITH_TIMEOUT((salida += p.readAllStandardOutput()).contains(abierta) ||
                                      p.state() == QProcess::NotRunning,
                                  60000);
-        QVERIFY2(salida.contains("editor\n"), salida.constData());
-        if (porSenal)
-            Matar(p.processId(), SIGTERM);
+        QVERIFY2(salida.contains(abierta), salida.constData());
+        if (senal)
+            Matar(p.processId(), senal);
         QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(30000),
                  "the program did not end");
         salida += p.readAllStandardOutput();

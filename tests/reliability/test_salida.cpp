@@ -1,0 +1,289 @@
+#include "programa.h"
+
+#include "common/funcion.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+#include "storage/crearbd.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const QStringList kConfirmados = {QStringLiteral("CONFIRMADO UNO"),
+                                  QStringLiteral("CONFIRMADO DOS ÑÚ")};
+// Saved by the session helper while it runs, with commit retaining.
+const QString kGuardado = QStringLiteral("GUARDADO ÑANDÚ €");
+
+// A process that already ended has no id: never signal id 0, the whole group.
+void Matar(qint64 pid, int senal)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), senal);
+}
+
+// An X server of its own on a free display number, taken away as a logout does.
+class Pantalla {
+public:
+    bool iniciar()
+    {
+        for (int n = 300 + int(::getpid() % 3000), intentos = 0; intentos < 50; ++n, ++intentos) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_servidor.start(QStringLiteral("Xvfb"),
+                             {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            const bool listo = QTest::qWaitFor(
+                [&] { return QFile::exists(socket) || m_servidor.state() == QProcess::NotRunning; },
+                30000);
+            if (listo && m_servidor.state() == QProcess::Running) {
+                m_nombre = QStringLiteral(":%1").arg(n);
+                return true;
+            }
+            m_servidor.kill();
+            m_servidor.waitForFinished();
+        }
+        return false;
+    }
+    QString nombre() const { return m_nombre; }
+    void quitar()
+    {
+        m_servidor.terminate();
+        m_servidor.waitForFinished(30000);
+    }
+    // The server's window tree, one window a line with its name and class.
+    QString ventanas() const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_nombre);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        p.waitForFinished(30000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+    ~Pantalla()
+    {
+        if (m_servidor.state() != QProcess::NotRunning) {
+            m_servidor.kill();
+            m_servidor.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_servidor;
+    QString m_nombre;
+};
+
+// The signals every thread but the one that takes them blocks, per thread; empty when all do.
+QString HilosSinBloqueo(qint64 pid)
+{
+    const quint64 fin = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+    const QString tareas = QStringLiteral("/proc/%1/task/").arg(pid);
+    QString abiertos;
+    for (const QString& tid : QDir(tareas).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tareas + tid + QStringLiteral("/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            continue; // the thread ended meanwhile
+        QByteArray nombre;
+        quint64 bloqueadas = 0;
+        for (const QByteArray& linea : f.readAll().split('\n')) {
+            if (linea.startsWith("Name:"))
+                nombre = linea.mid(5).trimmed();
+            if (linea.startsWith("SigBlk:"))
+                bloqueadas = linea.mid(7).trimmed().toULongLong(nullptr, 16);
+        }
+        if (nombre != "endsignals" && (bloqueadas & fin) != fin)
+            abiertos += QString::fromLatin1(nombre) + QLatin1Char(' ');
+    }
+    return abiertos;
+}
+
+} // namespace
+
+// The display server goes away under the program, as at the end of a desktop session, with
+// or without a signal just before, in the states a session finds it in. Each time the
+// process is gone within seconds, having committed and detached; the database is sound for
+// the engine's own tool and holds every committed contact; and a new start works.
+class TestSalida : public QObject {
+    Q_OBJECT
+
+    // A program folder with a database holding the committed contacts.
+    static void PrepararBase(const QString& carpeta)
+    {
+        InicializarRutas(carpeta);
+        QVERIFY(CrearBaseDatos());
+        data::Database base;
+        base.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
+        data::Transaction t(base);
+        for (int i = 0; i < kConfirmados.size(); ++i) {
+            data::SqlStatement s(t);
+            s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE) values (:ID, :NOMBRE)"));
+            s.setParam(QStringLiteral("ID"), 1000 + i);
+            s.setParam(QStringLiteral("NOMBRE"), kConfirmados[i]);
+            s.execute();
+        }
+        t.commit();
+        base.detach();
+    }
+
+    static QStringList Nombres(const QString& bd)
+    {
+        data::Database base;
+        base.attach(bd, UsuarioAdmin(), PasswordAdmin());
+        data::Transaction t(base);
+        data::Query q(t);
+        q.setSql(QStringLiteral("select NOMBRE from AGENDA"));
+        q.open();
+        QStringList nombres;
+        for (q.first(); !q.eof(); q.next())
+            nombres << q.value(0).toString();
+        q.close();
+        t.commit();
+        base.detach();
+        return nombres;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* herramienta : {"Xvfb", "xwininfo", "gfix"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(herramienta)));
+    }
+
+    void sinPantalla_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<int>("senal");
+        QTest::addColumn<bool>("sinCarpeta");
+        // info: the empty-agenda box of a start without arguments; bandeja: idle in the tray
+        // after /autorun; the others are modal windows the session helper leaves open.
+        QTest::newRow("Info box") << QStringLiteral("info") << 0 << false;
+        QTest::newRow("Info box, SIGINT") << QStringLiteral("info") << SIGINT << false;
+        QTest::newRow("Info box, SIGTERM") << QStringLiteral("info") << SIGTERM << false;
+        QTest::newRow("Info box, folder removed") << QStringLiteral("info") << 0 << true;
+        QTest::newRow("tray") << QStringLiteral("bandeja") << 0 << false;
+        QTest::newRow("tray, SIGHUP") << QStringLiteral("bandeja") << SIGHUP << false;
+        QTest::newRow("tray, SIGTERM, folder removed")
+            << QStringLiteral("bandeja") << SIGTERM << true;
+        QTest::newRow("unsaved editor") << QStringLiteral("editor") << 0 << false;
+        QTest::newRow("unsaved editor, SIGTERM") << QStringLiteral("editor") << SIGTERM << false;
+        QTest::newRow("close question") << QStringLiteral("salir") << 0 << false;
+        QTest::newRow("close question, SIGINT") << QStringLiteral("salir") << SIGINT << false;
+        QTest::newRow("configuration") << QStringLiteral("config") << 0 << false;
+    }
+
+    void sinPantalla()
+    {
+        QFETCH(QString, estado);
+        QFETCH(int, senal);
+        QFETCH(bool, sinCarpeta);
+        const bool ayudante = estado != QLatin1String("info") && estado != QLatin1String("bandeja");
+
+        Programa prog;
+        PrepararBase(prog.carpeta);
+        if (QTest::currentTestFailed())
+            return;
+        const QString cerrojo = testsupport::tempDir(); // the engine's lock folder
+        QString ejecutable = prog.ejecutable;
+        QStringList args;
+        if (estado != QLatin1String("info"))
+            args << QStringLiteral("/autorun");
+        if (ayudante) {
+            ejecutable = prog.carpeta + QStringLiteral("/sesion_helper");
+            QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/sesion_helper"),
+                                ejecutable));
+            QFile::setPermissions(ejecutable,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+
+        Pantalla pantalla;
+        QVERIFY(pantalla.iniciar());
+        QProcessEnvironment env = prog.entorno();
+        env.insert(QStringLiteral("DISPLAY"), pantalla.nombre());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), cerrojo);
+        env.insert(QStringLiteral("SESION_MODAL"), estado);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(prog.runtime);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(ejecutable, args);
+        QVERIFY(p.waitForStarted());
+
+        // Until the state is reached: the box on screen, the helper's word, or the engine
+        // attached with the splash gone (it goes only at the main window's first showing).
+        QByteArray salida;
+        const auto alcanzado = [&] {
+            if (estado == QLatin1String("info"))
+                return pantalla.ventanas().contains(QStringLiteral("\"Info\": (\"agenda\""));
+            if (ayudante)
+                return (salida += p.readAllStandardOutput()).contains(estado.toLatin1() + '\n');
+            return !QDir(cerrojo).entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty() &&
+                   !pantalla.ventanas().contains(QStringLiteral("(\"agenda\" \"agenda\")"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(alcanzado() || p.state() == QProcess::NotRunning, 120000);
+        QCOMPARE(p.state(), QProcess::Running);
+        const QString abiertos = HilosSinBloqueo(p.processId());
+        QVERIFY2(abiertos.isEmpty(), qPrintable(abiertos));
+
+        if (sinCarpeta)
+            QVERIFY(QDir(prog.carpeta).removeRecursively());
+        if (senal)
+            Matar(p.processId(), senal);
+        pantalla.quitar();
+        QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        // Detached: the engine removed the database's lock file itself.
+        QVERIFY2(QDir(cerrojo).entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty(),
+                 "the program ended attached");
+
+        if (sinCarpeta) {
+            // A new start in a new folder of the same name.
+            QVERIFY(QDir().mkpath(prog.carpeta));
+            QVERIFY(QFile::copy(qEnvironmentVariable("AGENDA_EXE"), prog.ejecutable));
+            QFile::setPermissions(prog.ejecutable,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            int codigo = -1;
+            const QString validacion =
+                Herramienta(QStandardPaths::findExecutable(QStringLiteral("gfix")),
+                            {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"),
+                             QStringLiteral("-user"), QStringLiteral("SYSDBA"), RutaBd},
+                            &codigo);
+            QVERIFY2(codigo == 0 && validacion.trimmed().isEmpty(), qPrintable(validacion));
+            const QStringList nombres = Nombres(RutaBd);
+            for (const QString& n : kConfirmados)
+                QVERIFY2(nombres.contains(n), qPrintable(nombres.join(u',')));
+            if (ayudante)
+                QVERIFY2(nombres.contains(kGuardado), qPrintable(nombres.join(u',')));
+        }
+
+        // The lock and the database are free again: a new start comes up and answers.
+        auto nueva = prog.iniciar({QStringLiteral("/autorun")});
+        QTRY_VERIFY_WITH_TIMEOUT(prog.reactivar() || nueva->state() == QProcess::NotRunning,
+                                 120000);
+        QCOMPARE(nueva->state(), QProcess::Running);
+        Matar(nueva->processId(), SIGTERM);
+        QVERIFY(nueva->waitForFinished(60000));
+        QCOMPARE(nueva->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(nueva->exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalida)
+#include "test_salida.moc"
