@@ -94,9 +94,9 @@ int EjecutarAgenda(int argc, char* argv[])
         // The main window's first showing runs as the message loop starts.
         QTimer::singleShot(0, fMenu, &TfMenu::FormShow);
         return Terminar(app.exec());
-    } catch (const std::exception& e) {
+    } catch (...) {
         // Outside the message loop: the general error report, then the end.
-        platform::Application::reportError(QString::fromUtf8(e.what()));
+        platform::Application::reportException(std::current_exception());
         return Terminar(1);
     }
 }

@@ -50,7 +50,7 @@ void AttachmentState::detach()
 Firebird::IAttachment* AttachmentState::require() const
 {
     if (!att)
-        throw Error(QStringLiteral("Database not connected"));
+        throw Error(QStringLiteral("Database not connected"), Cause::NotConnected);
     return att;
 }
 
