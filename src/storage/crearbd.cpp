@@ -14,9 +14,30 @@
 
 #include <QFile>
 
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Gives the new file its user-only mode and puts it in place. rename(2) replaces a link of
+// that name rather than following it, so the file is made in the program folder itself.
+bool Colocar(const QString& temporal, const QString& ruta)
+{
+    if (!QFile::setPermissions(temporal, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporal).toStdString(),
+                            QFile::encodeName(ruta).toStdString(), ec);
+    return !ec;
+}
+
+} // namespace
+
 bool CrearBaseDatos(const QStringList& lineasScript)
 {
     const QString ruta = DirPrograma + FicheroBd;
+    // A link to an existing database is the user's choice and is used; a link that points
+    // nowhere is replaced by the new file.
     if (QFile::exists(ruta))
         return true;
 
@@ -44,7 +65,7 @@ bool CrearBaseDatos(const QStringList& lineasScript)
             fallo = true; // the error itself is not shown
         }
     } // statement, transaction and connection released here, in this order
-    if (!fallo && !QFile::rename(temporal, ruta))
+    if (!fallo && !Colocar(temporal, ruta))
         fallo = true;
     if (fallo && creado)
         QFile::remove(temporal); // holds nothing of the user's

@@ -5,6 +5,7 @@
 #include "storagefixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 // The schema script and the building of a new database file from it.
@@ -99,6 +100,33 @@ private slots:
                               "OBS BLOB SUB_TYPE 0 SEGMENT SIZE 80"}));
         QCOMPARE(StorageFixture::primaryKey(db, QStringLiteral("CONFIG")), QStringLiteral("ID"));
         QCOMPARE(StorageFixture::primaryKey(db, QStringLiteral("AGENDA")), QStringLiteral("ID"));
+        QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
+    }
+
+    // The new file is made in the program folder, for its user only, whatever a link of
+    // that name that points nowhere says.
+    void newFileIsPrivateAndNeverFollowsALink_data()
+    {
+        QTest::addColumn<bool>("danglingLink");
+        QTest::newRow("plain start") << false;
+        QTest::newRow("agenda.db links to a missing file") << true;
+    }
+    void newFileIsPrivateAndNeverFollowsALink()
+    {
+        QFETCH(bool, danglingLink);
+        StorageFixture fx;
+        const QString elsewhere = fx.folder + QStringLiteral("/elsewhere.db");
+        if (danglingLink)
+            QVERIFY(QFile::link(elsewhere, RutaBd));
+        QVERIFY(CrearBaseDatos());
+        QVERIFY(platform::shownMessages().isEmpty());
+        const QFileInfo made(RutaBd);
+        QVERIFY(!made.isSymLink());
+        QVERIFY(made.isFile());
+        QVERIFY(!QFile::exists(elsewhere));
+        QCOMPARE(made.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        data::Database db;
+        StorageFixture::attach(db);
         QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
     }
 
