@@ -1,5 +1,6 @@
 #include "data/fbapi.h"
 
+#include "data/filenames.h"
 #include "data/lockfolder.h"
 
 namespace data::fb {
@@ -8,6 +9,7 @@ Firebird::IMaster* master()
 {
     static Firebird::IMaster* m = [] {
         ensureLockFolder();
+        ensureUtf8FileNames();
         return Firebird::fb_get_master_interface();
     }();
     return m;
