@@ -19,16 +19,19 @@
 
 namespace {
 
-// Gives the new file its user-only mode and puts it in place. rename(2) replaces a link of
-// that name rather than following it, so the file is made in the program folder itself.
+// Gives the new file its user-only mode and puts it in place under a name that must still be
+// free: a link of that name, even one pointing nowhere, is never followed nor replaced.
 bool Colocar(const QString& temporal, const QString& ruta)
 {
     if (!QFile::setPermissions(temporal, QFile::ReadOwner | QFile::WriteOwner))
         return false;
+    const std::filesystem::path desde(QFile::encodeName(temporal).toStdString());
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temporal).toStdString(),
-                            QFile::encodeName(ruta).toStdString(), ec);
-    return !ec;
+    std::filesystem::create_hard_link(desde, QFile::encodeName(ruta).toStdString(), ec);
+    if (ec)
+        return false;
+    std::filesystem::remove(desde, ec);
+    return true;
 }
 
 } // namespace
@@ -36,8 +39,7 @@ bool Colocar(const QString& temporal, const QString& ruta)
 bool CrearBaseDatos(const QStringList& lineasScript)
 {
     const QString ruta = DirPrograma + FicheroBd;
-    // A link to an existing database is the user's choice and is used; a link that points
-    // nowhere is replaced by the new file.
+    // A link to an existing database is the user's choice and is used.
     if (QFile::exists(ruta))
         return true;
 

@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
     }
 
-    // The new file is made in the program folder, for its user only, whatever a link of
-    // that name that points nowhere says.
+    // The new file is made in the program folder itself, for its user only; a link of that
+    // name that points nowhere is neither followed nor replaced.
     void newFileIsPrivateAndNeverFollowsALink_data()
     {
         QTest::addColumn<bool>("danglingLink");
@@ -118,12 +118,19 @@ private slots:
         const QString elsewhere = fx.folder + QStringLiteral("/elsewhere.db");
         if (danglingLink)
             QVERIFY(QFile::link(elsewhere, RutaBd));
-        QVERIFY(CrearBaseDatos());
-        QVERIFY(platform::shownMessages().isEmpty());
-        const QFileInfo made(RutaBd);
-        QVERIFY(!made.isSymLink());
-        QVERIFY(made.isFile());
+        QCOMPARE(CrearBaseDatos(), !danglingLink);
         QVERIFY(!QFile::exists(elsewhere));
+        QVERIFY(!QFile::exists(RutaBd + QStringLiteral(".nuevo")));
+        const QFileInfo made(RutaBd);
+        if (danglingLink) {
+            QVERIFY(made.isSymLink());
+            QCOMPARE(platform::shownMessages().size(), 1);
+            QCOMPARE(platform::shownMessages().first().text,
+                     QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+            return;
+        }
+        QVERIFY(platform::shownMessages().isEmpty());
+        QVERIFY(made.isFile());
         QCOMPARE(made.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
         data::Database db;
         StorageFixture::attach(db);
