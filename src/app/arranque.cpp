@@ -1,13 +1,12 @@
 #include "app/arranque.h"
 
+#include "app/pasosbd.h"
 #include "app/splash.h"
 #include "common/funcion.h"
 #include "events/finsesion.h"
 #include "events/menu.h"
 #include "platform/application.h"
 #include "platform/singleinstance.h"
-#include "storage/actstru.h"
-#include "storage/crearbd.h"
 #include "storage/datamod.h"
 
 #include <QTimer>
@@ -59,19 +58,19 @@ int EjecutarAgenda(int argc, char* argv[])
         InicializarRutas();
         Fsplash->Repintar();
 
-        if (!CrearBaseDatos(Fsplash->LineasMemoGdb()))
+        if (!CrearBaseDatosAvisando(Fsplash->LineasMemoGdb()))
             return Terminar(finAntesDelMenu ? 0 : 1);
         Fsplash->Repintar();
         // The application's name, not its display name, which Qt would append to every
         // window's caption ("Info — Memorelia").
         QCoreApplication::setApplicationName(QStringLiteral("Memorelia"));
 
-        dm = new Tdm;
+        const bool conectada = CrearModuloDatosAvisando();
         Fsplash->Repintar();
-        if (!dm->Ibdb.isConnected())
+        if (!conectada)
             return Terminar(finAntesDelMenu ? 0 : 1);
 
-        ActualizarEstructura();
+        ActualizarEstructuraAvisando();
         if (swReiniciar || finAntesDelMenu)
             return Terminar(0);
 

@@ -8,7 +8,6 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "platform/busycursor.h"
-#include "platform/messagebox.h"
 #include "storage/esquema.h"
 #include "storage/funcionbd.h"
 
@@ -73,13 +72,7 @@ bool CrearBaseDatos(const QStringList& lineasScript)
         QFile::remove(temporal); // holds nothing of the user's
     cursor.restore();
 
-    if (fallo) {
-        platform::showMessage(nullptr, QStringLiteral("¡ Atención !"),
-                              QStringLiteral("Ha ocurrido un error al crear la base de datos."),
-                              platform::MsgIcon::Error);
-        return false;
-    }
-    return true;
+    return !fallo;
 }
 
 bool CrearBaseDatos()

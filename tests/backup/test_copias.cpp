@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <ibase.h>
 #include <system_error>
 
 namespace {
@@ -261,14 +260,13 @@ private slots:
                            escrito);
             break;
         case 1:
-            c = CausaFallo(data::Error("I/O error", {isc_io_error}, ENOSPC), escrito);
+            c = CausaFallo(data::Error("I/O error", {}, ENOSPC), escrito);
             break;
         case 2:
-            c = CausaFallo(data::Error("not a valid database", {isc_bad_db_format}), escrito);
+            c = CausaFallo(data::Error("not a valid database", data::Cause::Damaged), escrito);
             break;
         default:
-            c = CausaFallo(data::Error("cannot open backup file", {isc_gbak_open_bkup_error}),
-                           escrito);
+            c = CausaFallo(data::Error("cannot open backup file"), escrito);
         }
         QCOMPARE(int(c), esperada);
     }

@@ -1,5 +1,4 @@
 #include "common/funcion.h"
-#include "platform/messagebox.h"
 #include "storage/crearbd.h"
 #include "storage/esquema.h"
 #include "storagefixture.h"
@@ -82,7 +81,6 @@ private slots:
         QVERIFY(!QFile::exists(RutaBd));
         QVERIFY(CrearBaseDatos());
         QVERIFY(QFile::exists(RutaBd));
-        QVERIFY(platform::shownMessages().isEmpty());
         data::Database db;
         StorageFixture::attach(db);
         QCOMPARE(StorageFixture::pageSize(db), 4096);
@@ -124,12 +122,8 @@ private slots:
         const QFileInfo made(RutaBd);
         if (danglingLink) {
             QVERIFY(made.isSymLink());
-            QCOMPARE(platform::shownMessages().size(), 1);
-            QCOMPARE(platform::shownMessages().first().text,
-                     QStringLiteral("Ha ocurrido un error al crear la base de datos."));
             return;
         }
-        QVERIFY(platform::shownMessages().isEmpty());
         QVERIFY(made.isFile());
         QCOMPARE(made.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
         data::Database db;
@@ -147,7 +141,6 @@ private slots:
         QVERIFY(CrearBaseDatos());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("not a database"));
-        QVERIFY(platform::shownMessages().isEmpty());
     }
 
     void failures_data()
@@ -167,13 +160,7 @@ private slots:
             script[19] = QStringLiteral("  \"POBLACION\"\tNOT A TYPE,"); // second statement
         QVERIFY(!CrearBaseDatos(script));
         QVERIFY(!QFile::exists(RutaBd)); // nothing half-built stays behind
-        QCOMPARE(platform::shownMessages().size(), 1);
-        const platform::ShownMessage m = platform::shownMessages().first();
-        QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
-        QCOMPARE(m.text, QStringLiteral("Ha ocurrido un error al crear la base de datos."));
-        QCOMPARE(m.icon, platform::MsgIcon::Error);
-        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
-        if (!badFolder) { // the next start builds it whole
+        if (!badFolder) {                // the next start builds it whole
             QVERIFY(CrearBaseDatos());
             data::Database db;
             StorageFixture::attach(db);
