@@ -27,6 +27,11 @@ Firebird::IProvider* provider()
     return p;
 }
 
+Owned<Firebird::IXpbBuilder> newBuilder(Status& st, unsigned kind)
+{
+    return Owned<Firebird::IXpbBuilder>(util()->getXpbBuilder(&st, kind, nullptr, 0));
+}
+
 Error toError(const Firebird::FbException& e)
 {
     char buffer[2048];

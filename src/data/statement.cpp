@@ -54,12 +54,11 @@ void Statement::prepare(TransactionState& tx)
         m_stmt = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         try {
-            Firebird::IMessageMetadata* in = m_stmt->getInputMetadata(&st);
-            m_in.assign(in);
-            in->release();
-            Firebird::IMessageMetadata* out = m_stmt->getOutputMetadata(&st);
-            m_out.assign(out);
-            out->release();
+            // The layouts keep references of their own.
+            const fb::Owned<Firebird::IMessageMetadata> in(m_stmt->getInputMetadata(&st));
+            m_in.assign(in.get());
+            const fb::Owned<Firebird::IMessageMetadata> out(m_stmt->getOutputMetadata(&st));
+            m_out.assign(out.get());
             m_hasCursor = (m_stmt->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
         } catch (...) {
             m_in.clear();
