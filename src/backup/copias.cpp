@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -40,9 +41,19 @@ QString CausaDeError(const std::error_code& ec)
     const QString causa = data::causeText(data::causeOfSystemError(ec.value()));
     if (!causa.isEmpty())
         return causa;
-    return QStringLiteral("error del sistema %1 (%2)")
-        .arg(ec.value())
-        .arg(QString::fromLocal8Bit(ec.message()));
+    switch (ec.value()) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("la carpeta de destino no existe o no es una carpeta");
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+        return QStringLiteral("en su lugar hay una carpeta u otro fichero");
+    case EBUSY:
+        return QStringLiteral("el fichero está en uso");
+    default:
+        return QStringLiteral("error del sistema número %1").arg(ec.value());
+    }
 }
 
 QStringList cabeceraComprobacion()

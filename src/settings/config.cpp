@@ -215,10 +215,11 @@ void TfConfig::FormShow()
     MostrarAutorun();
     if (error)
         platform::Application::reportException(error);
-    if (!motivoIlegible.isEmpty()) {
-        reloj.restore();
-        AvisarClaveIlegible(motivoIlegible);
-    }
+    // Told over the window once it is on screen.
+    if (!motivoIlegible.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, motivoIlegible] { AvisarClaveIlegible(motivoIlegible); },
+            Qt::QueuedConnection);
 }
 
 void TfConfig::AvisarClaveIlegible(const QString& motivo)

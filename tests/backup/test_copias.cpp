@@ -155,11 +155,11 @@ private slots:
 
         QCOMPARE(r.copia1Libre, copia1Libre);
         const QStringList texto = TextoRetenidos(r);
-        QCOMPARE(texto.size(), 1);
-        QVERIFY2(texto.front().startsWith(QStringLiteral("No se ha podido pasar ") +
-                                          en(raiz, retenida, "agenda.gbk") + QStringLiteral(" a ") +
-                                          en(raiz, retenida + 1, "agenda.gbk") + u':'),
-                 qPrintable(texto.front()));
+        QCOMPARE(texto, QStringList{QStringLiteral("No se ha podido pasar ") +
+                                    en(raiz, retenida, "agenda.gbk") + QStringLiteral(" a ") +
+                                    en(raiz, retenida + 1, "agenda.gbk") +
+                                    QStringLiteral(": la carpeta de destino no existe o no es "
+                                                   "una carpeta.")});
         if (!copia1Libre) {
             // Everything is back where it was.
             for (int n : llenas)

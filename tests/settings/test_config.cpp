@@ -316,7 +316,8 @@ private slots:
         {
             TfConfig f;
             Mostrar(f);
-            QCOMPARE(platform::shownMessages().size(), 1);
+            QTRY_COMPARE(platform::shownMessages().size(), 1);
+            QVERIFY(f.isVisible());
             const platform::ShownMessage& m = platform::shownMessages().first();
             QCOMPARE(m.caption, QStringLiteral("Aviso"));
             QCOMPARE(m.icon, platform::MsgIcon::Warning);
@@ -329,6 +330,7 @@ private slots:
         platform::clearScriptedMessages();
         TfConfig otra;
         Mostrar(otra);
+        QCoreApplication::processEvents(); // what the showing queued has run
         QVERIFY(platform::shownMessages().isEmpty());
         QTest::mouseClick(otra.BbSalir, Qt::LeftButton);
         ArreglarClave(Falta);
