@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +174,29 @@ private slots:
             QCOMPARE(leer(en(raiz, 2, "agenda.gbk")), QByteArray("copia1"));
             QCOMPARE(leer(en(raiz, 3, "agenda.gbk")), QByteArray("copia3"));
         }
+    }
+
+    // The same with a generation folder that is read-only, as a user would make it.
+    void rotacionConGeneracionDeSoloLectura()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions do not stop root");
+        const QString raiz = testsupport::tempDir();
+        ComprobarDirectoriosCopias(raiz);
+        for (int n : {1, 2})
+            escribir(en(raiz, n, "agenda.gbk"), "copia" + QByteArray::number(n));
+        QVERIFY(QFile::setPermissions(DirGeneracion(raiz, 2), QFile::ReadOwner | QFile::ExeOwner));
+        const ResultadoRotacion r = RotarGeneraciones(raiz, {"agenda.gbk"});
+        QFile::setPermissions(DirGeneracion(raiz, 2),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!r.copia1Libre);
+        QCOMPARE(
+            TextoRetenidos(r),
+            QStringList{QStringLiteral("No se ha podido pasar ") + en(raiz, 2, "agenda.gbk") +
+                        QStringLiteral(" a ") + en(raiz, 3, "agenda.gbk") +
+                        QStringLiteral(": no tiene permiso para escribir o leer el fichero.")});
+        QCOMPARE(leer(en(raiz, 1, "agenda.gbk")), QByteArray("copia1"));
+        QCOMPARE(leer(en(raiz, 2, "agenda.gbk")), QByteArray("copia2"));
     }
 
     void laMasAntiguaSeBorraSoloConLaRotacionEntera()
