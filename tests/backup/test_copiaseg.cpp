@@ -280,6 +280,23 @@ private slots:
         QVERIFY(!QFile::exists(En(1, "agenda.gbk.tmp")));
     }
 
+    // A program folder named outside ASCII, whatever the locale (this test runs under C).
+    void carpetaConAcento()
+    {
+        InicializarRutas(testsupport::tempDir() + "/más");
+        QVERIFY(QDir().mkpath(DirPrograma));
+        QVERIFY(CrearAgenda(RutaBd));
+        QVERIFY(AnadirContactos(RutaBd, 1, 2));
+        Tfcopiaseg f;
+        f.show();
+        f.BbGoClick();
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
+        const QString restaurada = testsupport::tempDir() + Sep + "gbak.db";
+        QVERIFY(GbakRestaura(En(1, "agenda.gbk"), restaurada));
+        QCOMPARE(Nombres(restaurada), QStringList({"Contacto 1", "Contacto 2"}));
+    }
+
     void sinDirectorioDelPrograma()
     {
         InicializarRutas(testsupport::tempDir() + "/no/existe");
