@@ -27,6 +27,20 @@ class TestPasosBd : public QObject {
         QCOMPARE(m.text, texto);
     }
 
+    // RutaBd built with the settings table only, then the given statements.
+    static void SoloConfig(const QStringList& mas = {})
+    {
+        data::Database db;
+        db.create(RutaBd, UsuarioAdmin(), PasswordAdmin());
+        data::Transaction t(db);
+        data::SqlStatement s(t);
+        for (const QString& sql : QStringList{SentenciasScript(LineasEsquemaBd()).first()} + mas) {
+            s.setSql(sql);
+            s.execute();
+            t.commit();
+        }
+    }
+
 private slots:
     void init()
     {
@@ -85,15 +99,7 @@ private slots:
     // A file of an earlier version, with the settings table only.
     void estructuraCambiada()
     {
-        {
-            data::Database db;
-            db.create(RutaBd, UsuarioAdmin(), PasswordAdmin());
-            data::Transaction t(db);
-            data::SqlStatement s(t);
-            s.setSql(SentenciasScript(LineasEsquemaBd()).first());
-            s.execute();
-            t.commit();
-        }
+        SoloConfig();
         QVERIFY(CrearModuloDatosAvisando());
         ActualizarEstructuraAvisando();
         QVERIFY(swReiniciar);
@@ -106,18 +112,7 @@ private slots:
     // The creation fails on the taken name: the error goes up, no box of this step.
     void vistaLlamadaAgenda()
     {
-        {
-            data::Database db;
-            db.create(RutaBd, UsuarioAdmin(), PasswordAdmin());
-            data::Transaction t(db);
-            data::SqlStatement s(t);
-            s.setSql(SentenciasScript(LineasEsquemaBd()).first());
-            s.execute();
-            t.commit();
-            s.setSql(QStringLiteral("create view AGENDA (ID) as select ID from CONFIG"));
-            s.execute();
-            t.commit();
-        }
+        SoloConfig({QStringLiteral("create view AGENDA (ID) as select ID from CONFIG")});
         QVERIFY(CrearModuloDatosAvisando());
         QVERIFY_THROWS_EXCEPTION(data::Error, ActualizarEstructuraAvisando());
         QVERIFY(!swReiniciar);
