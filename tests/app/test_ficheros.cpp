@@ -184,6 +184,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(QFileInfo(destino).path()));
     }
 
+    // A link named agenda.db that points into another, existing folder: the database is
+    // made neither there nor in place of the link.
+    void danglingLinkIntoAnotherFolder()
+    {
+        Programa p;
+        QVERIFY(p.valido());
+        const QString otra = testsupport::tempDir();
+        const QString destino = otra + QStringLiteral("/agenda.db");
+        QVERIFY(QFile::link(destino, p.rutaBd()));
+        const Programa::Resultado r = p.ejecutar();
+        QVERIFY(r.terminado);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.mensajes.size(), 1);
+        QCOMPARE(r.mensajes[0][QStringLiteral("text")].toString(),
+                 QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+        QVERIFY(QFileInfo(p.rutaBd()).isSymLink());
+        QCOMPARE(entradas(otra), QStringList());
+        QCOMPARE(entradas(p.carpeta()), (QStringList{"agenda", "agenda.db"}));
+    }
+
     // A folder name outside ASCII works whatever the locale, also one that is not installed.
     void folderNameWithAccentUnderAnyLocale_data()
     {
