@@ -114,9 +114,7 @@ OutputLayout::~OutputLayout()
 
 void OutputLayout::clear()
 {
-    if (m_meta)
-        m_meta->release();
-    m_meta = nullptr;
+    m_meta.reset();
     m_length = 0;
     m_columns.clear();
 }
@@ -127,7 +125,7 @@ void OutputLayout::assign(Firebird::IMessageMetadata* meta)
     if (!meta)
         return;
     meta->addRef();
-    m_meta = meta;
+    m_meta.reset(meta);
     fb::Status st;
     const unsigned n = meta->getCount(&st);
     m_length = meta->getMessageLength(&st);
@@ -274,11 +272,8 @@ InputMessage::~InputMessage()
 
 void InputMessage::clear()
 {
-    if (m_meta)
-        m_meta->release();
-    if (m_source)
-        m_source->release();
-    m_meta = m_source = nullptr;
+    m_meta.reset();
+    m_source.reset();
     m_prepared.clear();
     m_current.clear();
     m_offsets.clear();
@@ -292,7 +287,7 @@ void InputMessage::assign(Firebird::IMessageMetadata* prepared)
     if (!prepared)
         return;
     prepared->addRef();
-    m_source = prepared;
+    m_source.reset(prepared);
     fb::Status st;
     const unsigned n = prepared->getCount(&st);
     m_prepared.resize(n);
@@ -419,10 +414,7 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
                 b->setScale(&st, i, w.scale);
                 b->setCharSet(&st, i, w.charSet);
             }
-            Firebird::IMessageMetadata* m = b->getMetadata(&st);
-            if (m_meta)
-                m_meta->release();
-            m_meta = m;
+            m_meta.reset(b->getMetadata(&st));
             m_current = want;
             m_offsets.resize(n);
             m_nullOffsets.resize(n);
