@@ -1,5 +1,6 @@
 #include "app/arranque.h"
 
+#include "app/pasosbd.h"
 #include "app/splash.h"
 #include "common/funcion.h"
 #include "events/finsesion.h"
@@ -8,8 +9,6 @@
 #include "platform/endsignals.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
-#include "storage/actstru.h"
-#include "storage/crearbd.h"
 #include "storage/datamod.h"
 
 #include <QIcon>
@@ -85,7 +84,7 @@ int EjecutarAgenda(int argc, char* argv[])
         InicializarRutas();
         Fsplash->Repintar();
 
-        if (!CrearBaseDatos(Fsplash->LineasMemoGdb()))
+        if (!CrearBaseDatosAvisando(Fsplash->LineasMemoGdb()))
             return Terminar(finAntesDelMenu ? 0 : 1);
         Fsplash->Repintar();
         // The application's name, not its display name, which Qt would append to every
@@ -97,12 +96,12 @@ int EjecutarAgenda(int argc, char* argv[])
         QGuiApplication::setWindowIcon(QIcon::fromTheme(
             QStringLiteral("memorelia"), QIcon(QStringLiteral(":/imagenes/tray0.png"))));
 
-        dm = new Tdm;
+        const bool conectada = CrearModuloDatosAvisando();
         Fsplash->Repintar();
-        if (!dm->Ibdb.isConnected())
+        if (!conectada)
             return Terminar(finAntesDelMenu ? 0 : 1);
 
-        ActualizarEstructura();
+        ActualizarEstructuraAvisando();
         if (swReiniciar || finAntesDelMenu)
             return Terminar(0);
 
@@ -126,9 +125,9 @@ int EjecutarAgenda(int argc, char* argv[])
         // The main window's first showing runs as the message loop starts.
         QTimer::singleShot(0, fMenu, &TfMenu::FormShow);
         return Terminar(app.exec());
-    } catch (const std::exception& e) {
+    } catch (...) {
         // Outside the message loop: the general error report, then the end.
-        platform::Application::reportError(QString::fromUtf8(e.what()));
+        platform::Application::reportException(std::current_exception());
         return Terminar(1);
     }
 }

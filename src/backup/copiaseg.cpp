@@ -66,17 +66,19 @@ void Tfcopiaseg::HacerCopia()
     const QString b = CambiarExtension(FicheroBd, QStringLiteral(".gbk"));
     const QString l = CambiarExtension(FicheroBd, QStringLiteral(".log"));
     const QString copia1 = DirGeneracion(DirCopias, 1) + QDir::separator();
+    const QString copia = copia1 + b;
     // The service writes beside the newest backup; the generations move only once the new
     // backup is complete, so a failed run leaves every earlier one in place.
-    const QString temporal = copia1 + b + QStringLiteral(".tmp");
+    const QString temporal = copia + QStringLiteral(".tmp");
+    const QString frase = QStringLiteral("No se ha podido hacer la copia de seguridad.");
 
     QStringList salida;
     QString error;
     try {
         BorrarSiExiste(temporal);
-        servicio(RutaBd, temporal, [this, &salida](const QString& linea) {
-            salida << linea;
-            AnadirLineaServicio(linea);
+        servicio(RutaBd, temporal, [&](const QString& linea) {
+            salida << ConNombreReal(linea, temporal, copia);
+            AnadirLineaServicio(salida.back());
         });
         const QString incompleta = ErrorEnSalida(
             salida, FinCopia,
@@ -84,11 +86,25 @@ void Tfcopiaseg::HacerCopia()
                            "siguen en su sitio."));
         if (!incompleta.isEmpty())
             throw std::runtime_error(incompleta.toStdString());
-        RotarGeneraciones(DirCopias, {b, FicheroLogCopias, l});
-        SustituirFichero(temporal, copia1 + b);
-        GuardarLineas(copia1 + FicheroLogCopias, salida);
+        HacerPrivado(temporal);
+        const ResultadoRotacion rotacion = RotarGeneraciones(DirCopias, {b, FicheroLogCopias, l});
+        const QStringList retenidos = TextoRetenidos(rotacion);
+        if (!rotacion.copia1Libre) {
+            BorrarSiExiste(temporal);
+            error = QStringLiteral("No se ha guardado la copia de seguridad, para no perder la "
+                                   "anterior de %1: las copias no han podido pasar a la "
+                                   "generación siguiente.")
+                        .arg(DirGeneracion(DirCopias, 1)) +
+                    SaltoLinea + SaltoLinea + retenidos.join(SaltoLinea);
+        } else {
+            SustituirFichero(temporal, copia);
+            GuardarLineas(copia1 + FicheroLogCopias, salida);
+            // Nothing was lost, but an older backup stayed behind: say which.
+            AnadirLineas(retenidos);
+        }
     } catch (const std::exception& e) {
-        error = TextoExcepcion(e);
+        error = MensajeFallo(frase, CausaFallo(e, temporal), copia, RutaBd,
+                             ConNombreReal(TextoExcepcion(e), temporal, copia));
         BorrarSiExiste(temporal);
     }
 

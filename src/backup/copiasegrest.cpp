@@ -4,6 +4,7 @@
 #include "common/funcion.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
+#include "platform/usererror.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ void Tfcopiasegrest::BbGoClick()
     try {
         estabaConectada = conexion->Cerrar();
     } catch (const std::exception& e) {
-        error = TextoExcepcion(e);
+        error = platform::userText(e);
     }
 
     PonerEstado(QStringLiteral("Procesando ..."));
@@ -73,26 +74,31 @@ void Tfcopiasegrest::BbGoClick()
         try {
             BorrarSiExiste(temporal);
             QStringList salida;
-            servicio(copia, temporal, [this, &salida](const QString& linea) {
-                salida << linea;
-                AnadirLineaServicio(linea);
+            servicio(copia, temporal, [&](const QString& linea) {
+                salida << ConNombreReal(linea, temporal, destino);
+                AnadirLineaServicio(salida.back());
             });
             const QString incompleta = ErrorEnSalida(
                 salida, FinRestauracion,
                 QStringLiteral("La restauración no se ha completado; la base de datos no se ha "
                                "sustituido."));
+            // What the engine could not read back is a damaged backup.
             if (!incompleta.isEmpty())
-                throw std::runtime_error(incompleta.toStdString());
+                throw data::Error(incompleta, data::Cause::Damaged);
+            // Kept as a new database is: for its user only.
+            HacerPrivado(temporal);
             SustituirFichero(temporal, destino);
             swRestaurado = true;
         } catch (const std::exception& e) {
-            error = TextoExcepcion(e);
+            error = MensajeFallo(QStringLiteral("No se ha podido restaurar la copia de seguridad."),
+                                 CausaFallo(e, temporal), destino, copia,
+                                 ConNombreReal(TextoExcepcion(e), temporal, destino));
             BorrarSiExiste(temporal);
             if (estabaConectada) {
                 try {
                     conexion->Abrir();
                 } catch (const std::exception& e2) {
-                    error += SaltoLinea + TextoExcepcion(e2);
+                    error += SaltoLinea + platform::userText(e2);
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "controls/ezUpDown.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/usererror.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -86,7 +87,7 @@ template <typename F> void TfezEditor::guarded(F&& handler)
         handler();
     } catch (const std::exception& e) {
         platform::showMessage(this, QGuiApplication::applicationDisplayName(),
-                              QString::fromStdString(e.what()), platform::MsgIcon::Error);
+                              platform::userText(e), platform::MsgIcon::Error);
     }
 }
 

@@ -124,7 +124,7 @@ void AttachmentState::detach()
 Firebird::IAttachment* AttachmentState::require() const
 {
     if (!att)
-        throw Error(QStringLiteral("Database not connected"));
+        throw Error(QStringLiteral("Database not connected"), Cause::NotConnected);
     return att;
 }
 
@@ -149,16 +149,13 @@ namespace {
 std::vector<unsigned char> transactionParameters()
 {
     fb::Status st;
-    Firebird::IXpbBuilder* tpb =
-        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+    const fb::Owned<Firebird::IXpbBuilder> tpb = fb::newBuilder(st, Firebird::IXpbBuilder::TPB);
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
     tpb->insertTag(&st, isc_tpb_nowait);
     tpb->insertTag(&st, isc_tpb_write);
     const unsigned char* b = tpb->getBuffer(&st);
-    std::vector<unsigned char> bytes(b, b + tpb->getBufferLength(&st));
-    tpb->dispose();
-    return bytes;
+    return std::vector<unsigned char>(b, b + tpb->getBufferLength(&st));
 }
 } // namespace
 

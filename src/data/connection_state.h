@@ -2,33 +2,14 @@
 
 // Internal to the data layer: the shared state behind Database and Transaction, so the
 // objects that use them (statements, datasets) survive moves and see closings.
+#include "data/clients.h"
+
 #include <QString>
 #include <firebird/Interface.h>
 #include <memory>
 #include <vector>
 
 namespace data::detail {
-
-struct TransactionState;
-
-// Holds engine handles tied to the attachment (prepared statements); told to drop them
-// before the attachment goes away.
-class AttachmentClient {
-public:
-    virtual void attachmentClosing() = 0;
-
-protected:
-    ~AttachmentClient() = default;
-};
-
-// A dataset or cursor living in a transaction; told before a full commit or rollback.
-class TransactionClient {
-public:
-    virtual void transactionEnding() = 0;
-
-protected:
-    ~TransactionClient() = default;
-};
 
 struct AttachmentState {
     Firebird::IAttachment* att = nullptr;

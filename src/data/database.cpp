@@ -43,10 +43,10 @@ detail::AttachmentState& stateOf(const std::shared_ptr<detail::AttachmentState>&
     return *s;
 }
 
-Firebird::IXpbBuilder* loginParameters(fb::Status& st, const QString& user, const QString& password)
+fb::Owned<Firebird::IXpbBuilder> loginParameters(fb::Status& st, const QString& user,
+                                                 const QString& password)
 {
-    Firebird::IXpbBuilder* dpb =
-        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    fb::Owned<Firebird::IXpbBuilder> dpb = fb::newBuilder(st, Firebird::IXpbBuilder::DPB);
     dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
     return dpb;
@@ -64,18 +64,11 @@ void openWith(detail::AttachmentState& s, const QString& path, const QString& us
         throw Error(QStringLiteral("Database is already connected"));
     fb::guarded([&] {
         fb::Status st;
-        Firebird::IXpbBuilder* dpb = loginParameters(st, user, password);
-        Firebird::IAttachment* att = nullptr;
-        try {
-            addExtra(st, dpb);
-            att = open(st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st),
-                       dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        s.setAttached(att, path);
+        const fb::Owned<Firebird::IXpbBuilder> dpb = loginParameters(st, user, password);
+        addExtra(st, dpb.get());
+        s.setAttached(open(st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st),
+                           dpb->getBuffer(&st)),
+                      path);
     });
 }
 

@@ -454,19 +454,14 @@ bool DataSet::refresh()
     const int row = currentRow();
     std::vector<QVariant> values = rowValues(row);
     detail::Statement& s = statementFor(m_refresh, "refresh");
-    Firebird::IResultSet* rs = s.openCursor(*m_tx, paramsFor(s, values, values));
+    fb::Owned<Firebird::IResultSet> rs(s.openCursor(*m_tx, paramsFor(s, values, values)));
     const detail::OutputLayout& out = s.output();
     std::vector<char> msg(out.stride());
     const bool found = fb::guarded([&] {
         fb::Status st;
-        bool got = false;
-        try {
-            got = rs->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK;
-            rs->close(&st);
-        } catch (...) {
-            rs->release();
-            throw;
-        }
+        const bool got = rs->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK;
+        rs->close(&st);
+        rs.forget(); // close released it
         return got;
     });
     if (!found)

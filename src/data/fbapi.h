@@ -4,6 +4,7 @@
 #include "data/error.h"
 
 #include <firebird/Interface.h>
+#include <utility>
 
 namespace data::fb {
 
@@ -43,5 +44,44 @@ template <class T> void releaseQuietly(T*& p)
         p->release();
     p = nullptr;
 }
+
+// Owns one engine interface and gives it back at destruction: released when it is counted,
+// disposed when it is a builder. Move-only. After a call that frees the interface itself
+// (close, commit, detach, free), forget() it.
+template <class T> class Owned {
+public:
+    Owned() = default;
+    explicit Owned(T* p) noexcept : m_p(p) {}
+    ~Owned() { reset(); }
+    Owned(Owned&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    Owned& operator=(Owned&& other) noexcept
+    {
+        if (this != &other)
+            reset(std::exchange(other.m_p, nullptr));
+        return *this;
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+    T* get() const noexcept { return m_p; }
+    T* operator->() const noexcept { return m_p; }
+    explicit operator bool() const noexcept { return m_p != nullptr; }
+    T* forget() noexcept { return std::exchange(m_p, nullptr); }
+    void reset(T* p = nullptr) noexcept
+    {
+        if (m_p)
+            giveBack(m_p);
+        m_p = p;
+    }
+
+private:
+    static void giveBack(Firebird::IReferenceCounted* p) noexcept { p->release(); }
+    static void giveBack(Firebird::IDisposable* p) noexcept { p->dispose(); }
+
+    T* m_p = nullptr;
+};
+
+// A new parameter block builder: Firebird::IXpbBuilder::DPB, TPB, SPB_ATTACH, SPB_START.
+Owned<Firebird::IXpbBuilder> newBuilder(Status& st, unsigned kind);
 
 } // namespace data::fb

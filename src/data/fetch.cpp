@@ -29,15 +29,16 @@ void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, const PackedLay
 {
     rows.clear();
     std::vector<char> msg(out.stride());
+    fb::Owned<Firebird::IResultSet> cursor(rs);
     fb::guarded([&] {
         fb::Status st;
         try {
             const size_t most = packed.maxSize();
-            while (rs->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK)
+            while (cursor->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK)
                 rows.commit(packed.pack(msg.data(), rows.reserve(most)));
-            rs->close(&st); // releases on success
+            cursor->close(&st);
+            cursor.forget(); // close released it
         } catch (...) {
-            rs->release();
             rows.clear();
             throw;
         }

@@ -114,9 +114,7 @@ OutputLayout::~OutputLayout()
 
 void OutputLayout::clear()
 {
-    if (m_meta)
-        m_meta->release();
-    m_meta = nullptr;
+    m_meta.reset();
     m_length = 0;
     m_columns.clear();
 }
@@ -127,7 +125,7 @@ void OutputLayout::assign(Firebird::IMessageMetadata* meta)
     if (!meta)
         return;
     meta->addRef();
-    m_meta = meta;
+    m_meta.reset(meta);
     fb::Status st;
     const unsigned n = meta->getCount(&st);
     m_length = meta->getMessageLength(&st);
@@ -213,32 +211,28 @@ QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC
     ++g_blobReads;
     return fb::guarded([&] {
         fb::Status st;
-        Firebird::IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
+        fb::Owned<Firebird::IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
         QByteArray out;
-        try {
-            const unsigned char items[] = {isc_info_blob_total_length, isc_info_end};
-            unsigned char info[32] = {};
-            blob->getInfo(&st, sizeof items, items, sizeof info, info);
-            if (info[0] == isc_info_blob_total_length) {
-                const int len = info[1] | (info[2] << 8);
-                qint64 total = 0;
-                for (int k = len - 1; k >= 0; --k)
-                    total = (total << 8) | info[3 + k];
-                out.reserve(qsizetype(total));
-            }
-            char chunk[65535];
-            for (;;) {
-                unsigned got = 0;
-                const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
-                if (r == Firebird::IStatus::RESULT_NO_DATA)
-                    break;
-                out.append(chunk, got);
-            }
-            blob->close(&st);
-        } catch (...) {
-            blob->release();
-            throw;
+        const unsigned char items[] = {isc_info_blob_total_length, isc_info_end};
+        unsigned char info[32] = {};
+        blob->getInfo(&st, sizeof items, items, sizeof info, info);
+        if (info[0] == isc_info_blob_total_length) {
+            const int len = info[1] | (info[2] << 8);
+            qint64 total = 0;
+            for (int k = len - 1; k >= 0; --k)
+                total = (total << 8) | info[3 + k];
+            out.reserve(qsizetype(total));
         }
+        char chunk[65535];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == Firebird::IStatus::RESULT_NO_DATA)
+                break;
+            out.append(chunk, got);
+        }
+        blob->close(&st);
+        blob.forget(); // close released it
         if (out.isNull())
             out = QByteArray("", 0); // an empty blob is a value, not NULL
         return out;
@@ -250,18 +244,14 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
     return fb::guarded([&] {
         fb::Status st;
         ISC_QUAD id{};
-        Firebird::IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
-        try {
-            constexpr qsizetype kSegment = 32768;
-            for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
-                const qsizetype n = std::min(kSegment, bytes.size() - pos);
-                blob->putSegment(&st, unsigned(n), bytes.constData() + pos);
-            }
-            blob->close(&st);
-        } catch (...) {
-            blob->release();
-            throw;
+        fb::Owned<Firebird::IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
+        constexpr qsizetype kSegment = 32768;
+        for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
+            const qsizetype n = std::min(kSegment, bytes.size() - pos);
+            blob->putSegment(&st, unsigned(n), bytes.constData() + pos);
         }
+        blob->close(&st);
+        blob.forget(); // close released it
         return id;
     });
 }
@@ -282,11 +272,8 @@ InputMessage::~InputMessage()
 
 void InputMessage::clear()
 {
-    if (m_meta)
-        m_meta->release();
-    if (m_source)
-        m_source->release();
-    m_meta = m_source = nullptr;
+    m_meta.reset();
+    m_source.reset();
     m_prepared.clear();
     m_current.clear();
     m_offsets.clear();
@@ -300,7 +287,7 @@ void InputMessage::assign(Firebird::IMessageMetadata* prepared)
     if (!prepared)
         return;
     prepared->addRef();
-    m_source = prepared;
+    m_source.reset(prepared);
     fb::Status st;
     const unsigned n = prepared->getCount(&st);
     m_prepared.resize(n);
@@ -418,25 +405,16 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
     fb::guarded([&] {
         fb::Status st;
         if (!m_meta || want != m_current) {
-            Firebird::IMetadataBuilder* b = m_source->getBuilder(&st);
-            try {
-                for (unsigned i = 0; i < n; ++i) {
-                    const Slot& w = want[i];
-                    b->setType(&st, i, w.type);
-                    b->setSubType(&st, i, w.subType);
-                    b->setLength(&st, i, w.length);
-                    b->setScale(&st, i, w.scale);
-                    b->setCharSet(&st, i, w.charSet);
-                }
-                Firebird::IMessageMetadata* m = b->getMetadata(&st);
-                b->release();
-                if (m_meta)
-                    m_meta->release();
-                m_meta = m;
-            } catch (...) {
-                b->release();
-                throw;
+            const fb::Owned<Firebird::IMetadataBuilder> b(m_source->getBuilder(&st));
+            for (unsigned i = 0; i < n; ++i) {
+                const Slot& w = want[i];
+                b->setType(&st, i, w.type);
+                b->setSubType(&st, i, w.subType);
+                b->setLength(&st, i, w.length);
+                b->setScale(&st, i, w.scale);
+                b->setCharSet(&st, i, w.charSet);
             }
+            m_meta.reset(b->getMetadata(&st));
             m_current = want;
             m_offsets.resize(n);
             m_nullOffsets.resize(n);

@@ -1,6 +1,7 @@
 #pragma once
 
 // Internal to the data layer: engine message buffers and their conversion to QVariant.
+#include "data/fbapi.h"
 #include "data/fields.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ public:
 
     void assign(Firebird::IMessageMetadata* meta); // adds its own reference
     void clear();
-    Firebird::IMessageMetadata* metadata() const { return m_meta; }
+    Firebird::IMessageMetadata* metadata() const { return m_meta.get(); }
     unsigned messageLength() const { return m_length; }
     unsigned stride() const { return (m_length + 7u) & ~7u; }
     int count() const { return int(m_columns.size()); }
@@ -56,7 +57,7 @@ public:
     static QVariant decodeFixed(const Column& c, const char* p);
 
 private:
-    Firebird::IMessageMetadata* m_meta = nullptr;
+    fb::Owned<Firebird::IMessageMetadata> m_meta;
     unsigned m_length = 0;
     std::vector<Column> m_columns;
 };
@@ -84,7 +85,7 @@ public:
     // One value per parameter position; blobs are created in tra.
     void bind(const std::vector<QVariant>& values, Firebird::IAttachment* att,
               Firebird::ITransaction* tra);
-    Firebird::IMessageMetadata* metadata() const { return m_meta; }
+    Firebird::IMessageMetadata* metadata() const { return m_meta.get(); }
     unsigned char* buffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
 
 private:
@@ -96,8 +97,8 @@ private:
         unsigned charSet = 0;
         bool operator==(const Slot&) const = default;
     };
-    Firebird::IMessageMetadata* m_source = nullptr;
-    Firebird::IMessageMetadata* m_meta = nullptr;
+    fb::Owned<Firebird::IMessageMetadata> m_source;
+    fb::Owned<Firebird::IMessageMetadata> m_meta;
     std::vector<Slot> m_prepared;
     std::vector<Slot> m_current;
     std::vector<unsigned> m_offsets, m_nullOffsets;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/connection_state.h"
+#include "data/clients.h"
 #include "data/rowsource.h"
 
 #include <QByteArray>

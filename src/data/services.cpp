@@ -15,50 +15,39 @@ void runService(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& 
 {
     fb::guarded([&] {
         fb::Status st;
-        Firebird::IXpbBuilder* attach =
-            fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
-        Firebird::IService* svc = nullptr;
-        try {
+        fb::Owned<Firebird::IService> svc;
+        {
+            const fb::Owned<Firebird::IXpbBuilder> attach =
+                fb::newBuilder(st, Firebird::IXpbBuilder::SPB_ATTACH);
             attach->insertString(&st, isc_spb_user_name, login.user.toUtf8().constData());
             attach->insertString(&st, isc_spb_password, login.password.toUtf8().constData());
-            svc = fb::provider()->attachServiceManager(
-                &st, "service_mgr", attach->getBufferLength(&st), attach->getBuffer(&st));
-        } catch (...) {
-            attach->dispose();
-            throw;
+            svc.reset(fb::provider()->attachServiceManager(
+                &st, "service_mgr", attach->getBufferLength(&st), attach->getBuffer(&st)));
         }
-        attach->dispose();
-
-        Firebird::IXpbBuilder* start =
-            fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
-        try {
-            fill(st, start);
+        {
+            const fb::Owned<Firebird::IXpbBuilder> start =
+                fb::newBuilder(st, Firebird::IXpbBuilder::SPB_START);
+            fill(st, start.get());
             svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
-            start->dispose();
-            start = nullptr;
-
-            const unsigned char items[] = {isc_info_svc_line};
-            std::vector<unsigned char> buffer(32000); // the engine counts it in 16 bits
-            for (;;) {
-                svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()),
-                           buffer.data());
-                const unsigned char* p = buffer.data();
-                if (*p != isc_info_svc_line)
-                    break;
-                const unsigned len = unsigned(p[1]) | (unsigned(p[2]) << 8);
-                if (len == 0)
-                    break; // end of output
-                if (output)
-                    output(QString::fromLocal8Bit(reinterpret_cast<const char*>(p + 3),
-                                                  qsizetype(len)));
-            }
-            svc->detach(&st); // releases on success
-        } catch (...) {
-            if (start)
-                start->dispose();
-            svc->release();
-            throw;
         }
+
+        const unsigned char items[] = {isc_info_svc_line};
+        std::vector<unsigned char> buffer(32000); // the engine counts it in 16 bits
+        for (;;) {
+            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()),
+                       buffer.data());
+            const unsigned char* p = buffer.data();
+            if (*p != isc_info_svc_line)
+                break;
+            const unsigned len = unsigned(p[1]) | (unsigned(p[2]) << 8);
+            if (len == 0)
+                break; // end of output
+            if (output)
+                output(
+                    QString::fromLocal8Bit(reinterpret_cast<const char*>(p + 3), qsizetype(len)));
+        }
+        svc->detach(&st);
+        svc.forget(); // detach released it
     });
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "data/connection_state.h"
+#include "data/clients.h"
 #include "data/fields.h"
 
 #include <QHash>
 #include <QVariant>
 #include <memory>
+
+namespace Firebird {
+class IResultSet;
+}
 
 namespace data {
 

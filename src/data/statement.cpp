@@ -26,10 +26,10 @@ void Statement::free()
     if (m_stmt) {
         try {
             fb::Status st;
-            m_stmt->free(&st); // releases on success
-            m_stmt = nullptr;
+            m_stmt->free(&st);
+            m_stmt.forget(); // free released it
         } catch (const Firebird::FbException&) {
-            fb::releaseQuietly(m_stmt);
+            m_stmt.reset();
         }
     }
     if (m_db) {
@@ -51,20 +51,19 @@ void Statement::prepare(TransactionState& tx)
     const QByteArray text = cp1252::encode(m_parsed.sql);
     fb::guarded([&] {
         fb::Status st;
-        m_stmt = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
-                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_stmt.reset(att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
+                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         try {
-            Firebird::IMessageMetadata* in = m_stmt->getInputMetadata(&st);
-            m_in.assign(in);
-            in->release();
-            Firebird::IMessageMetadata* out = m_stmt->getOutputMetadata(&st);
-            m_out.assign(out);
-            out->release();
+            // The layouts keep references of their own.
+            const fb::Owned<Firebird::IMessageMetadata> in(m_stmt->getInputMetadata(&st));
+            m_in.assign(in.get());
+            const fb::Owned<Firebird::IMessageMetadata> out(m_stmt->getOutputMetadata(&st));
+            m_out.assign(out.get());
             m_hasCursor = (m_stmt->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
         } catch (...) {
             m_in.clear();
             m_out.clear();
-            fb::releaseQuietly(m_stmt);
+            m_stmt.reset();
             throw;
         }
     });

@@ -39,7 +39,7 @@ private:
 
     std::shared_ptr<AttachmentState> m_db;
     unsigned m_generation = 0;
-    Firebird::IStatement* m_stmt = nullptr;
+    fb::Owned<Firebird::IStatement> m_stmt;
     QString m_text;
     ParsedSql m_parsed;
     OutputLayout m_out;

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "platform/usererror.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -35,7 +36,7 @@ void Application::reportException(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
+        reportError(userText(e));
     } catch (...) {
         reportError(QStringLiteral("Error desconocido."));
     }

@@ -11,14 +11,18 @@ QString ProtegerClave(const QString& clara)
     return platform::protectSecret(clara);
 }
 
-QString LeerClave(const QString& guardada)
+ClaveLeida LeerClaveGuardada(const QString& guardada)
 {
     try {
-        return platform::unprotectSecret(guardada);
-    } catch (const platform::SecretError&) {
-        // Protected with a key that is gone: the password must be typed again.
-        return QString();
+        return {platform::unprotectSecret(guardada), QString(), QString()};
+    } catch (const platform::SecretError& e) {
+        return {QString(), guardada, QString::fromUtf8(e.what())};
     }
+}
+
+QString LeerClave(const QString& guardada)
+{
+    return LeerClaveGuardada(guardada).clara;
 }
 
 int AnchoColumnaClave()

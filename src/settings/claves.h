@@ -13,8 +13,17 @@ inline constexpr int LargoClave = 40;
 
 // The stored form of a password; empty text stays empty (stored as NULL).
 QString ProtegerClave(const QString& clara);
+// A password as read from its column. When the stored value cannot be turned back (its key
+// file is missing or readable by others, or the value is damaged) the clear text is empty,
+// ilegible keeps the stored value byte for byte and motivo says why, in Spanish.
+struct ClaveLeida {
+    QString clara;
+    QString ilegible;
+    QString motivo;
+};
+ClaveLeida LeerClaveGuardada(const QString& guardada);
 // The password in the clear; a value stored in the clear by an earlier version comes back
-// as it is, and one that no longer decrypts (its key is gone) as empty text.
+// as it is, and one that cannot be turned back as empty text.
 QString LeerClave(const QString& guardada);
 
 // Width a password column needs for the protected form of a LargoClave-character password.

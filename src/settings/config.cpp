@@ -193,6 +193,9 @@ void TfConfig::FormShow()
     PageControl1->setTabVisible(PageControl1->indexOf(TsSms), false);
     EdSmsUsu->setText(SmsUsuario);
     EdSmsPwd->setText(SmsPassword);
+    claveEmailIlegible.clear();
+    claveSmsIlegible.clear();
+    QString motivoIlegible;
     // A failed read still leaves the start-with-session state shown.
     std::exception_ptr error;
     try {
@@ -202,6 +205,9 @@ void TfConfig::FormShow()
             EdEmailUsuario->setText(fila->EmailUsuario);
             EdEmailPwd->setText(fila->EmailPwd);
             EdEmailPuerto->SetAsInteger(fila->EmailPuerto);
+            claveEmailIlegible = fila->EmailPwdIlegible;
+            claveSmsIlegible = fila->SmsPwdIlegible;
+            motivoIlegible = fila->MotivoIlegible;
         }
     } catch (...) {
         error = std::current_exception();
@@ -209,6 +215,29 @@ void TfConfig::FormShow()
     MostrarAutorun();
     if (error)
         platform::Application::reportException(error);
+    // Told over the window once it is on screen.
+    if (!motivoIlegible.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, motivoIlegible] { AvisarClaveIlegible(motivoIlegible); },
+            Qt::QueuedConnection);
+}
+
+void TfConfig::AvisarClaveIlegible(const QString& motivo)
+{
+    // Once per run: the password stays unreadable until its key is back, and the window
+    // keeps it as it is meanwhile.
+    static bool avisado = false;
+    if (avisado)
+        return;
+    avisado = true;
+    platform::showMessage(
+        this, QStringLiteral("Aviso"),
+        QStringLiteral("No se puede mostrar la contraseña guardada.") + SaltoLinea + motivo +
+            SaltoLinea + SaltoLinea +
+            QStringLiteral("Se conserva tal como está mientras no escriba otra. Para volver a "
+                           "verla, deje el fichero de clave en su sitio y legible solo por usted "
+                           "(permisos 600), y abra de nuevo esta ventana."),
+        platform::MsgIcon::Warning);
 }
 
 bool TfConfig::EstaAutorun()
@@ -265,6 +294,11 @@ void TfConfig::BbGuardarClick()
         datos.EmailPwd = EdEmailPwd->text();
         datos.SmsUsu = SmsUsuario;
         datos.SmsPwd = SmsPassword;
+        // What cannot be read is kept until the user types another password.
+        if (!EdEmailPwd->isModified())
+            datos.EmailPwdIlegible = claveEmailIlegible;
+        if (!EdSmsPwd->isModified())
+            datos.SmsPwdIlegible = claveSmsIlegible;
         GuardarConfig(datos);
     } catch (...) {
         error = std::current_exception();

@@ -54,4 +54,9 @@ private:
     void LbAltaClick();
 
     bool EstaAutorun();
+    void AvisarClaveIlegible(const QString& motivo);
+
+    // Stored passwords that could not be read, written back as they are unless retyped.
+    QString claveEmailIlegible;
+    QString claveSmsIlegible;
 };

@@ -14,6 +14,12 @@ QVariant Texto(const QString& t)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// The protected form of the password, or the stored value that could not be read.
+QVariant Clave(const QString& protegida, const QString& ilegible)
+{
+    return Texto(protegida.isEmpty() ? ilegible : protegida);
+}
+
 // Statements prepared before a change of CONFIG's columns still describe the old widths.
 void PrepararDeNuevo(data::DataSet& ds)
 {
@@ -45,9 +51,14 @@ std::optional<DatosConfig> LeerConfig()
     d.EmailSmtp = ds.value(QStringLiteral("EMAILSMTP")).toString();
     d.EmailPuerto = ds.value(QStringLiteral("EMAILPUERTO")).toInt();
     d.EmailUsuario = ds.value(QStringLiteral("EMAILUSUARIO")).toString();
-    d.EmailPwd = LeerClave(ds.value(QStringLiteral("EMAILPWD")).toString());
+    const ClaveLeida email = LeerClaveGuardada(ds.value(QStringLiteral("EMAILPWD")).toString());
+    d.EmailPwd = email.clara;
+    d.EmailPwdIlegible = email.ilegible;
     d.SmsUsu = ds.value(QStringLiteral("SMSUSU")).toString();
-    d.SmsPwd = LeerClave(ds.value(QStringLiteral("SMSPWD")).toString());
+    const ClaveLeida sms = LeerClaveGuardada(ds.value(QStringLiteral("SMSPWD")).toString());
+    d.SmsPwd = sms.clara;
+    d.SmsPwdIlegible = sms.ilegible;
+    d.MotivoIlegible = email.motivo.isEmpty() ? sms.motivo : email.motivo;
     return d;
 }
 
@@ -70,8 +81,8 @@ void GuardarConfig(const DatosConfig& datos)
     ds.setValue(QStringLiteral("EMAILSMTP"), Texto(datos.EmailSmtp));
     ds.setValue(QStringLiteral("EMAILPUERTO"), datos.EmailPuerto);
     ds.setValue(QStringLiteral("EMAILUSUARIO"), Texto(datos.EmailUsuario));
-    ds.setValue(QStringLiteral("EMAILPWD"), Texto(emailPwd));
+    ds.setValue(QStringLiteral("EMAILPWD"), Clave(emailPwd, datos.EmailPwdIlegible));
     ds.setValue(QStringLiteral("SMSUSU"), Texto(datos.SmsUsu));
-    ds.setValue(QStringLiteral("SMSPWD"), Texto(smsPwd));
+    ds.setValue(QStringLiteral("SMSPWD"), Clave(smsPwd, datos.SmsPwdIlegible));
     ds.post();
 }

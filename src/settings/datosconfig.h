@@ -13,6 +13,11 @@ struct DatosConfig {
     QString EmailPwd;
     QString SmsUsu;
     QString SmsPwd;
+    // Stored passwords that cannot be turned back: written back as they are, unless empty.
+    QString EmailPwdIlegible;
+    QString SmsPwdIlegible;
+    // Why a stored password cannot be read (Spanish); empty when both could.
+    QString MotivoIlegible;
 };
 
 // Reads row 1 through dm->IbdConfig; the passwords are turned back from their protected form
@@ -20,5 +25,6 @@ struct DatosConfig {
 // row does not exist.
 std::optional<DatosConfig> LeerConfig();
 // Writes row 1 through dm->IbdConfig (appending it when missing) and posts it; the passwords
-// go in protected form. The post is not committed here.
+// go in protected form, an unreadable one kept as it was stored. The post is not committed
+// here.
 void GuardarConfig(const DatosConfig& datos);

@@ -4,7 +4,6 @@
 #include "data/sqlparams.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
-#include "platform/messagebox.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 
@@ -90,12 +89,6 @@ void ActualizarEstructura()
             swReiniciar = true;
         }
     } // a transaction still active here (nothing created) simply ends
-    if (swReiniciar) {
-        platform::showMessage(nullptr, QStringLiteral("Info"),
-                              QStringLiteral("Se han hecho cambios en la base de datos\r"
-                                             "que necesitan reiniciar el programa.\r\r"
-                                             "Pulse Ok y vuelva a entrar."),
-                              platform::MsgIcon::Information);
+    if (swReiniciar)
         QCoreApplication::quit();
-    }
 }

@@ -8,15 +8,37 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "platform/busycursor.h"
-#include "platform/messagebox.h"
 #include "storage/esquema.h"
 #include "storage/funcionbd.h"
 
 #include <QFile>
 
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Gives the new file its user-only mode and puts it in place under a name that must still be
+// free: a link of that name, even one pointing nowhere, is never followed nor replaced.
+bool Colocar(const QString& temporal, const QString& ruta)
+{
+    if (!QFile::setPermissions(temporal, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    const std::filesystem::path desde(QFile::encodeName(temporal).toStdString());
+    std::error_code ec;
+    std::filesystem::create_hard_link(desde, QFile::encodeName(ruta).toStdString(), ec);
+    if (ec)
+        return false;
+    std::filesystem::remove(desde, ec);
+    return true;
+}
+
+} // namespace
+
 bool CrearBaseDatos(const QStringList& lineasScript)
 {
     const QString ruta = DirPrograma + FicheroBd;
+    // A link to an existing database is the user's choice and is used.
     if (QFile::exists(ruta))
         return true;
 
@@ -44,19 +66,13 @@ bool CrearBaseDatos(const QStringList& lineasScript)
             fallo = true; // the error itself is not shown
         }
     } // statement, transaction and connection released here, in this order
-    if (!fallo && !QFile::rename(temporal, ruta))
+    if (!fallo && !Colocar(temporal, ruta))
         fallo = true;
     if (fallo && creado)
         QFile::remove(temporal); // holds nothing of the user's
     cursor.restore();
 
-    if (fallo) {
-        platform::showMessage(nullptr, QStringLiteral("¡ Atención !"),
-                              QStringLiteral("Ha ocurrido un error al crear la base de datos."),
-                              platform::MsgIcon::Error);
-        return false;
-    }
-    return true;
+    return !fallo;
 }
 
 bool CrearBaseDatos()

@@ -2,7 +2,6 @@
 
 #include "common/funcion.h"
 #include "data/error.h"
-#include "platform/messagebox.h"
 #include "platform/secretstore.h"
 #include "storage/funcionbd.h"
 
@@ -40,12 +39,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     try {
         Ibdb.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
     } catch (const data::Error&) {
-        platform::showMessage(
-            nullptr, QStringLiteral("¡ Atención !"),
-            QStringLiteral("No se ha podido conectar con la base de datos.") + SaltoLinea + RutaBd +
-                SaltoLinea + QStringLiteral("Pulse el boton Aceptar para terminar el programa."),
-            platform::MsgIcon::Warning);
-        return;
+        return; // the start-up tells the user and ends
     }
     try {
         Ibt.start();

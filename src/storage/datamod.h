@@ -10,8 +10,8 @@
 #include <QObject>
 
 // The data module: the program's one connection, its default transaction, the shared
-// datasets and the events table. Created once at start-up (connecting to RutaBd), destroyed
-// at the end (committing what is pending).
+// datasets and the events table. Created once at start-up (connecting to RutaBd; Ibdb stays
+// closed when that fails), destroyed at the end (committing what is pending).
 class Tdm : public QObject {
     Q_OBJECT
 public:

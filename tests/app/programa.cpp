@@ -44,14 +44,22 @@ QString carpetaPrivada(const passwd* duenio)
 }
 } // namespace
 
-Programa::Programa() : m_carpeta(testsupport::tempDir())
+Programa::Programa(const QString& nombreCarpeta)
+    : m_carpeta(nombreCarpeta.isEmpty() ? testsupport::tempDir()
+                                        : testsupport::tempDir() + u'/' + nombreCarpeta)
 {
+    QDir().mkpath(m_carpeta);
     const QString exe = qEnvironmentVariable("AGENDA_EXE");
     // A copy, not a link: the program folder is where the executable really is.
     m_valido = !exe.isEmpty() && QFile::copy(exe, m_carpeta + QStringLiteral("/agenda"));
     QFile::setPermissions(m_carpeta + QStringLiteral("/agenda"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                               QFile::ReadOther | QFile::ExeOther);
+}
+
+void Programa::ponerEntorno(const QString& nombre, const QString& valor)
+{
+    m_entorno.append({nombre, valor});
 }
 
 bool Programa::puedeQuitarPrivilegios(QString* motivo)
@@ -86,6 +94,8 @@ Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivileg
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), privada + QStringLiteral("/run"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), privada + QStringLiteral("/config"));
     env.insert(QStringLiteral("AGENDA_TEST_MESSAGES"), mensajes);
+    for (const auto& [nombre, valor] : m_entorno)
+        env.insert(nombre, valor);
     QString programa = m_carpeta + QStringLiteral("/agenda");
     QStringList argumentos = args;
     if (comoNobody) {

@@ -17,7 +17,11 @@ public:
         QList<QJsonObject> mensajes; // caption, text, icon, buttons of every box, in order
     };
 
-    Programa(); // copies AGENDA_EXE; check valido() with QVERIFY
+    // Copies AGENDA_EXE into a new folder (named nombreCarpeta when given); check valido()
+    // with QVERIFY.
+    explicit Programa(const QString& nombreCarpeta = QString());
+    // An environment variable for every later run.
+    void ponerEntorno(const QString& nombre, const QString& valor);
     bool valido() const { return m_valido; }
     QString carpeta() const { return m_carpeta; }
     QString rutaBd() const { return m_carpeta + QStringLiteral("/agenda.db"); }
@@ -36,6 +40,7 @@ private:
     Resultado ejecutar(const QStringList& args, bool sinPrivilegios, bool terminarAlEscuchar);
     QString m_carpeta;
     bool m_valido = false;
+    QList<QPair<QString, QString>> m_entorno;
 };
 
 // Whether the boxes of a run are exactly the empty-agenda "Info" box of a complete start.

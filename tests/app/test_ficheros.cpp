@@ -1,4 +1,6 @@
 #include "data/database.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
 #include "programa.h"
 #include "support/testsupport.h"
 
@@ -180,6 +182,75 @@ private slots:
         QCOMPARE(entradas(p.carpeta()),
                  enlaceRoto ? QStringList({"agenda", "agenda.db"}) : QStringList{"agenda"});
         QVERIFY(!QFileInfo::exists(QFileInfo(destino).path()));
+    }
+
+    // A link named agenda.db that points into another, existing folder: the database is
+    // made neither there nor in place of the link.
+    void danglingLinkIntoAnotherFolder()
+    {
+        Programa p;
+        QVERIFY(p.valido());
+        const QString otra = testsupport::tempDir();
+        const QString destino = otra + QStringLiteral("/agenda.db");
+        QVERIFY(QFile::link(destino, p.rutaBd()));
+        const Programa::Resultado r = p.ejecutar();
+        QVERIFY(r.terminado);
+        QCOMPARE(r.codigo, 1);
+        QCOMPARE(r.mensajes.size(), 1);
+        QCOMPARE(r.mensajes[0][QStringLiteral("text")].toString(),
+                 QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+        QVERIFY(QFileInfo(p.rutaBd()).isSymLink());
+        QCOMPARE(entradas(otra), QStringList());
+        QCOMPARE(entradas(p.carpeta()), (QStringList{"agenda", "agenda.db"}));
+    }
+
+    // A folder name outside ASCII works whatever the locale, also one that is not installed.
+    void folderNameWithAccentUnderAnyLocale_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << QStringLiteral("C");
+        QTest::newRow("a locale that is not installed") << QStringLiteral("xx_YY.UTF-8");
+    }
+    void folderNameWithAccentUnderAnyLocale()
+    {
+        QFETCH(QString, idioma);
+        Programa p(QStringLiteral("más"));
+        QVERIFY(p.valido());
+        for (const char* variable : {"LANG", "LC_ALL", "LC_CTYPE"})
+            p.ponerEntorno(QString::fromLatin1(variable), idioma);
+        for (int vez = 0; vez < 2; ++vez) { // the first start creates, the second attaches
+            const Programa::Resultado r = p.arrancarYTerminar();
+            QVERIFY(r.terminado);
+            QVERIFY(soloAvisoAgendaVacia(r.mensajes));
+            QVERIFY(QFileInfo(p.rutaBd()).isFile());
+        }
+    }
+
+    // A database of another program, holding a contacts table but not the settings table:
+    // the user reads a Spanish sentence, then the engine's text.
+    void foreignDatabase()
+    {
+        Programa p;
+        QVERIFY(p.valido());
+        {
+            data::Database db;
+            db.create(p.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
+            data::Transaction t(db);
+            data::SqlStatement s(t);
+            s.setSql(QStringLiteral("create table AGENDA (ID integer not null primary key)"));
+            s.execute();
+            t.commit();
+        }
+        const Programa::Resultado r = p.ejecutar();
+        QVERIFY(r.terminado);
+        QCOMPARE(r.mensajes.size(), 1);
+        const QString texto = r.mensajes[0][QStringLiteral("text")].toString();
+        QCOMPARE(r.mensajes[0][QStringLiteral("icon")].toString(), QStringLiteral("error"));
+        QVERIFY2(texto.startsWith(QStringLiteral("La base de datos no tiene las tablas que el "
+                                                 "programa necesita")),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Detalle: ")) && texto.contains("CONFIG"),
+                 qPrintable(texto));
     }
 };
 

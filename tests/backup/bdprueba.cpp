@@ -16,6 +16,11 @@ bool EjecutarUnaVez(const QString& programa, const QStringList& argumentos, QStr
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // The engine's tools read file names in the locale's character set: give them UTF-8,
+    // whatever locale the test runs under.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(entorno);
     p.start(programa, argumentos);
     if (!p.waitForStarted())
         return false;
@@ -139,7 +144,8 @@ bool GbakCopia(const QString& bd, const QString& copia)
 
 bool GbakRestaura(const QString& copia, const QString& bd)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-rep")};
+    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"),
+                        QStringLiteral("-rep")};
     args << Credenciales() << copia << bd;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);

@@ -103,6 +103,16 @@ private slots:
         QCOMPARE(Leer(En(1, "Copias.log")), (salida.join("\r\n") + "\r\n").toLocal8Bit());
 
         QCOMPARE(Generaciones().keys(), QStringList({"Copia1/Copias.log", "Copia1/agenda.gbk"}));
+        // Every contact is in there: for the user's eyes only.
+        for (int n = 1; n <= 5; ++n)
+            QCOMPARE(QFileInfo(DirGeneracion(QuitarDelimitador(DirPrograma), n)).permissions() &
+                         0x7077,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* fichero : {"agenda.gbk", "Copias.log"})
+            QCOMPARE(QFileInfo(En(1, fichero)).permissions() & 0x7077,
+                     QFile::ReadOwner | QFile::WriteOwner);
+        for (const QString& linea : salida)
+            QVERIFY2(!linea.contains(QStringLiteral(".tmp")), qPrintable(linea));
 
         // What the program wrote is a backup the engine's own tool restores.
         const QString restaurada = testsupport::tempDir() + Sep + "gbak.db";
@@ -218,7 +228,17 @@ private slots:
 
         QCOMPARE(platform::shownMessages().size(), 1);
         QCOMPARE(platform::shownMessages().front().icon, platform::MsgIcon::Error);
-        QVERIFY(!platform::shownMessages().front().text.trimmed().isEmpty());
+        // Spanish first, naming the file the user knows; the engine's text follows.
+        const QString texto = platform::shownMessages().front().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("No se ha podido hacer la copia de seguridad. ")),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(como == "bd" ? RutaBd : En(1, "agenda.gbk")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral(".tmp")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Detalle: ")), qPrintable(texto));
+        if (como == "bd")
+            QVERIFY2(texto.contains(QStringLiteral("dañado")), qPrintable(texto));
+        if (como == "permiso")
+            QVERIFY2(texto.contains(QStringLiteral("No tiene permiso")), qPrintable(texto));
         QVERIFY(f.TextoEstado() != QStringLiteral("Terminado"));
         QVERIFY(f.BbGo->isEnabled());
         QVERIFY(f.BbSalir->isEnabled());
@@ -227,6 +247,54 @@ private slots:
         QCOMPARE(Generaciones(), antes);
         if (como == "permiso")
             QFile::setPermissions(copia1, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Copia2's backup cannot move on (Copia3 is no folder), so Copia1's has nowhere to go:
+    // the new backup must not take its place.
+    void rotacionImposibleConservaLaCopiaAnterior()
+    {
+        Tfcopiaseg f;
+        f.show();
+        for (int i = 0; i < 2; ++i)
+            f.BbGoClick();
+        const QString copia3 = DirGeneracion(QuitarDelimitador(DirPrograma), 3);
+        QVERIFY(QDir(copia3).removeRecursively());
+        QFile(copia3).open(QIODevice::WriteOnly);
+        QVERIFY(AnadirContactos(RutaBd, 50, 1));
+        const QMap<QString, QByteArray> antes = Generaciones();
+        platform::clearScriptedMessages();
+
+        f.BbGoClick();
+
+        QCOMPARE(Generaciones(), antes);
+        QVERIFY(f.TextoEstado() != QStringLiteral("Terminado"));
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const QString texto = platform::shownMessages().front().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("No se ha guardado la copia de seguridad, para no "
+                                                 "perder la anterior de ") +
+                                  DirGeneracion(QuitarDelimitador(DirPrograma), 1)),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("No se ha podido pasar ") + En(2, "agenda.gbk") +
+                                QStringLiteral(" a ") + copia3 + Sep + "agenda.gbk"),
+                 qPrintable(texto));
+        QVERIFY(!QFile::exists(En(1, "agenda.gbk.tmp")));
+    }
+
+    // A program folder named outside ASCII, whatever the locale (this test runs under C).
+    void carpetaConAcento()
+    {
+        InicializarRutas(testsupport::tempDir() + "/más");
+        QVERIFY(QDir().mkpath(DirPrograma));
+        QVERIFY(CrearAgenda(RutaBd));
+        QVERIFY(AnadirContactos(RutaBd, 1, 2));
+        Tfcopiaseg f;
+        f.show();
+        f.BbGoClick();
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
+        const QString restaurada = testsupport::tempDir() + Sep + "gbak.db";
+        QVERIFY(GbakRestaura(En(1, "agenda.gbk"), restaurada));
+        QCOMPARE(Nombres(restaurada), QStringList({"Contacto 1", "Contacto 2"}));
     }
 
     void sinDirectorioDelPrograma()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -144,6 +145,10 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(f.LineasMemo().size() > 5);
         QVERIFY(!QFile::exists(RutaBd + ".tmp"));
+        for (const QString& linea : f.LineasMemo())
+            QVERIFY2(!linea.contains(".tmp"), qPrintable(linea));
+        // Kept as a new database is: for its user only.
+        QCOMPARE(QFileInfo(RutaBd).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         QCOMPARE(platform::shownMessages().size(), 1);
@@ -195,7 +200,14 @@ private slots:
 
         QCOMPARE(platform::shownMessages().size(), 1);
         QCOMPARE(platform::shownMessages().front().icon, platform::MsgIcon::Error);
-        QVERIFY(!platform::shownMessages().front().text.trimmed().isEmpty());
+        // Spanish first, naming the damaged backup; the engine's lines follow as detail.
+        const QString texto = platform::shownMessages().front().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("No se ha podido restaurar la copia de seguridad. "
+                                                 "El fichero ") +
+                                  gbk + QStringLiteral(" está dañado")),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Detalle: ")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral(".tmp")), qPrintable(texto));
         QVERIFY(!w.Restaurado());
         QVERIFY(w.TextoEstado() != QStringLiteral("Terminado"));
         QVERIFY(w.BbGo->isEnabled() && w.BbSalir->isEnabled());

@@ -35,6 +35,27 @@ const QStringList Columnas = {QStringLiteral("EMAILORIGEN"), QStringLiteral("EMA
 
 using Fila = QHash<QString, QVariant>;
 
+// The key is taken away or opened to other users; putting it back makes the stored
+// passwords readable again.
+enum Clave { Falta, LegiblePorOtros };
+void EstropearClave(Clave c)
+{
+    const QString clave = platform::secretKeyFile();
+    if (c == Falta)
+        QVERIFY(QFile::rename(clave, clave + QStringLiteral(".aparte")));
+    else
+        QVERIFY(QFile::setPermissions(clave, QFile::permissions(clave) | QFile::ReadOther));
+}
+void ArreglarClave(Clave c)
+{
+    const QString clave = platform::secretKeyFile();
+    if (c == Falta) {
+        QFile::remove(clave); // one made meanwhile, for a password typed anew
+        QVERIFY(QFile::rename(clave + QStringLiteral(".aparte"), clave));
+    } else
+        QVERIFY(QFile::setPermissions(clave, QFile::ReadOwner | QFile::WriteOwner));
+}
+
 } // namespace
 
 class TestConfig : public QObject {
@@ -283,6 +304,94 @@ private slots:
         QCOMPARE(LeerClave(fila[QStringLiteral("EMAILPWD")].toString()),
                  QStringLiteral("vieja smtp"));
         QCOMPARE(LeerClave(fila[QStringLiteral("SMSPWD")].toString()), QStringLiteral("vieja sms"));
+    }
+
+    // Runs before clavesIlegiblesSeConservan, which opens the window again in this run.
+    void clavesIlegiblesSeAvisanUnaVez()
+    {
+        EscribirFila({{QStringLiteral("EMAILPWD"), ProtegerClave(QStringLiteral("uno"))},
+                      {QStringLiteral("SMSPWD"), ProtegerClave(QStringLiteral("dos"))}});
+        EstropearClave(Falta);
+        CargarConfig();
+        {
+            TfConfig f;
+            Mostrar(f);
+            QTRY_COMPARE(platform::shownMessages().size(), 1);
+            QVERIFY(f.isVisible());
+            const platform::ShownMessage& m = platform::shownMessages().first();
+            QCOMPARE(m.caption, QStringLiteral("Aviso"));
+            QCOMPARE(m.icon, platform::MsgIcon::Warning);
+            QVERIFY(
+                m.text.startsWith(QStringLiteral("No se puede mostrar la contraseña guardada.")));
+            QVERIFY2(m.text.contains(platform::secretKeyFile()), qPrintable(m.text));
+            QVERIFY(m.text.contains(QStringLiteral("permisos 600")));
+            QTest::mouseClick(f.BbSalir, Qt::LeftButton);
+        }
+        platform::clearScriptedMessages();
+        TfConfig otra;
+        Mostrar(otra);
+        QCoreApplication::processEvents(); // what the showing queued has run
+        QVERIFY(platform::shownMessages().isEmpty());
+        QTest::mouseClick(otra.BbSalir, Qt::LeftButton);
+        ArreglarClave(Falta);
+    }
+
+    void clavesIlegiblesSeConservan_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("key file missing") << int(Falta);
+        QTest::newRow("key file readable by others") << int(LegiblePorOtros);
+    }
+    void clavesIlegiblesSeConservan()
+    {
+        QFETCH(int, caso);
+        const Clave clave = Clave(caso);
+        EscribirFila({{QStringLiteral("EMAILORIGEN"), QStringLiteral("a@b.es")},
+                      {QStringLiteral("EMAILPWD"), ProtegerClave(QStringLiteral("uno"))},
+                      {QStringLiteral("SMSPWD"), ProtegerClave(QStringLiteral("dos"))}});
+        Fila antes = LeerFila();
+        EstropearClave(clave);
+        CargarConfig();
+        QCOMPARE(SmsPassword, QString());
+        {
+            TfConfig f;
+            Mostrar(f);
+            QCOMPARE(f.EdEmailPwd->text(), QString());
+            QCOMPARE(f.EdSmsPwd->text(), QString());
+            QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        }
+        QVERIFY(platform::shownMessages().isEmpty() ||
+                platform::shownMessages().first().icon != platform::MsgIcon::Error);
+        Fila despues = LeerFila();
+        QCOMPARE(despues[QStringLiteral("EMAILPWD")].toString().toUtf8(),
+                 antes[QStringLiteral("EMAILPWD")].toString().toUtf8());
+        QCOMPARE(despues[QStringLiteral("SMSPWD")].toString().toUtf8(),
+                 antes[QStringLiteral("SMSPWD")].toString().toUtf8());
+        despues.remove(QStringLiteral("EMAILPUERTO")); // a NULL port becomes 0
+        antes.remove(QStringLiteral("EMAILPUERTO"));
+        QCOMPARE(despues, antes);
+
+        // A password typed anew replaces the unreadable one; the other stays.
+        ArreglarClave(clave);
+        EstropearClave(clave);
+        {
+            TfConfig f;
+            Mostrar(f);
+            f.EdSmsPwd->setFocus();
+            QTest::keyClicks(f.EdSmsPwd, QStringLiteral("nueva"));
+            if (clave == LegiblePorOtros)
+                ArreglarClave(clave); // protecting needs a private key
+            QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        }
+        if (clave == Falta)
+            ArreglarClave(clave);
+        despues = LeerFila();
+        QCOMPARE(despues[QStringLiteral("EMAILPWD")], antes[QStringLiteral("EMAILPWD")]);
+        QCOMPARE(LeerClave(despues[QStringLiteral("EMAILPWD")].toString()), QStringLiteral("uno"));
+        QVERIFY(platform::isProtected(despues[QStringLiteral("SMSPWD")].toString()));
+        if (clave == LegiblePorOtros)
+            QCOMPARE(LeerClave(despues[QStringLiteral("SMSPWD")].toString()),
+                     QStringLiteral("nueva"));
     }
 
     // The window closes all the same; the error reaches the application's error report.

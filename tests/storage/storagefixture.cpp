@@ -4,7 +4,6 @@
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
-#include "platform/messagebox.h"
 #include "platform/secretstore.h"
 #include "support/testsupport.h"
 
@@ -12,15 +11,10 @@ StorageFixture::StorageFixture()
 {
     folder = testsupport::tempDir();
     InicializarRutas(folder);
-    platform::clearScriptedMessages();
-    platform::setNonInteractive(true);
     platform::setSecretKeyFile(folder + QStringLiteral("/secret.key"));
 }
 
-StorageFixture::~StorageFixture()
-{
-    platform::clearScriptedMessages();
-}
+StorageFixture::~StorageFixture() = default;
 
 void StorageFixture::attach(data::Database& db)
 {

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// A temporary program folder for one test: paths point there, message boxes are recorded
-// instead of shown, and the secret key lives there too.
+// A temporary program folder for one test: paths point there, and the secret key lives there
+// too.
 struct StorageFixture {
     QString folder;
     StorageFixture();

@@ -1,6 +1,5 @@
 #include "common/funcion.h"
 #include "data/error.h"
-#include "platform/messagebox.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
@@ -66,14 +65,6 @@ private slots:
         start();
         ActualizarEstructura();
         QVERIFY(swReiniciar);
-        QCOMPARE(platform::shownMessages().size(), 1);
-        const platform::ShownMessage m = platform::shownMessages().first();
-        QCOMPARE(m.caption, QStringLiteral("Info"));
-        QCOMPARE(m.icon, platform::MsgIcon::Information);
-        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
-        QCOMPARE(m.text, QStringLiteral("Se han hecho cambios en la base de datos\rque necesitan "
-                                        "reiniciar el programa.\r\rPulse Ok y vuelva a entrar."));
-        QVERIFY(!m.text.contains(u'\n'));
         stop();
 
         data::Database db;
@@ -90,11 +81,9 @@ private slots:
         db.detach();
 
         // The next start finds the table and goes on.
-        platform::clearScriptedMessages();
         start();
         ActualizarEstructura();
         QVERIFY(!swReiniciar);
-        QVERIFY(platform::shownMessages().isEmpty());
     }
 
     void aNewFileIsNotChanged()
@@ -103,7 +92,6 @@ private slots:
         start();
         ActualizarEstructura();
         QVERIFY(!swReiniciar);
-        QVERIFY(platform::shownMessages().isEmpty());
         stop();
         data::Database db;
         StorageFixture::attach(db);
@@ -138,10 +126,9 @@ private slots:
         createConfigOnly({QStringLiteral("create view AGENDA (ID) as select ID from CONFIG")});
         start();
         QVERIFY(!ExisteTabla(QStringLiteral("AGENDA")));
-        // The creation then fails on the taken name: the error goes up, nothing is shown.
+        // The creation then fails on the taken name: the error goes up.
         QVERIFY_THROWS_EXCEPTION(data::Error, ActualizarEstructura());
         QVERIFY(!swReiniciar);
-        QVERIFY(platform::shownMessages().isEmpty());
     }
 };
 

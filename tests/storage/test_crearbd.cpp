@@ -1,10 +1,10 @@
 #include "common/funcion.h"
-#include "platform/messagebox.h"
 #include "storage/crearbd.h"
 #include "storage/esquema.h"
 #include "storagefixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 // The schema script and the building of a new database file from it.
@@ -81,7 +81,6 @@ private slots:
         QVERIFY(!QFile::exists(RutaBd));
         QVERIFY(CrearBaseDatos());
         QVERIFY(QFile::exists(RutaBd));
-        QVERIFY(platform::shownMessages().isEmpty());
         data::Database db;
         StorageFixture::attach(db);
         QCOMPARE(StorageFixture::pageSize(db), 4096);
@@ -102,6 +101,36 @@ private slots:
         QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
     }
 
+    // The new file is made in the program folder itself, for its user only; a link of that
+    // name that points nowhere is neither followed nor replaced.
+    void newFileIsPrivateAndNeverFollowsALink_data()
+    {
+        QTest::addColumn<bool>("danglingLink");
+        QTest::newRow("plain start") << false;
+        QTest::newRow("agenda.db links to a missing file") << true;
+    }
+    void newFileIsPrivateAndNeverFollowsALink()
+    {
+        QFETCH(bool, danglingLink);
+        StorageFixture fx;
+        const QString elsewhere = fx.folder + QStringLiteral("/elsewhere.db");
+        if (danglingLink)
+            QVERIFY(QFile::link(elsewhere, RutaBd));
+        QCOMPARE(CrearBaseDatos(), !danglingLink);
+        QVERIFY(!QFile::exists(elsewhere));
+        QVERIFY(!QFile::exists(RutaBd + QStringLiteral(".nuevo")));
+        const QFileInfo made(RutaBd);
+        if (danglingLink) {
+            QVERIFY(made.isSymLink());
+            return;
+        }
+        QVERIFY(made.isFile());
+        QCOMPARE(made.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
+    }
+
     void existingFileIsLeftAlone()
     {
         StorageFixture fx;
@@ -112,7 +141,6 @@ private slots:
         QVERIFY(CrearBaseDatos());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("not a database"));
-        QVERIFY(platform::shownMessages().isEmpty());
     }
 
     void failures_data()
@@ -132,13 +160,7 @@ private slots:
             script[19] = QStringLiteral("  \"POBLACION\"\tNOT A TYPE,"); // second statement
         QVERIFY(!CrearBaseDatos(script));
         QVERIFY(!QFile::exists(RutaBd)); // nothing half-built stays behind
-        QCOMPARE(platform::shownMessages().size(), 1);
-        const platform::ShownMessage m = platform::shownMessages().first();
-        QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
-        QCOMPARE(m.text, QStringLiteral("Ha ocurrido un error al crear la base de datos."));
-        QCOMPARE(m.icon, platform::MsgIcon::Error);
-        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
-        if (!badFolder) { // the next start builds it whole
+        if (!badFolder) {                // the next start builds it whole
             QVERIFY(CrearBaseDatos());
             data::Database db;
             StorageFixture::attach(db);

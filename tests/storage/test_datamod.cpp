@@ -2,7 +2,6 @@
 #include "data/error.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
-#include "platform/messagebox.h"
 #include "platform/secretstore.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
@@ -45,7 +44,6 @@ private slots:
         start();
         QVERIFY(dm->Ibdb.isConnected());
         QVERIFY(dm->Ibt.isActive());
-        QVERIFY(platform::shownMessages().isEmpty());
         QVERIFY(dm->Cds.isActive());
         QCOMPARE(dm->Cds.indexName(), QStringLiteral("CdsIndexDias"));
         QStringList fields;
@@ -160,14 +158,6 @@ private slots:
         start();
         QVERIFY(!dm->Ibdb.isConnected());
         QVERIFY(!dm->Cds.isActive());
-        QCOMPARE(platform::shownMessages().size(), 1);
-        const platform::ShownMessage m = platform::shownMessages().first();
-        QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
-        QCOMPARE(m.icon, platform::MsgIcon::Warning);
-        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
-        QCOMPARE(m.text, QStringLiteral("No se ha podido conectar con la base de datos.\n\r") +
-                             fx->folder + QStringLiteral("/agenda.db\n\r") +
-                             QStringLiteral("Pulse el boton Aceptar para terminar el programa."));
     }
 };
 

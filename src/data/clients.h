@@ -1,0 +1,29 @@
+#pragma once
+
+// What the objects living on a connection (statements, datasets) are told about it; free of
+// the engine's headers, so the layer's public headers stay free of them too.
+namespace data::detail {
+
+struct AttachmentState;
+struct TransactionState;
+
+// Holds engine handles tied to the attachment (prepared statements); told to drop them
+// before the attachment goes away.
+class AttachmentClient {
+public:
+    virtual void attachmentClosing() = 0;
+
+protected:
+    ~AttachmentClient() = default;
+};
+
+// A dataset or cursor living in a transaction; told before a full commit or rollback.
+class TransactionClient {
+public:
+    virtual void transactionEnding() = 0;
+
+protected:
+    ~TransactionClient() = default;
+};
+
+} // namespace data::detail

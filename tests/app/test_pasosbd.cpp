@@ -1,0 +1,124 @@
+#include "app/pasosbd.h"
+#include "common/funcion.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+#include "platform/messagebox.h"
+#include "storage/datamod.h"
+#include "storage/esquema.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTest>
+
+// The messages the start-up shows for the storage steps, on real databases.
+class TestPasosBd : public QObject {
+    Q_OBJECT
+
+    // The one box shown, checked field by field.
+    static void unAviso(const QString& titulo, platform::MsgIcon icono, const QString& texto)
+    {
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const platform::ShownMessage m = platform::shownMessages().first();
+        QCOMPARE(m.caption, titulo);
+        QCOMPARE(m.icon, icono);
+        QCOMPARE(m.buttons, platform::MsgButtons::Ok);
+        QCOMPARE(m.text, texto);
+    }
+
+    // RutaBd built with the settings table only, then the given statements.
+    static void SoloConfig(const QStringList& mas = {})
+    {
+        data::Database db;
+        db.create(RutaBd, UsuarioAdmin(), PasswordAdmin());
+        data::Transaction t(db);
+        data::SqlStatement s(t);
+        for (const QString& sql : QStringList{SentenciasScript(LineasEsquemaBd()).first()} + mas) {
+            s.setSql(sql);
+            s.execute();
+            t.commit();
+        }
+    }
+
+private slots:
+    void init()
+    {
+        InicializarRutas(testsupport::tempDir());
+        platform::clearScriptedMessages();
+        platform::setNonInteractive(true);
+    }
+    void cleanup()
+    {
+        delete dm;
+        dm = nullptr;
+    }
+
+    void creacionFallida_data()
+    {
+        QTest::addColumn<bool>("carpetaMala");
+        QTest::newRow("a script statement fails") << false;
+        QTest::newRow("the file cannot be created") << true;
+    }
+    void creacionFallida()
+    {
+        QFETCH(bool, carpetaMala);
+        QStringList script = LineasEsquemaBd();
+        if (carpetaMala)
+            InicializarRutas(DirPrograma + QStringLiteral("no/existe"));
+        else
+            script[19] = QStringLiteral("  \"POBLACION\"\tNOT A TYPE,");
+        QVERIFY(!CrearBaseDatosAvisando(script));
+        unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Error,
+                QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+    }
+
+    void inicioNormalSinAvisos()
+    {
+        QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
+        QVERIFY(CrearModuloDatosAvisando());
+        ActualizarEstructuraAvisando();
+        QVERIFY(!swReiniciar);
+        QVERIFY(platform::shownMessages().isEmpty());
+    }
+
+    void sinConexion()
+    {
+        QFile f(RutaBd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
+        QVERIFY(!CrearModuloDatosAvisando());
+        QVERIFY(dm && !dm->Ibdb.isConnected());
+        unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
+                QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
+                    QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa."));
+    }
+
+    // A file of an earlier version, with the settings table only.
+    void estructuraCambiada()
+    {
+        SoloConfig();
+        QVERIFY(CrearModuloDatosAvisando());
+        ActualizarEstructuraAvisando();
+        QVERIFY(swReiniciar);
+        unAviso(QStringLiteral("Info"), platform::MsgIcon::Information,
+                QStringLiteral("Se han hecho cambios en la base de datos\rque necesitan "
+                               "reiniciar el programa.\r\rPulse Ok y vuelva a entrar."));
+        QVERIFY(!platform::shownMessages().first().text.contains(u'\n'));
+    }
+
+    // The creation fails on the taken name: the error goes up, no box of this step.
+    void vistaLlamadaAgenda()
+    {
+        SoloConfig({QStringLiteral("create view AGENDA (ID) as select ID from CONFIG")});
+        QVERIFY(CrearModuloDatosAvisando());
+        QVERIFY_THROWS_EXCEPTION(data::Error, ActualizarEstructuraAvisando());
+        QVERIFY(!swReiniciar);
+        QVERIFY(platform::shownMessages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPasosBd)
+#include "test_pasosbd.moc"
