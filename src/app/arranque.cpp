@@ -82,10 +82,7 @@ int EjecutarAgenda(int argc, char* argv[])
         // A SIGTERM or logout that came while the splash was painting has found nobody yet.
         if (finSesion.recibido())
             QTimer::singleShot(0, fMenu, &TfMenu::FinSesion);
-        QObject::connect(fMenu, &TfMenu::liberarSplash, [] {
-            Fsplash->deleteLater();
-            Fsplash = nullptr;
-        });
+        QObject::connect(fMenu, &TfMenu::liberarSplash, &LiberarSplash);
         QObject::connect(fMenu, &TfMenu::cerrada, &app, &QCoreApplication::quit);
         Fsplash->Repintar();
 

@@ -14,6 +14,7 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -24,12 +25,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "contacts/agenda1.h"
-#include "listings/listado.h"
-#include "settings/config.h"
-#include "settings/acercade.h"
 #include "backup/copiaseg.h"
 #include "backup/copiasegrest.h"
+#include "contacts/agenda1.h"
+#include "listings/listado.h"
+#include "settings/acercade.h"
+#include "settings/config.h"
 
 namespace {
 
@@ -320,12 +321,22 @@ void TfMenu::FormShow()
 void TfMenu::MostrarVentana(bool mostrar)
 {
     if (mostrar) {
+        // Hidden while minimised, it keeps that state until now: clearing it earlier would
+        // map the hidden window again on X11.
         if (isMinimized())
             showNormal();
         else
             show();
         raise();
         activateWindow();
+        // Window managers that minimise a dialog together with its owner leave the dialog
+        // minimised; it comes back with the main window.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+            if (modal->isMinimized())
+                modal->showNormal();
+            modal->raise();
+            modal->activateWindow();
+        }
     } else {
         hide();
     }
@@ -333,9 +344,10 @@ void TfMenu::MostrarVentana(bool mostrar)
 
 void TfMenu::AlMinimizar()
 {
-    MostrarVentana(false);
-    // Shown again, it comes back in its normal state.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // The window system may report one minimise twice, the second time late: only a window
+    // still shown minimised goes to the tray, never one brought back meanwhile.
+    if (isVisible() && isMinimized())
+        MostrarVentana(false);
 }
 
 void TfMenu::EscucharReactivacion(platform::SingleInstance& instancia)

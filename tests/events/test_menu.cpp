@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace menufixture;
 
@@ -117,6 +118,7 @@ private slots:
     void ayuda();
     void menuContextual();
     void bandejaYMinimizar();
+    void minimizarSinVolverAMostrar();
 };
 
 void TestMenu::disposicion()
@@ -577,6 +579,42 @@ void TestMenu::bandejaYMinimizar()
     QVERIFY(!menu->isVisible());
     // Reactivation shows it in its normal state.
     menu->RecibirReactivacion();
+    QVERIFY(menu->isVisible());
+    QVERIFY(!menu->isMinimized());
+}
+
+void TestMenu::minimizarSinVolverAMostrar()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QWindow* nativa = menu->windowHandle();
+    QVERIFY(nativa);
+    // Everything the event loop had to do before now has been done.
+    const auto vueltaDelBucle = [] {
+        bool hecho = false;
+        QTimer::singleShot(0, [&hecho] { hecho = true; });
+        QTRY_VERIFY(hecho);
+    };
+
+    // While it waits in the tray its native window stays minimised: taking it out of that
+    // state maps the hidden window again on X11, a dead frame on the desktop.
+    menu->showMinimized();
+    QTRY_VERIFY(!menu->isVisible());
+    vueltaDelBucle();
+    QVERIFY(!menu->isVisible());
+    QVERIFY(nativa->windowStates() & Qt::WindowMinimized);
+
+    // Brought back, it is shown in its normal state and painted.
+    emit menu->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(!menu->isMinimized());
+    QVERIFY(!(nativa->windowStates() & Qt::WindowMinimized));
+
+    // A minimise whose answer comes after the window was brought back leaves it shown.
+    menu->showMinimized();
+    menu->RecibirReactivacion();
+    vueltaDelBucle();
     QVERIFY(menu->isVisible());
     QVERIFY(!menu->isMinimized());
 }
