@@ -1,9 +1,12 @@
 #include "events/menu.h"
 
+#include "common/direcciones.h"
 #include "common/funcion.h"
+#include "controls/botonesbarra.h"
+#include "controls/rejillas.h"
+#include "controls/ventanas.h"
 #include "data/datasetmodel.h"
 #include "events/barras.h"
-#include "events/enlaces.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
 #include "platform/messagebox.h"
@@ -19,7 +22,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
@@ -42,13 +44,6 @@ const int AltoBarraEstado = 19;
 const int AltoFila = 17;
 const int IntervaloMinuto = 60000;
 const int IntervaloAnimacion = 1000;
-
-QFont Tahoma(int pixeles)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixeles);
-    return f;
-}
 
 QString PaginaAyuda()
 {
@@ -78,11 +73,8 @@ void TfMenu::FormCreate()
 {
     setObjectName(QStringLiteral("fMenu"));
     setWindowTitle(QStringLiteral("Memorelia"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    PrepararMarco(this, Marco::Minimizar, QSize(AnchoCliente, AltoCliente));
     setFont(Tahoma(11));
-    setFixedSize(AnchoCliente, AltoCliente);
     setAccessibleName(QStringLiteral("Memorelia"));
 
     m_stSalto = SaltoAvisoBandeja();
@@ -120,11 +112,6 @@ void TfMenu::FormCreate()
     Timer1->setInterval(IntervaloMinuto);
     connect(Timer1, &QTimer::timeout, this, &TfMenu::Timer1Timer);
     Timer1->start();
-
-    if (const QScreen* pantalla = screen()) {
-        const QRect zona = pantalla->availableGeometry();
-        move(zona.center() - QPoint(AnchoCliente / 2, AltoCliente / 2));
-    }
 }
 
 void TfMenu::CrearAcciones()
@@ -192,12 +179,12 @@ void TfMenu::CrearControles()
     };
     for (const auto& b : botones) {
         b.accion->setIconText(QString::fromUtf8(b.titulo));
-        auto* boton = new BotonAccion(b.accion, ActionToolBar1);
+        ActionToolBar1->addAction(b.accion);
+        QWidget* boton = ActionToolBar1->widgetForAction(b.accion);
         boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
         boton->setAccessibleName(b.accion->text());
-        boton->installEventFilter(this); // no hints
-        ActionToolBar1->addWidget(boton);
     }
+    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::PorDefecto);
     addToolBar(Qt::TopToolBarArea, ActionToolBar1);
 
     auto* centro = new QWidget(this);
@@ -216,23 +203,13 @@ void TfMenu::CrearControles()
     DBGrid1->setAccessibleName(QStringLiteral("Próximos eventos"));
     DBGrid1->setFrameShape(QFrame::NoFrame);
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setShowGrid(false);
-    DBGrid1->setWordWrap(false);
+    PrepararRejilla(DBGrid1);
     DBGrid1->setCornerButtonEnabled(false);
-    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setMinimumSectionSize(AltoFila);
     DBGrid1->verticalHeader()->setDefaultSectionSize(AltoFila);
     DBGrid1->horizontalHeader()->setFont(Tahoma(11));
     DBGrid1->horizontalHeader()->setFixedHeight(AltoFila + 1);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->horizontalHeader()->setStretchLastSection(false);
     DBGrid1->setItemDelegate(new DelegadoEventos(false, DBGrid1));
 
     // The data module's data source of the events table feeds the grid.
@@ -291,9 +268,8 @@ void TfMenu::CrearMenus()
 
 void TfMenu::FormShow()
 {
-    if (m_mostrado || m_swWindowsClosing)
+    if (m_swWindowsClosing || !m_primerFormShow())
         return;
-    m_mostrado = true;
 
     if (!m_conArgumentos)
         MostrarVentana(true);
@@ -556,11 +532,4 @@ void TfMenu::contextMenuEvent(QContextMenuEvent* event)
 {
     MenuContextual->popup(event->globalPos());
     event->accept();
-}
-
-bool TfMenu::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip)
-        return true; // the toolbar shows no hints
-    return QMainWindow::eventFilter(watched, event);
 }
