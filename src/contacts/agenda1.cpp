@@ -20,11 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyleOptionToolButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>

@@ -29,7 +29,6 @@
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>

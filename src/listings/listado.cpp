@@ -13,10 +13,8 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace {
 
