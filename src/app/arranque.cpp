@@ -112,10 +112,7 @@ int EjecutarAgenda(int argc, char* argv[])
         // A SIGTERM or logout that came while the splash was painting has found nobody yet.
         if (finSesion.recibido())
             QTimer::singleShot(0, fMenu, &TfMenu::FinSesion);
-        QObject::connect(fMenu, &TfMenu::liberarSplash, [] {
-            Fsplash->deleteLater();
-            Fsplash = nullptr;
-        });
+        QObject::connect(fMenu, &TfMenu::liberarSplash, &LiberarSplash);
         // exit, not quit: quit would ask every open window to close first.
         QObject::connect(fMenu, &TfMenu::cerrada, &app, [] { QCoreApplication::exit(0); });
         Fsplash->Repintar();

@@ -17,6 +17,12 @@
 
 TFsplash* Fsplash = nullptr;
 
+void LiberarSplash()
+{
+    delete Fsplash;
+    Fsplash = nullptr;
+}
+
 TFsplash::TFsplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)),
       MemoGdb(new QPlainTextEdit(this)), Panel1(new QLabel(this))

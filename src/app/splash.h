@@ -37,3 +37,7 @@ private:
 };
 
 extern TFsplash* Fsplash;
+
+// Takes the splash window off the screen and releases it now, not when the event loop
+// comes back: the main window's first message box would keep a deferred release waiting.
+void LiberarSplash();

@@ -1,17 +1,15 @@
 #include "backup/ventanacopias.h"
 
+#include "controls/ventanas.h"
 #include "data/error.h"
 #include "platform/application.h"
-#include "platform/fonts.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextBlock>
 
@@ -19,18 +17,6 @@ namespace {
 
 constexpr int AnchoCliente = 458;
 constexpr int AltoCliente = 391;
-
-QFont FuenteVentana()
-{
-    // The program registers the look-alike fonts at start; a window opened on its own (tests)
-    // does it here.
-    static const bool registrada = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")) ||
-                                   !platform::registerBundledFonts().isEmpty();
-    Q_UNUSED(registrada);
-    QFont fuente(QStringLiteral("MS Sans Serif"));
-    fuente.setPointSize(8);
-    return fuente;
-}
 
 // Our own small pictures for the two buttons: a green arrow to start, a door to leave.
 QIcon DibujoIniciar()
@@ -62,12 +48,13 @@ QIcon DibujoSalir()
 } // namespace
 
 VentanaCopias::VentanaCopias(QWidget* parent, const QString& titulo, int altoMemo)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      margenMemo(AltoCliente - altoMemo)
+    : QDialog(parent), margenMemo(AltoCliente - altoMemo)
 {
     setWindowTitle(titulo);
-    setFont(FuenteVentana());
+    PrepararMarco(this, Marco::MenuSistema, QSize(AnchoCliente, AltoCliente));
+    setFont(MsSansSerif(8));
+    AlMostrar(
+        this, [this] { FormShow(); }, Muestras::Todas);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -91,7 +78,6 @@ VentanaCopias::VentanaCopias(QWidget* parent, const QString& titulo, int altoMem
 
     setTabOrder(Memo1, BbGo);
     setTabOrder(BbGo, BbSalir);
-    resize(AnchoCliente, AltoCliente);
 }
 
 QStringList VentanaCopias::LineasMemo() const
@@ -149,16 +135,6 @@ void VentanaCopias::TerminarTrabajo(platform::BusyCursor& cursor, const QString&
     }
     PonerEstado(QStringLiteral("Terminado"));
     QApplication::beep();
-}
-
-void VentanaCopias::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (QScreen* s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    FormShow();
 }
 
 void VentanaCopias::resizeEvent(QResizeEvent* event)

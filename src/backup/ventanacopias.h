@@ -41,7 +41,6 @@ protected:
 
     virtual void FormShow() = 0;
 
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

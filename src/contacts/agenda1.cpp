@@ -4,6 +4,9 @@
 #include "contacts/agenda2.h"
 #include "contacts/columnaorden.h"
 #include "contacts/listacontactos.h"
+#include "controls/botonesbarra.h"
+#include "controls/rejillas.h"
+#include "controls/ventanas.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/busycursor.h"
@@ -17,11 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyleOptionToolButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,7 +32,6 @@ namespace {
 
 constexpr int kAnchoCliente = 673;
 constexpr int kAltoCliente = 429;
-const QColor kAmarilloClaro(255, 255, 185);
 
 const QString kInsert = QStringLiteral(
     "insert into AGENDA\n"
@@ -84,78 +82,16 @@ const QString kRefresh = QStringLiteral("Select \n"
                                         "where\n"
                                         "  ID = :ID");
 
-QFont Fuente(const QString& familia, int puntos)
-{
-    QFont f(familia);
-    f.setPointSize(puntos);
-    return f;
-}
-
-// Cells with a line under each row and none between columns.
-class TDelegadoFilas : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
-
-// Toolbar buttons with the 32 x 32 picture on top and the caption right under it, within the
-// bar's 44 pixels.
-class TEstiloBarra : public QProxyStyle {
-public:
-    static constexpr int kAltoBoton = 44;
-
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override
-    {
-        if (type == CT_ToolButton)
-            if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-                const int texto =
-                    tb->fontMetrics.horizontalAdvance(QString(tb->text).remove(QLatin1Char('&')));
-                return {std::max(texto, tb->iconSize.width()) + 10, kAltoBoton};
-            }
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(option);
-        if (element != CE_ToolButtonLabel || !tb) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        const bool enabled = tb->state & State_Enabled;
-        const QRect r = tb->rect;
-        const QPixmap picture = tb->icon.pixmap(tb->iconSize, painter->device()->devicePixelRatio(),
-                                                enabled ? QIcon::Normal : QIcon::Disabled);
-        const int x = r.left() + (r.width() - tb->iconSize.width()) / 2;
-        painter->drawPixmap(QRect(QPoint(x, r.top()), tb->iconSize), picture);
-        const QRect texto(r.left(), r.top() + tb->iconSize.height() - 2, r.width(),
-                          r.height() - tb->iconSize.height() + 2);
-        drawItemText(painter, texto, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
-                     tb->palette, enabled, tb->text, QPalette::ButtonText);
-    }
-};
-
 } // namespace
 
 TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
 {
     fAgenda1 = this;
     setWindowTitle(QStringLiteral("Agenda"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFont(Fuente(QStringLiteral("MS Sans Serif"), 8));
-    setFixedSize(kAnchoCliente, kAltoCliente);
+    PrepararMarco(this, Marco::Cerrar, QSize(kAnchoCliente, kAltoCliente));
+    setFont(MsSansSerif(8));
+    AlMostrar(
+        this, [this] { FormShow(); }, Muestras::Primera);
 
     // The contact rows.
     IbdCli = new data::DataSet(dm->Ibt, this);
@@ -197,7 +133,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     ActionToolBar1->setContentsMargins(0, 0, 0, 0);
     ActionToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
     ActionToolBar1->layout()->setSpacing(0);
-    ActionToolBar1->setFont(Fuente(QStringLiteral("Tahoma"), 8));
+    ActionToolBar1->setFont(Tahoma(11));
     const auto accion = [this](const QString& caption, const QString& item, int imagen,
                                void (TfAgenda1::*handler)()) {
         auto* a = new QAction(QIcon(Imagen32(imagen)), caption, this);
@@ -217,14 +153,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                       &TfAgenda1::acBorrarExecute);
     acSalir = accion(QStringLiteral("Salir"), QStringLiteral("&Salir"), Indice32::Salir,
                      &TfAgenda1::acSalirExecute);
-    auto* estilo = new TEstiloBarra;
-    estilo->setParent(ActionToolBar1);
-    for (QAction* a : ActionToolBar1->actions())
-        if (QWidget* b = ActionToolBar1->widgetForAction(a)) {
-            b->setStyle(estilo);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->installEventFilter(this); // no tooltips on the toolbar
-        }
+    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::XP);
     layout->addWidget(ActionToolBar1);
 
     // Grid.
@@ -238,31 +167,18 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     DsCli->setHeader(QStringLiteral("MOVIL"), QStringLiteral("Móvil"));
     DsCli->setHeader(QStringLiteral("CALCFNACI"), QStringLiteral("F.Naci."));
     DsCli->setHeader(QStringLiteral("CALCSANTO"), QStringLiteral("Onomástica"));
-    // Odd record numbers (the first, third, ... row) on light yellow; the selection paints
-    // over it.
-    DsCli->setRole(QString(), Qt::BackgroundRole, [](int row) -> QVariant {
-        return row % 2 == 0 ? QVariant(QBrush(kAmarilloClaro)) : QVariant();
-    });
+    // Odd record numbers on light yellow; the selection paints over it.
+    DsCli->setRole(QString(), Qt::BackgroundRole, &FondoFila);
     DBGrid1->setModel(DsCli);
-    DBGrid1->setItemDelegate(new TDelegadoFilas(DBGrid1));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setShowGrid(false);
-    DBGrid1->setWordWrap(false);
+    PrepararRejilla(DBGrid1);
+    DBGrid1->setItemDelegate(new DelegadoFilas(DBGrid1));
     DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    DBGrid1->verticalHeader()->hide();
     const QFontMetrics fm(font());
     DBGrid1->verticalHeader()->setDefaultSectionSize(fm.height() + 4);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* titulos = DBGrid1->horizontalHeader();
     titulos->setSectionsClickable(true);
-    titulos->setHighlightSections(false);
     titulos->setSortIndicatorShown(false);
-    titulos->setSectionResizeMode(QHeaderView::Interactive);
     titulos->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    titulos->setStretchLastSection(false);
     DBGrid1->setColumnWidth(0, 281);
     DBGrid1->setColumnWidth(1, 108);
     DBGrid1->setColumnWidth(2, 103);
@@ -326,17 +242,6 @@ TfAgenda1::~TfAgenda1()
         fAgenda1 = nullptr;
 }
 
-void TfAgenda1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
-    FormShow();
-}
-
 void TfAgenda1::FormShow()
 {
     AbrirDataSet(IbdCli, QStringLiteral("select * from agenda order by nombre"));
@@ -369,9 +274,6 @@ void TfAgenda1::FormClose()
 
 bool TfAgenda1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip && watched != this && qobject_cast<QWidget*>(watched) &&
-        static_cast<QWidget*>(watched)->parentWidget() == ActionToolBar1)
-        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this && isVisible()) {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -514,8 +416,8 @@ void TfAgenda1::acEditarExecute()
 {
     if (!IbdCli->isActive() || IbdCli->isEmpty())
         return;
-    if (!AbrirEditor(
-            QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(), false))
+    if (!AbrirEditor(QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(),
+                     false))
         return;
     CargarLista(IdActual());
 }

@@ -51,7 +51,6 @@ public:
     QString campoOrden() const { return CampoOrden; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
@@ -79,7 +78,6 @@ private:
     int IdActual() const;
 
     QString CampoOrden;
-    bool shown_ = false;
     bool closed_ = false;
     bool syncing_ = false;
 };

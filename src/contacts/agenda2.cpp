@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "controls/ezDBRichEdit.h"
+#include "controls/ventanas.h"
 #include "data/cp1252.h"
 #include "data/dataset.h"
 #include "data/fieldlink.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -73,13 +73,11 @@ bool TDtpFecha::focusNextPrevChild(bool next)
 TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Agenda"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    QFont fuente(QStringLiteral("MS Sans Serif"));
-    fuente.setPointSize(8);
+    PrepararMarco(this, Marco::Cerrar, QSize(kAnchoCliente, kAltoCliente));
+    const QFont fuente = MsSansSerif(8);
     setFont(fuente);
-    setFixedSize(kAnchoCliente, kAltoCliente);
+    AlMostrar(
+        this, [this] { FormShow(); }, Muestras::Primera);
 
     Pc1 = new QTabWidget(this);
     Pc1->setObjectName(QStringLiteral("Pc1"));
@@ -218,17 +216,6 @@ void TfAgenda2::AsegurarEdicion()
 {
     if (!editando())
         ds()->edit();
-}
-
-void TfAgenda2::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
-    FormShow();
 }
 
 void TfAgenda2::FormShow()

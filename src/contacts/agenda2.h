@@ -83,7 +83,6 @@ public:
     QPushButton* BbSalir;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +102,4 @@ private:
     data::DataSet* ds() const;
     bool editando() const;
     void AsegurarEdicion();
-
-    bool shown_ = false;
 };

@@ -3,6 +3,7 @@
 #include "controls/ezColorBox.h"
 #include "controls/ezEditorIcons.h"
 #include "controls/ezUpDown.h"
+#include "controls/ventanas.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
@@ -29,7 +30,6 @@
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -50,13 +50,6 @@ class EditorError : public std::runtime_error {
 public:
     explicit EditorError(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
-
-QFont windowFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    return f;
-}
 
 bool isBulletList(const QTextList* list)
 {
@@ -96,16 +89,13 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("fezEditor"));
     setWindowTitle(QStringLiteral("Editor"));
     setAccessibleName(QStringLiteral("Editor"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(windowFont());
+    setFont(MsSansSerif(8));
     ToolbarImages = ezEditorImages();
 
     Editor = new QTextEdit(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Documento"));
-    Editor->setFont(windowFont());
+    Editor->setFont(MsSansSerif(8));
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Editor->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -144,10 +134,9 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     guardShortcuts();
 
     // The client area, below the menu bar, is 792 x 446; the window sits mid-screen.
-    resize(792, 446 + MainMenu->sizeHint().height());
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    PrepararMarco(this, Marco::Maximizar, QSize(792, 446 + MainMenu->sizeHint().height()));
+    AlMostrar(
+        this, [this] { FormShow(); }, Muestras::Todas);
     Editor->setFocus();
 }
 
@@ -410,13 +399,6 @@ void TfezEditor::CargarRtf(const QByteArray& rtf)
 QByteArray TfezEditor::LeerRtf() const
 {
     return richtext::writeRtf(Editor->document());
-}
-
-void TfezEditor::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfezEditor::FormShow()

@@ -91,7 +91,6 @@ public slots:
     void edFontSizeChange();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void reject() override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,10 +1,7 @@
 #include "events/barras.h"
 
-#include <QAction>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 
 namespace {
 const QColor Sombra(128, 128, 128);
@@ -50,47 +47,6 @@ void BarraAcciones::paintEvent(QPaintEvent*)
     p.setPen(Luz);
     p.drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
     p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-}
-
-BotonAccion::BotonAccion(QAction* accion, QWidget* parent) : QToolButton(parent)
-{
-    setAutoRaise(true);
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setIconSize(QSize(32, 32));
-    setFocusPolicy(Qt::NoFocus);
-    setDefaultAction(accion);
-}
-
-QSize BotonAccion::sizeHint() const
-{
-    const int texto = fontMetrics().horizontalAdvance(QString(text()).remove(QLatin1Char('&')));
-    return QSize(qMax(iconSize().width(), texto) + 12, 44);
-}
-
-void BotonAccion::paintEvent(QPaintEvent*)
-{
-    QStylePainter p(this);
-    QStyleOptionToolButton opt;
-    initStyleOption(&opt);
-    // The raised or sunken panel when the pointer is over it or it is pressed.
-    if (opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken))
-        p.drawPrimitive(QStyle::PE_PanelButtonTool, opt);
-
-    const QRect r = rect();
-    const QIcon::Mode modo = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-    const QPixmap imagen = icon().pixmap(iconSize(), devicePixelRatio(), modo);
-    const int desplazamiento = (opt.state & QStyle::State_Sunken) ? 1 : 0;
-    p.drawPixmap(
-        QRect(QPoint((r.width() - iconSize().width()) / 2 + desplazamiento, desplazamiento),
-              iconSize()),
-        imagen);
-    // The caption starts on the picture's last row, which our pictures leave clear.
-    const QRect zonaTexto(r.left() + desplazamiento, iconSize().height() - 1 + desplazamiento,
-                          r.width(), r.height() - iconSize().height() + 1);
-    p.setFont(font());
-    const QPalette::ColorGroup grupo = isEnabled() ? QPalette::Active : QPalette::Disabled;
-    p.setPen(palette().color(grupo, QPalette::ButtonText));
-    p.drawText(zonaTexto, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());
 }
 
 BandaTitulo::BandaTitulo(const QString& texto, QWidget* parent) : QLabel(texto, parent)

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QToolBar>
-#include <QToolButton>
 
 // The plain pieces of the main window: its toolbar, its title band and its status bar.
 
@@ -11,20 +10,6 @@ class BarraAcciones : public QToolBar {
     Q_OBJECT
 public:
     explicit BarraAcciones(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// A toolbar button with its 32 x 32 picture and its caption tight below it, so both fit in
-// the toolbar's 44 pixels.
-class BotonAccion : public QToolButton {
-    Q_OBJECT
-public:
-    explicit BotonAccion(QAction* accion, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

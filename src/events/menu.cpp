@@ -1,9 +1,12 @@
 #include "events/menu.h"
 
+#include "common/direcciones.h"
 #include "common/funcion.h"
+#include "controls/botonesbarra.h"
+#include "controls/rejillas.h"
+#include "controls/ventanas.h"
 #include "data/datasetmodel.h"
 #include "events/barras.h"
-#include "events/enlaces.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
 #include "platform/messagebox.h"
@@ -14,11 +17,11 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
@@ -41,13 +44,6 @@ const int AltoBarraEstado = 19;
 const int AltoFila = 17;
 const int IntervaloMinuto = 60000;
 const int IntervaloAnimacion = 1000;
-
-QFont Tahoma(int pixeles)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixeles);
-    return f;
-}
 
 QString PaginaAyuda()
 {
@@ -77,11 +73,8 @@ void TfMenu::FormCreate()
 {
     setObjectName(QStringLiteral("fMenu"));
     setWindowTitle(QStringLiteral("Memorelia"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    PrepararMarco(this, Marco::Minimizar, QSize(AnchoCliente, AltoCliente));
     setFont(Tahoma(11));
-    setFixedSize(AnchoCliente, AltoCliente);
     setAccessibleName(QStringLiteral("Memorelia"));
 
     m_stSalto = SaltoAvisoBandeja();
@@ -119,11 +112,6 @@ void TfMenu::FormCreate()
     Timer1->setInterval(IntervaloMinuto);
     connect(Timer1, &QTimer::timeout, this, &TfMenu::Timer1Timer);
     Timer1->start();
-
-    if (const QScreen* pantalla = screen()) {
-        const QRect zona = pantalla->availableGeometry();
-        move(zona.center() - QPoint(AnchoCliente / 2, AltoCliente / 2));
-    }
 }
 
 void TfMenu::CrearAcciones()
@@ -191,12 +179,12 @@ void TfMenu::CrearControles()
     };
     for (const auto& b : botones) {
         b.accion->setIconText(QString::fromUtf8(b.titulo));
-        auto* boton = new BotonAccion(b.accion, ActionToolBar1);
+        ActionToolBar1->addAction(b.accion);
+        QWidget* boton = ActionToolBar1->widgetForAction(b.accion);
         boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
         boton->setAccessibleName(b.accion->text());
-        boton->installEventFilter(this); // no hints
-        ActionToolBar1->addWidget(boton);
     }
+    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::PorDefecto);
     addToolBar(Qt::TopToolBarArea, ActionToolBar1);
 
     auto* centro = new QWidget(this);
@@ -215,23 +203,13 @@ void TfMenu::CrearControles()
     DBGrid1->setAccessibleName(QStringLiteral("Próximos eventos"));
     DBGrid1->setFrameShape(QFrame::NoFrame);
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setShowGrid(false);
-    DBGrid1->setWordWrap(false);
+    PrepararRejilla(DBGrid1);
     DBGrid1->setCornerButtonEnabled(false);
-    DBGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setMinimumSectionSize(AltoFila);
     DBGrid1->verticalHeader()->setDefaultSectionSize(AltoFila);
     DBGrid1->horizontalHeader()->setFont(Tahoma(11));
     DBGrid1->horizontalHeader()->setFixedHeight(AltoFila + 1);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->horizontalHeader()->setStretchLastSection(false);
     DBGrid1->setItemDelegate(new DelegadoEventos(false, DBGrid1));
 
     // The data module's data source of the events table feeds the grid.
@@ -290,9 +268,8 @@ void TfMenu::CrearMenus()
 
 void TfMenu::FormShow()
 {
-    if (m_mostrado || m_swWindowsClosing)
+    if (m_swWindowsClosing || !m_primerFormShow())
         return;
-    m_mostrado = true;
 
     if (!m_conArgumentos)
         MostrarVentana(true);
@@ -320,12 +297,22 @@ void TfMenu::FormShow()
 void TfMenu::MostrarVentana(bool mostrar)
 {
     if (mostrar) {
+        // Hidden while minimised, it keeps that state until now: clearing it earlier would
+        // map the hidden window again on X11.
         if (isMinimized())
             showNormal();
         else
             show();
         raise();
         activateWindow();
+        // Window managers that minimise a dialog together with its owner leave the dialog
+        // minimised; it comes back with the main window.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+            if (modal->isMinimized())
+                modal->showNormal();
+            modal->raise();
+            modal->activateWindow();
+        }
     } else {
         hide();
     }
@@ -333,9 +320,10 @@ void TfMenu::MostrarVentana(bool mostrar)
 
 void TfMenu::AlMinimizar()
 {
-    MostrarVentana(false);
-    // Shown again, it comes back in its normal state.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // The window system may report one minimise twice, the second time late: only a window
+    // still shown minimised goes to the tray, never one brought back meanwhile.
+    if (isVisible() && isMinimized())
+        MostrarVentana(false);
 }
 
 void TfMenu::EscucharReactivacion(platform::SingleInstance& instancia)
@@ -559,11 +547,4 @@ void TfMenu::contextMenuEvent(QContextMenuEvent* event)
 {
     MenuContextual->popup(event->globalPos());
     event->accept();
-}
-
-bool TfMenu::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip)
-        return true; // the toolbar shows no hints
-    return QMainWindow::eventFilter(watched, event);
 }

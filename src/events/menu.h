@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ventanas.h"
 #include "events/eventos.h"
 
 #include <QDate>
@@ -85,7 +86,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -120,7 +120,7 @@ private:
     void CerrarBaseDatos();
 
     bool m_conArgumentos;
-    bool m_mostrado = false; // FormShow has run
+    PrimeraVez m_primerFormShow;
     bool m_swWindowsClosing = false;
     bool m_swFinPrograma = false;
     QString m_stSalto;

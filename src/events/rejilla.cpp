@@ -46,10 +46,7 @@ void ConfigurarModeloEventos(data::DataSetModel& modelo, const data::RowSource& 
     modelo.setRole({}, Qt::ForegroundRole, [tabla, fFecha](int fila) -> QVariant {
         return tabla->value(fila, fFecha).toDate() == Hoy() ? ColorEventoHoy : QColor(Qt::black);
     });
-    // Row 0 is the first row, an odd one.
-    modelo.setRole({}, Qt::BackgroundRole, [](int fila) -> QVariant {
-        return fila % 2 == 0 ? QVariant(ColorFilaImpar) : QVariant();
-    });
+    modelo.setRole({}, Qt::BackgroundRole, &FondoFila);
 }
 
 CabeceraEventos::CabeceraEventos(data::DataSetModel* modelo, QObject* parent)
@@ -70,12 +67,12 @@ QVariant CabeceraEventos::headerData(int section, Qt::Orientation orientation, i
 }
 
 DelegadoEventos::DelegadoEventos(bool pintarTipo, QObject* parent)
-    : QStyledItemDelegate(parent), m_pintarTipo(pintarTipo)
+    : DelegadoFilas(parent), m_pintarTipo(pintarTipo)
 {
 }
 
-void DelegadoEventos::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const
+void DelegadoEventos::pintarCelda(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
@@ -117,11 +114,5 @@ void DelegadoEventos::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
-    painter->restore();
-
-    painter->save();
-    painter->setPen(QColor(192, 192, 192));
-    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(),
-                      option.rect.bottom());
     painter->restore();
 }

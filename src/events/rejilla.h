@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QStyledItemDelegate>
+#include "controls/rejillas.h"
 
+#include <QColor>
 #include <QIdentityProxyModel>
 
 namespace data {
@@ -12,8 +12,6 @@ class RowSource;
 
 // The events grid: which fields it shows and how, and the painting of its cells.
 
-// Odd rows (first, third, ...) have this background, the selected one too.
-inline const QColor ColorFilaImpar(255, 255, 185);
 // Text of the rows whose event falls today.
 inline const QColor ColorEventoHoy(Qt::red);
 
@@ -37,16 +35,17 @@ private:
     data::DataSetModel* m_modelo;
 };
 
-// Paints every cell with the model's colours and no selection colour, and a line under each
-// row. With pintarTipo, the cell shows the event type's picture, stretched to a square of the
+// Paints every cell with the model's colours and no selection colour, over the row line.
+// With pintarTipo, the cell shows the event type's picture, stretched to a square of the
 // cell's height, and the model's word beside it.
-class DelegadoEventos : public QStyledItemDelegate {
+class DelegadoEventos : public DelegadoFilas {
     Q_OBJECT
 public:
     explicit DelegadoEventos(bool pintarTipo, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
+protected:
+    void pintarCelda(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) const override;
 
 private:
     bool m_pintarTipo;

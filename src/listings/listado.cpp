@@ -1,6 +1,7 @@
 #include "listings/listado.h"
 
 #include "common/funcion.h"
+#include "controls/ventanas.h"
 #include "data/memtable.h"
 #include "data/query.h"
 #include "listings/listadodatos.h"
@@ -13,23 +14,13 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace {
 
 constexpr int AnchoCliente = 446;
 constexpr int AltoCliente = 219;
-
-QFont Tahoma8()
-{
-    // 8 points at 96 dots per inch.
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    return f;
-}
 
 QPushButton* Boton(QWidget* parent, const QString& texto, int imagen, const QRect& r)
 {
@@ -46,10 +37,8 @@ QPushButton* Boton(QWidget* parent, const QString& texto, int imagen, const QRec
 TfListado::TfListado(QWidget* parent) : QDialog(parent), IbqAgenda(dm->IbqAgenda)
 {
     setWindowTitle(QStringLiteral("Listado"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(Tahoma8());
-    setFixedSize(AnchoCliente, AltoCliente);
+    PrepararMarco(this, Marco::Cerrar, QSize(AnchoCliente, AltoCliente));
+    setFont(Tahoma(11));
 
     Rg1 = new QGroupBox(QStringLiteral("Seleccione el tipo de listado"), this);
     Rg1->setGeometry(16, 16, 411, 105);
@@ -73,11 +62,6 @@ TfListado::TfListado(QWidget* parent) : QDialog(parent), IbqAgenda(dm->IbqAgenda
     connect(BbVer, &QPushButton::clicked, this, &TfListado::BbVerClick);
     connect(BbImp, &QPushButton::clicked, this, &TfListado::BbImpClick);
     connect(BbSalir, &QPushButton::clicked, this, &TfListado::BbSalirClick);
-
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect zona = pantalla->availableGeometry();
-        move(zona.center() - QPoint(AnchoCliente / 2, AltoCliente / 2));
-    }
 
     FormCreate();
 }

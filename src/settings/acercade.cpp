@@ -1,8 +1,9 @@
 #include "settings/acercade.h"
 
+#include "common/direcciones.h"
 #include "common/funcion.h"
+#include "controls/ventanas.h"
 #include "platform/messagebox.h"
-#include "settings/direcciones.h"
 #include "settings/informacion.h"
 #include "settings/ventana.h"
 #include "storage/imagenes/imagenes.h"
@@ -23,7 +24,8 @@ TfAcercade::TfAcercade(QWidget* parent) : QDialog(parent)
 {
     CargarImagenesAjustes();
     setWindowTitle(QStringLiteral("Acerca de Memorelia"));
-    PrepararVentanaFija(this, 498, 320);
+    PrepararMarco(this, Marco::Cerrar, QSize(498, 320));
+    setFont(Tahoma(11));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, 498, 320);
@@ -46,9 +48,7 @@ TfAcercade::TfAcercade(QWidget* parent) : QDialog(parent)
     LbVer = new QLabel(GroupBox1);
     LbVer->setGeometry(24, 208, 421, 14);
     LbVer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont fuenteVer(QStringLiteral("Tahoma"));
-    fuenteVer.setPixelSize(12);
-    LbVer->setFont(fuenteVer);
+    LbVer->setFont(Tahoma(12));
 
     Button1 = new QPushButton(QStringLiteral("Ok"), GroupBox1);
     Button1->setGeometry(199, 244, 75, 25);

@@ -2,15 +2,16 @@
 
 #include "platform/application.h"
 
+#include "common/direcciones.h"
 #include "common/funcion.h"
 #include "controls/ezEditNum.h"
+#include "controls/ventanas.h"
 #include "data/cp1252validator.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
-#include "settings/direcciones.h"
 #include "settings/ventana.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
@@ -89,7 +90,10 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
 {
     CargarImagenesAjustes();
     setWindowTitle(QStringLiteral("Configuración"));
-    PrepararVentanaFija(this, 599, 400);
+    PrepararMarco(this, Marco::Cerrar, QSize(599, 400));
+    setFont(Tahoma(11));
+    AlMostrar(
+        this, [this] { FormShow(); }, Muestras::Todas);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, 599, 400);
@@ -109,10 +113,7 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     LbAutorun = new QLabel(GroupBox1);
     LbAutorun->setGeometry(12, 28, 477, 21);
     LbAutorun->setAlignment(Qt::AlignCenter);
-    QFont fuenteEstado(QStringLiteral("Tahoma"));
-    fuenteEstado.setPixelSize(16);
-    fuenteEstado.setBold(true);
-    LbAutorun->setFont(fuenteEstado);
+    LbAutorun->setFont(Tahoma(16, true));
     BbAutorun = new QPushButton(TsAutorun);
     BbAutorun->setGeometry(145, 210, 301, 37);
     connect(BbAutorun, &QPushButton::clicked, this, &TfConfig::BbAutorunClick);
@@ -176,13 +177,6 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
                               this);
     BbSalir->setGeometry(416, 356, 165, 29);
     connect(BbSalir, &QPushButton::clicked, this, &TfConfig::BbSalirClick);
-}
-
-void TfConfig::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfConfig::FormShow()

@@ -3,10 +3,14 @@
 #include "storage/esquema.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 // The splash window: its picture, its size on a screen, its band and its script.
 class TestSplash : public QObject {
@@ -115,6 +119,36 @@ private slots:
         QCOMPARE(s.size(), QSize(190, 141));
         QCOMPARE(s.Image1->pixmap().size(), QSize(190, 141));
         QCOMPARE(s.Panel1->geometry(), QRect(0, 141 - 24, 190, 24));
+    }
+
+    // The main window releases the splash window and then may show its first message box,
+    // which runs an event loop of its own: the splash window is gone during that box.
+    void releasedBeforeTheFirstMessage()
+    {
+        Fsplash = new TFsplash;
+        Fsplash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fsplash));
+        QPointer<TFsplash> splash = Fsplash;
+
+        int shownDuringTheBox = -1;
+        QEventLoop mainLoop;
+        QTimer::singleShot(0, &mainLoop, [&] {
+            LiberarSplash();
+            QEventLoop box;
+            QTimer::singleShot(0, &box, [&] {
+                shownDuringTheBox = 0;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<TFsplash*>(w) && w->isVisible())
+                        ++shownDuringTheBox;
+                box.quit();
+            });
+            box.exec();
+            mainLoop.quit();
+        });
+        mainLoop.exec();
+        QCOMPARE(shownDuringTheBox, 0);
+        QVERIFY(splash.isNull());
+        QVERIFY(Fsplash == nullptr);
     }
 };
 

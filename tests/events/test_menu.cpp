@@ -1,8 +1,8 @@
 #include "menufixture.h"
 
+#include "common/direcciones.h"
 #include "common/funcion.h"
 #include "events/barras.h"
-#include "events/enlaces.h"
 #include "events/rejilla.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -10,6 +10,8 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace menufixture;
 
@@ -103,8 +106,10 @@ private slots:
     }
 
     void disposicion();
+    void leyendasDentroDeLaBarra();
     void columnas();
     void coloresDeFila();
+    void nombreLargoRecortado();
     void celdaTipo();
     void agendaVacia_data();
     void agendaVacia();
@@ -117,6 +122,8 @@ private slots:
     void ayuda();
     void menuContextual();
     void bandejaYMinimizar();
+    void minimizarSinVolverAMostrar();
+    void minimizarConVentanaModal();
 };
 
 void TestMenu::disposicion()
@@ -162,6 +169,30 @@ void TestMenu::disposicion()
     }
     // Windows that are not part of the program yet keep their commands off.
     QVERIFY(menu->acMenu_Salir->isEnabled());
+}
+
+void TestMenu::leyendasDentroDeLaBarra()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    const QImage barra = menu->ActionToolBar1->grab().toImage();
+    const int abajo = barra.height() - 1;
+    QList<QToolButton*> botones = menu->ActionToolBar1->findChildren<QToolButton*>(
+        QRegularExpression(QStringLiteral("^Boton_")));
+    QCOMPARE(botones.size(), 5);
+    for (QToolButton* b : botones) {
+        const QRect zona(b->x(), 0, b->width(), barra.height());
+        // The caption is drawn under the picture...
+        QVERIFY2(Contar(barra, QRect(zona.left(), 32, zona.width(), abajo - 33), EsOscuro) > 10,
+                 qPrintable(b->objectName()));
+        // ...and neither its descenders nor its access-key underline touch the lower edge:
+        // a shadow row, then a light one, unbroken under every button.
+        for (int x = zona.left(); x <= zona.right(); ++x) {
+            QCOMPARE(QColor(barra.pixel(x, abajo - 1)), QColor(128, 128, 128));
+            QCOMPARE(QColor(barra.pixel(x, abajo)), QColor(Qt::white));
+        }
+    }
 }
 
 void TestMenu::columnas()
@@ -241,6 +272,28 @@ void TestMenu::coloresDeFila()
             }
         }
     }
+}
+
+void TestMenu::nombreLargoRecortado()
+{
+    // A name as long as the column allows, wider than the grid's Nombre column.
+    const QString largo(50, QLatin1Char('W'));
+    FijarContactos({{largo, QDate(1980, 3, 10)}, {QStringLiteral("LUIS"), QDate(), 11, 3}});
+    auto menu = VentanaMostrada(true);
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QTableView* grid = menu->DBGrid1;
+    QTRY_COMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(Celda(*menu, 0, "NOMBRE"), largo);
+    const QImage img = grid->viewport()->grab().toImage();
+    const QRect celda = grid->visualRect(grid->model()->index(0, Columna(*menu, "NOMBRE")));
+
+    // Clipped, the letters run on to the cell's end; an ellipsis would leave only three dots
+    // on the baseline there. So the upper half of the text line holds ink near the end.
+    const int altoTexto = menu->DBGrid1->fontMetrics().ascent();
+    const int base = celda.center().y() + altoTexto / 2;
+    const QRect finalArriba(celda.right() - 10, base - altoTexto, 6, altoTexto / 2);
+    QVERIFY(Contar(img, finalArriba, EsRojo) > 0);
 }
 
 void TestMenu::celdaTipo()
@@ -577,6 +630,66 @@ void TestMenu::bandejaYMinimizar()
     QVERIFY(!menu->isVisible());
     // Reactivation shows it in its normal state.
     menu->RecibirReactivacion();
+    QVERIFY(menu->isVisible());
+    QVERIFY(!menu->isMinimized());
+}
+
+void TestMenu::minimizarConVentanaModal()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    // Some window managers minimise a modal window together with its owner.
+    QDialog modal(menu.get());
+    modal.setModal(true);
+    modal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modal, 15000));
+    QCOMPARE(QApplication::activeModalWidget(), &modal);
+    modal.showMinimized();
+    menu->showMinimized();
+    QTRY_VERIFY(!menu->isVisible());
+
+    // Brought back, the main window comes with its modal window in front, not minimised.
+    menu->RecibirReactivacion();
+    QVERIFY(menu->isVisible());
+    QVERIFY(!menu->isMinimized());
+    QVERIFY(modal.isVisible());
+    QVERIFY(!modal.isMinimized());
+    QVERIFY(QTest::qWaitForWindowExposed(&modal, 15000));
+}
+
+void TestMenu::minimizarSinVolverAMostrar()
+{
+    FijarContactos(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QWindow* nativa = menu->windowHandle();
+    QVERIFY(nativa);
+    // Everything the event loop had to do before now has been done.
+    const auto vueltaDelBucle = [] {
+        bool hecho = false;
+        QTimer::singleShot(0, [&hecho] { hecho = true; });
+        QTRY_VERIFY(hecho);
+    };
+
+    // While it waits in the tray its native window stays minimised: taking it out of that
+    // state maps the hidden window again on X11, a dead frame on the desktop.
+    menu->showMinimized();
+    QTRY_VERIFY(!menu->isVisible());
+    vueltaDelBucle();
+    QVERIFY(!menu->isVisible());
+    QVERIFY(nativa->windowStates() & Qt::WindowMinimized);
+
+    // Brought back, it is shown in its normal state and painted.
+    emit menu->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(!menu->isMinimized());
+    QVERIFY(!(nativa->windowStates() & Qt::WindowMinimized));
+
+    // A minimise whose answer comes after the window was brought back leaves it shown.
+    menu->showMinimized();
+    menu->RecibirReactivacion();
+    vueltaDelBucle();
     QVERIFY(menu->isVisible());
     QVERIFY(!menu->isMinimized());
 }

@@ -1,8 +1,8 @@
+#include "common/direcciones.h"
 #include "common/funcion.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "settings/acercade.h"
-#include "settings/direcciones.h"
 #include "settings/informacion.h"
 #include "support/testsupport.h"
 

@@ -1,3 +1,4 @@
+#include "common/direcciones.h"
 #include "common/funcion.h"
 #include "controls/ezEditNum.h"
 #include "data/sqlstatement.h"
@@ -10,7 +11,6 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/config.h"
-#include "settings/direcciones.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
