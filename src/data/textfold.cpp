@@ -1,0 +1,70 @@
+#include "data/textfold.h"
+
+#include <array>
+
+namespace data {
+
+namespace {
+
+// Below this every character is folded through a table; past it (no code page of ours goes
+// there) only the case changes.
+constexpr char16_t kTableEnd = 0x2200;
+
+QChar baseLetter(QChar c)
+{
+    while (c.decompositionTag() == QChar::Canonical) {
+        const QString d = c.decomposition();
+        if (d.isEmpty() || d.at(0) == c)
+            break;
+        c = d.at(0);
+    }
+    return c;
+}
+
+// 0 drops the character (a combining mark).
+const std::array<char16_t, kTableEnd>& foldTable()
+{
+    static const auto table = [] {
+        std::array<char16_t, kTableEnd> t{};
+        for (char16_t u = 0; u < kTableEnd; ++u) {
+            const QChar c(u);
+            t[u] = c.category() == QChar::Mark_NonSpacing ? 0 : baseLetter(c).toLower().unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString foldForSearch(QStringView text)
+{
+    const auto& table = foldTable();
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const start = d;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char16_t f = u < kTableEnd ? table[u] : QChar(u).toLower().unicode();
+        if (f)
+            *d++ = f;
+    }
+    out.truncate(d - start);
+    return out;
+}
+
+QChar spanishLetter(QChar c)
+{
+    if (c == u'ñ' || c == u'Ñ')
+        return QChar(u'Ñ');
+    return baseLetter(c).toUpper();
+}
+
+QString spanishOrder(const QString& column, int size)
+{
+    return QStringLiteral("cast(%1 as varchar(%2) character set iso8859_1) collate es_es")
+        .arg(column)
+        .arg(size);
+}
+
+} // namespace data
