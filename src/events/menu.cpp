@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "data/datasetmodel.h"
 #include "events/barras.h"
+#include "events/busquedaeventos.h"
 #include "events/enlaces.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
@@ -244,6 +245,7 @@ void TfMenu::CrearControles()
         DBGrid1->setColumnWidth(c, anchos[c]);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     capas->addWidget(DBGrid1, 1);
+    Busqueda = new TBusquedaEventos(DBGrid1, Panel1, &dm->DsCds);
 
     StatusBar1 = new BarraEstado(centro);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -409,7 +411,7 @@ void TfMenu::DBGrid1DblClick()
     if (dm->Cds.isEmpty())
         return;
     const QModelIndex actual = DBGrid1->currentIndex();
-    if (!actual.isValid() || !dm->Cds.moveTo(actual.row()))
+    if (!actual.isValid() || !dm->Cds.moveTo(Busqueda->FilaEventos(actual.row())))
         return;
     if (acMae_Agenda->isEnabled())
         AbrirAgenda(dm->Cds.value(QStringLiteral("NOMBRE")).toString());
