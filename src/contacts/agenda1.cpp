@@ -394,6 +394,8 @@ bool TfAgenda1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ToolTip && watched != this && qobject_cast<QWidget*>(watched) &&
         static_cast<QWidget*>(watched)->parentWidget() == ActionToolBar1)
         return true;
+    if (event->type() == QEvent::FocusIn && watched == EdBuscar)
+        Filtro->prepare();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this && isVisible()) {
         const auto* k = static_cast<QKeyEvent*>(event);

@@ -13,12 +13,6 @@ namespace {
 // Between the fields of one key, so a search never matches across two of them.
 constexpr QChar kSeparator(u'\x1f');
 
-QString withoutBlanks(QString s)
-{
-    s.remove(QLatin1Char(' '));
-    return s;
-}
-
 // The search text without control characters (the separator among them).
 QString searchable(const QString& text)
 {
@@ -162,7 +156,9 @@ void SearchFilterModel::setSearchText(const QString& text)
 {
     const QString clean = searchable(text);
     const QString textKey = foldForSearch(clean);
-    const QString numberKey = m_numberFields.isEmpty() ? QString() : withoutBlanks(textKey);
+    QString numberKey;
+    if (!m_numberFields.isEmpty())
+        appendFolded(numberKey, clean, true);
     m_text = text;
     if (textKey == m_textKey && numberKey == m_numberKey)
         return;
@@ -191,8 +187,7 @@ QString SearchFilterModel::key(int sourceRow, const QStringList& fields, bool nu
             continue;
         if (!key.isEmpty())
             key.append(kSeparator);
-        const QString folded = foldForSearch(src->textValue(sourceRow, i));
-        key.append(number ? withoutBlanks(folded) : folded);
+        appendFolded(key, src->textValue(sourceRow, i), number);
     }
     return key;
 }
@@ -205,6 +200,11 @@ QString SearchFilterModel::textKey(int sourceRow) const
 QString SearchFilterModel::numberKey(int sourceRow) const
 {
     return key(sourceRow, m_numberFields, true);
+}
+
+void SearchFilterModel::prepare()
+{
+    buildKeys();
 }
 
 void SearchFilterModel::buildKeys()

@@ -26,6 +26,9 @@ public:
     QString searchText() const { return m_text; }
     bool isFiltering() const { return !m_textKey.isEmpty() || !m_numberKey.isEmpty(); }
     int sourceRowCount() const;
+    // Builds the search keys now (say, when the search box takes the focus), so the first
+    // keystroke costs no more than the next ones.
+    void prepare();
 
     // Row numbers in and out; -1 when there is none (a hidden source row).
     int sourceRow(int row) const;

@@ -37,19 +37,26 @@ const std::array<char16_t, kTableEnd>& foldTable()
 
 } // namespace
 
-QString foldForSearch(QStringView text)
+void appendFolded(QString& out, QStringView text, bool withoutBlanks)
 {
     const auto& table = foldTable();
-    QString out(text.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const start = d;
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + start;
+    char16_t* d = begin;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const char16_t f = u < kTableEnd ? table[u] : QChar(u).toLower().unicode();
-        if (f)
+        if (f && !(withoutBlanks && f == u' '))
             *d++ = f;
     }
-    out.truncate(d - start);
+    out.truncate(start + (d - begin));
+}
+
+QString foldForSearch(QStringView text)
+{
+    QString out;
+    appendFolded(out, text, false);
     return out;
 }
 

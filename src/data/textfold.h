@@ -8,6 +8,8 @@ namespace data {
 
 // Lower case without accents or other marks (ñ counts as n): what a search compares.
 QString foldForSearch(QStringView text);
+// The same appended to out, blanks left out when asked.
+void appendFolded(QString& out, QStringView text, bool withoutBlanks = false);
 
 // The letter a character files under in Spanish alphabetical order: the capital without its
 // accent, Ñ apart from N. Other characters come back unchanged.
