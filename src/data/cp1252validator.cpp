@@ -6,11 +6,6 @@ namespace data {
 
 namespace {
 
-bool isLineBreak(char32_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
-}
-
 // A capital that leaves the Latin-1 range (µ to Greek, ÿ to Ÿ) would turn a name readable by
 // every Latin-1 tool into one that is not: such letters stay as typed, like ß.
 QChar capital(QChar c)
@@ -41,7 +36,7 @@ QString Cp1252Validator::clean(const QString& input, QString* dropped, int* pos)
         const char32_t code = pair ? QChar::surrogateToUcs4(c, input.at(i + 1)) : c.unicode();
         const qsizetype width = pair ? 2 : 1;
         const auto before = [&] { return i + width <= cursor; };
-        if (code == u'\t' || isLineBreak(code)) {
+        if (code == u'\t' || code == u'\n' || code == u'\r') {
             // CR LF is one line break.
             if (code == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
                 if (i + 2 <= cursor)
