@@ -514,7 +514,11 @@ bool TfAgenda1::TeclaBusqueda(const QKeyEvent* k)
         return false;
     switch (k->key()) {
     case Qt::Key_Escape:
-        EdBuscar->clear();
+        // The first Esc empties the box, the next one is the window's.
+        if (EdBuscar->text().isEmpty())
+            acSalir->trigger();
+        else
+            EdBuscar->clear();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -842,6 +842,9 @@ void TestAgenda1::buscarTeclas()
     QCOMPARE(NombresVisibles(w).size(), 4);
     QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("4 contactos"));
+    // On the empty box Esc is Salir again.
+    QTest::keyClick(w.EdBuscar, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
 }
 
 void TestAgenda1::buscarYOrdenar()
