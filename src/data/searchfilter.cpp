@@ -51,21 +51,12 @@ void SearchFilterModel::connectSource()
     if (!m)
         return;
     m_connections = {
+        // A reset or a new order: the rows are searched again with new keys.
         connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }),
-        connect(m, &QAbstractItemModel::modelReset, this,
-                [this] {
-                    m_keysBuilt = false;
-                    refilter();
-                    endResetModel();
-                }),
+        connect(m, &QAbstractItemModel::modelReset, this, &SearchFilterModel::sourceReset),
         connect(m, &QAbstractItemModel::layoutAboutToBeChanged, this,
                 [this] { beginResetModel(); }),
-        connect(m, &QAbstractItemModel::layoutChanged, this,
-                [this] {
-                    m_keysBuilt = false;
-                    refilter();
-                    endResetModel();
-                }),
+        connect(m, &QAbstractItemModel::layoutChanged, this, &SearchFilterModel::sourceReset),
         connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex&, int first, int last) {
                     if (!isFiltering())
@@ -139,6 +130,13 @@ void SearchFilterModel::connectSource()
                         emit headerDataChanged(o, first, last);
                 }),
     };
+}
+
+void SearchFilterModel::sourceReset()
+{
+    m_keysBuilt = false;
+    refilter();
+    endResetModel();
 }
 
 void SearchFilterModel::setSearchFields(const QStringList& textFields,

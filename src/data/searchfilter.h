@@ -54,6 +54,7 @@ private:
     void refilter();
     bool matches(int sourceRow) const;
     void connectSource();
+    void sourceReset();
 
     QStringList m_textFields, m_numberFields;
     QString m_text;
