@@ -1,16 +1,23 @@
 // ratio list_100k: the contact list window opened on 100,000 contacts (shown, first paint
-// done) against a bare fetch of the same statement on the engine's API, in the same run.
+// done) against a bare fetch of the same statement (names in Spanish order) on the engine's
+// API, in the same run; list_100k_vs_byte_order against the fetch in plain byte order.
 // Goal: at most 1.5. Also prints the memory of the open list against the size of the fetched
 // data (goal: at most 3), and re-sorting, the A-Z jump and reopening after an edit against
 // the bare fetch.
+// ratio search_100k: one keystroke in the list's search box over 100,000 contacts (filter,
+// grid updated and painted) against a plain scan of the same five strings per contact held in
+// memory with QString::contains, ignoring case. Goal: at most 2. search_first_100k is the
+// first keystroke after the list was read, which also folds the search keys.
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
+#include "contacts/listacontactos.h"
 #include "data/connection_state.h"
 #include "data/dataset.h"
 #include "data/error.h"
 #include "data/fbapi.h"
 #include "data/query.h"
+#include "data/searchfilter.h"
 #include "data/sqlstatement.h"
 #include "platform/messagebox.h"
 #include "storage/crearbd.h"
@@ -25,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
@@ -149,7 +157,7 @@ void BM_BareFetchNombre(benchmark::State& state)
 {
     long rows = 0;
     for (auto _ : state)
-        rows = BareFetch("select * from agenda order by nombre");
+        rows = BareFetch(SentenciaLista(QStringLiteral("nombre")).toUtf8().constData());
     if (rows != kRows)
         state.SkipWithError("wrong row count");
 }
@@ -157,7 +165,14 @@ void BM_BareFetchNombre(benchmark::State& state)
 void BM_BareFetchTelefono(benchmark::State& state)
 {
     for (auto _ : state)
-        BareFetch("select * from agenda order by TELEFONO");
+        BareFetch(SentenciaLista(QStringLiteral("TELEFONO")).toUtf8().constData());
+}
+
+// The byte order the engine gave names before they were read in Spanish order.
+void BM_BareFetchNombreBytes(benchmark::State& state)
+{
+    for (auto _ : state)
+        BareFetch("select * from agenda order by nombre");
 }
 
 void BM_ListOpen(benchmark::State& state)
@@ -220,6 +235,88 @@ void BM_ReopenAfterEdit(benchmark::State& state)
     CerrarLista(w);
 }
 
+// The text typed, one keystroke before the next: "123" becomes "1234" and back.
+const QString kBuscar = QStringLiteral("123");
+
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    auto w = AbrirLista();
+    w->EdBuscar->setText(kBuscar);
+    QCoreApplication::processEvents();
+    int i = 0;
+    int found = 0;
+    for (auto _ : state) {
+        w->EdBuscar->setText(i++ % 2 ? kBuscar : kBuscar + QLatin1Char('4'));
+        QCoreApplication::processEvents();
+        found = w->Filtro->rowCount();
+    }
+    if (found == 0 || found == kRows)
+        state.SkipWithError("the search found nothing or everything");
+    CerrarLista(w);
+}
+
+void BM_SearchFirstKeystroke(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = AbrirLista();
+        state.ResumeTiming();
+        w->EdBuscar->setText(kBuscar);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        CerrarLista(w);
+        state.ResumeTiming();
+    }
+}
+
+// The same five fields of every contact, as strings in memory.
+std::vector<std::array<QString, 5>>& Textos()
+{
+    static std::vector<std::array<QString, 5>> textos = [] {
+        std::vector<std::array<QString, 5>> t;
+        auto w = AbrirLista();
+        const data::DataSet& d = *w->IbdCli;
+        const int campos[5] = {
+            d.fieldIndex(QStringLiteral("NOMBRE")), d.fieldIndex(QStringLiteral("TELEFONO")),
+            d.fieldIndex(QStringLiteral("MOVIL")), d.fieldIndex(QStringLiteral("EMAIL")),
+            d.fieldIndex(QStringLiteral("POBLACION"))};
+        t.resize(size_t(d.rowCount()));
+        for (int r = 0; r < d.rowCount(); ++r)
+            for (int c = 0; c < 5; ++c)
+                t[size_t(r)][size_t(c)] = d.textValue(r, campos[c]);
+        CerrarLista(w);
+        return t;
+    }();
+    return textos;
+}
+
+void Scan(benchmark::State& state, Qt::CaseSensitivity cs)
+{
+    const auto& textos = Textos();
+    int i = 0;
+    for (auto _ : state) {
+        const QString buscado = i++ % 2 ? kBuscar : kBuscar + QLatin1Char('4');
+        std::vector<int> filas;
+        for (size_t r = 0; r < textos.size(); ++r)
+            for (const QString& t : textos[r])
+                if (t.contains(buscado, cs)) {
+                    filas.push_back(int(r));
+                    break;
+                }
+        benchmark::DoNotOptimize(filas.data());
+    }
+}
+
+void BM_ScanContains(benchmark::State& state)
+{
+    Scan(state, Qt::CaseInsensitive);
+}
+
+void BM_ScanContainsCaseSensitive(benchmark::State& state)
+{
+    Scan(state, Qt::CaseSensitive);
+}
+
 class Collector : public benchmark::ConsoleReporter {
 public:
     // No colours: their escape codes would run into the ratio lines.
@@ -270,6 +367,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
     }
+    benchmark::RegisterBenchmark("BM_BareFetchNombreBytes", BM_BareFetchNombreBytes)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
     benchmark::RegisterBenchmark("BM_BareFetchTelefono", BM_BareFetchTelefono)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
@@ -280,6 +380,19 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_ReopenAfterEdit", BM_ReopenAfterEdit)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("BM_ScanContains", BM_ScanContains)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark("BM_SearchKeystroke", BM_SearchKeystroke)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+    benchmark::RegisterBenchmark("BM_ScanContainsCaseSensitive", BM_ScanContainsCaseSensitive)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("BM_SearchFirstKeystroke", BM_SearchFirstKeystroke)
+        ->Unit(benchmark::kMillisecond);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -287,6 +400,9 @@ int main(int argc, char** argv)
     const double bareTel = reporter.times["BM_BareFetchTelefono"];
     if (bare > 0 && reporter.times["BM_ListOpen"] > 0)
         std::printf("ratio list_100k %.3f\n", reporter.times["BM_ListOpen"] / bare);
+    if (reporter.times["BM_BareFetchNombreBytes"] > 0)
+        std::printf("ratio list_100k_vs_byte_order %.3f\n",
+                    reporter.times["BM_ListOpen"] / reporter.times["BM_BareFetchNombreBytes"]);
     std::printf("memory list_100k: open list %.1f MB, fetched values %.1f MB, engine messages "
                 "%.1f MB\n",
                 memory / 1e6, e.dataBytes / 1e6, e.messageBytes / 1e6);
@@ -297,6 +413,16 @@ int main(int argc, char** argv)
         std::printf("ratio jump_100k %.3f\n", reporter.times["BM_Jump"] / bare);
     if (bare > 0 && reporter.times["BM_ReopenAfterEdit"] > 0)
         std::printf("ratio reopen_100k %.3f\n", reporter.times["BM_ReopenAfterEdit"] / bare);
+    const double scan = reporter.times["BM_ScanContains"];
+    const double scanCs = reporter.times["BM_ScanContainsCaseSensitive"];
+    if (scan > 0 && reporter.times["BM_SearchKeystroke"] > 0) {
+        std::printf("ratio search_100k %.3f\n", reporter.times["BM_SearchKeystroke"] / scan);
+        std::printf("ratio search_first_100k %.3f\n",
+                    reporter.times["BM_SearchFirstKeystroke"] / scan);
+    }
+    if (scanCs > 0 && reporter.times["BM_SearchKeystroke"] > 0)
+        std::printf("ratio search_100k_vs_case_sensitive_scan %.3f\n",
+                    reporter.times["BM_SearchKeystroke"] / scanCs);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
 #include "data/dataset.h"
+#include "data/searchfilter.h"
 #include "data/transaction.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
@@ -17,10 +18,14 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,6 +86,13 @@ const QString kRefresh = QStringLiteral("Select \n"
                                         "from AGENDA \n"
                                         "where\n"
                                         "  ID = :ID");
+
+// A grid whose keys are the window's: no type-ahead search of its own.
+class TRejilla : public QTableView {
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString&) override {}
+};
 
 } // namespace
 
@@ -157,7 +169,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     layout->addWidget(ActionToolBar1);
 
     // Grid.
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TRejilla(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DsCli = new TModeloRejilla(IbdCli, DBGrid1);
     DsCli->setObjectName(QStringLiteral("DsCli"));
@@ -167,9 +179,18 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     DsCli->setHeader(QStringLiteral("MOVIL"), QStringLiteral("Móvil"));
     DsCli->setHeader(QStringLiteral("CALCFNACI"), QStringLiteral("F.Naci."));
     DsCli->setHeader(QStringLiteral("CALCSANTO"), QStringLiteral("Onomástica"));
-    // Odd record numbers on light yellow; the selection paints over it.
-    DsCli->setRole(QString(), Qt::BackgroundRole, &FondoFila);
-    DBGrid1->setModel(DsCli);
+    // The rows the search box finds, all of them while it is empty.
+    Filtro = new data::SearchFilterModel(DBGrid1);
+    Filtro->setObjectName(QStringLiteral("Filtro"));
+    Filtro->setSourceModel(DsCli);
+    Filtro->setSearchFields(
+        {QStringLiteral("NOMBRE"), QStringLiteral("EMAIL"), QStringLiteral("POBLACION")},
+        {QStringLiteral("TELEFONO"), QStringLiteral("MOVIL")});
+    // Odd record numbers of the list shown (the first, third, ... row) on light yellow; the
+    // selection paints over it.
+    DsCli->setRole(QString(), Qt::BackgroundRole,
+                   [this](int row) -> QVariant { return FondoFila(Filtro->rowOf(row)); });
+    DBGrid1->setModel(Filtro);
     PrepararRejilla(DBGrid1);
     DBGrid1->setItemDelegate(new DelegadoFilas(DBGrid1));
     DBGrid1->setTabKeyNavigation(false);
@@ -203,8 +224,9 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfAgenda1::DBGrid1DblClick);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!syncing_ && current.isValid() && current.row() != IbdCli->currentRow())
-                    IbdCli->moveTo(current.row());
+                const int fila = Filtro->sourceRow(current.row());
+                if (!syncing_ && fila >= 0 && fila != IbdCli->currentRow())
+                    IbdCli->moveTo(fila);
             });
     connect(IbdCli, &data::RowSource::currentRowChanged, this, &TfAgenda1::SeleccionarFilaActual);
     connect(IbdCli, &data::RowSource::wasReset, this, &TfAgenda1::SeleccionarFilaActual);
@@ -231,6 +253,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     connect(Botones, &QButtonGroup::idClicked, this, &TfAgenda1::ButtonGroup1ButtonClicked);
     layout->addWidget(ButtonGroup1);
 
+    CrearBusqueda();
+
     // Every key of this window passes here before the focused control.
     qApp->installEventFilter(this);
 }
@@ -244,8 +268,8 @@ TfAgenda1::~TfAgenda1()
 
 void TfAgenda1::FormShow()
 {
-    AbrirDataSet(IbdCli, QStringLiteral("select * from agenda order by nombre"));
     CampoOrden = QStringLiteral("nombre");
+    AbrirDataSet(IbdCli, SentenciaLista(CampoOrden));
     MarcarColumnaOrden(DBGrid1, QStringLiteral("NOMBRE"));
     HabilitarAcciones();
     if (!stPosicion.isEmpty())
@@ -274,9 +298,13 @@ void TfAgenda1::FormClose()
 
 bool TfAgenda1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && watched == EdBuscar)
+        Filtro->prepare();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this && isVisible()) {
         const auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == EdBuscar)
+            return TeclaBusqueda(k);
         if (FormKeyDown(k->key(), k->modifiers()))
             return true;
     }
@@ -319,7 +347,18 @@ void TfAgenda1::BuscarInicial(const QString& texto)
 {
     if (CampoOrden.toUpper() != QLatin1String("NOMBRE"))
         return;
-    IbdCli->locate(QStringLiteral("NOMBRE"), texto, data::LocateOption::PartialKey);
+    IrAInicial(texto);
+}
+
+void TfAgenda1::IrAInicial(const QString& texto)
+{
+    if (!IbdCli->isActive())
+        return;
+    const int fila = BuscarPorInicial(
+        *IbdCli, IbdCli->fieldIndex(QStringLiteral("NOMBRE")), texto,
+        [this](int i) { return Filtro->sourceRow(i); }, Filtro->rowCount());
+    if (fila >= 0)
+        IbdCli->moveTo(fila);
 }
 
 void TfAgenda1::CargarLista(int id)
@@ -327,11 +366,119 @@ void TfAgenda1::CargarLista(int id)
     AbrirDataSet(IbdCli, SentenciaLista(CampoOrden));
     if (id != 0)
         IbdCli->locate(QStringLiteral("ID"), id);
+    AjustarFilaVisible();
+}
+
+void TfAgenda1::CrearBusqueda()
+{
+    // Right of the toolbar's items, so nothing of the window moves: the box over the count.
+    auto* hueco = new QWidget(ActionToolBar1);
+    hueco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ActionToolBar1->addWidget(hueco);
+    auto* caja = new QWidget(ActionToolBar1);
+    auto* rejilla = new QGridLayout(caja);
+    rejilla->setContentsMargins(4, 2, 6, 2);
+    rejilla->setHorizontalSpacing(4);
+    rejilla->setVerticalSpacing(1);
+    auto* etiqueta = new QLabel(QStringLiteral("Buscar"), caja);
+    EdBuscar = new QLineEdit(caja);
+    EdBuscar->setObjectName(QStringLiteral("EdBuscar"));
+    EdBuscar->setAccessibleName(QStringLiteral("Buscar"));
+    EdBuscar->setFixedWidth(150);
+    etiqueta->setBuddy(EdBuscar);
+    LbCuenta = new QLabel(caja);
+    LbCuenta->setObjectName(QStringLiteral("LbCuenta"));
+    LbCuenta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(etiqueta, 0, 0);
+    rejilla->addWidget(EdBuscar, 0, 1);
+    rejilla->addWidget(LbCuenta, 1, 0, 1, 2);
+    ActionToolBar1->addWidget(caja);
+    connect(EdBuscar, &QLineEdit::textChanged, this, &TfAgenda1::EdBuscarChange);
+    auto* atajo = new QShortcut(QKeySequence::Find, this);
+    connect(atajo, &QShortcut::activated, this, [this] {
+        EdBuscar->setFocus();
+        EdBuscar->selectAll();
+    });
+    connect(Filtro, &QAbstractItemModel::modelReset, this, &TfAgenda1::ListaCambiada);
+    connect(Filtro, &QAbstractItemModel::rowsInserted, this, &TfAgenda1::ListaCambiada);
+    connect(Filtro, &QAbstractItemModel::rowsRemoved, this, &TfAgenda1::ListaCambiada);
+    ListaCambiada();
+}
+
+void TfAgenda1::EdBuscarChange()
+{
+    Filtro->setSearchText(EdBuscar->text());
+    AjustarFilaVisible();
+    SeleccionarFilaActual();
+}
+
+bool TfAgenda1::TeclaBusqueda(const QKeyEvent* k)
+{
+    if (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Escape:
+        // The first Esc empties the box, the next one is the window's.
+        if (EdBuscar->text().isEmpty())
+            acSalir->trigger();
+        else
+            EdBuscar->clear();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        acEditar->trigger();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // The box keeps the focus while the arrows walk the list it found.
+        QKeyEvent copia(QEvent::KeyPress, k->key(), Qt::NoModifier);
+        QCoreApplication::sendEvent(DBGrid1, &copia);
+        return true;
+    }
+    default:
+        return false; // everything else is typing
+    }
+}
+
+void TfAgenda1::ListaCambiada()
+{
+    const int visibles = Filtro->rowCount();
+    const int todas = Filtro->sourceRowCount();
+    const QString contactos =
+        todas == 1 ? QStringLiteral("1 contacto") : QStringLiteral("%1 contactos").arg(todas);
+    LbCuenta->setText(Filtro->isFiltering()
+                          ? QStringLiteral("%1 de %2").arg(visibles).arg(contactos)
+                          : contactos);
+    HabilitarAcciones();
+}
+
+void TfAgenda1::AjustarFilaVisible()
+{
+    if (!IbdCli->isActive() || Filtro->rowCount() == 0)
+        return;
+    const int actual = IbdCli->currentRow();
+    if (Filtro->rowOf(actual) >= 0)
+        return;
+    // The first row shown after the current one, else the last shown.
+    int fila = Filtro->sourceRow(Filtro->rowCount() - 1);
+    for (int i = 0; i < Filtro->rowCount(); ++i)
+        if (Filtro->sourceRow(i) > actual) {
+            fila = Filtro->sourceRow(i);
+            break;
+        }
+    IbdCli->moveTo(fila);
+}
+
+bool TfAgenda1::HayFilaActual() const
+{
+    return IbdCli->isActive() && Filtro->rowOf(IbdCli->currentRow()) >= 0;
 }
 
 void TfAgenda1::HabilitarAcciones()
 {
-    const bool hayFilas = IbdCli->isActive() && !IbdCli->isEmpty();
+    const bool hayFilas = IbdCli->isActive() && Filtro->rowCount() > 0;
     acEditar->setEnabled(hayFilas);
     acObservaciones->setEnabled(hayFilas);
     acBorrar->setEnabled(hayFilas);
@@ -341,13 +488,13 @@ void TfAgenda1::HabilitarAcciones()
 
 void TfAgenda1::SeleccionarFilaActual()
 {
-    const int row = IbdCli->isActive() ? IbdCli->currentRow() : -1;
+    const int row = IbdCli->isActive() ? Filtro->rowOf(IbdCli->currentRow()) : -1;
     syncing_ = true;
-    if (row < 0 || row >= DsCli->rowCount()) {
+    if (row < 0) {
         DBGrid1->selectionModel()->clearSelection();
     } else {
         const QModelIndex actual = DBGrid1->currentIndex();
-        const QModelIndex index = DsCli->index(row, actual.isValid() ? actual.column() : 0);
+        const QModelIndex index = Filtro->index(row, actual.isValid() ? actual.column() : 0);
         DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                               QItemSelectionModel::Rows);
         DBGrid1->scrollTo(index);
@@ -383,8 +530,7 @@ void TfAgenda1::ButtonGroup1ButtonClicked(int index)
         MarcarColumnaOrden(DBGrid1, CampoOrden);
         CargarLista(0);
     }
-    IbdCli->locate(QStringLiteral("NOMBRE"), Botones->button(index)->text(),
-                   data::LocateOption::PartialKey);
+    IrAInicial(Botones->button(index)->text());
     DBGrid1->setFocus();
 }
 
@@ -414,7 +560,7 @@ void TfAgenda1::acNuevoExecute()
 
 void TfAgenda1::acEditarExecute()
 {
-    if (!IbdCli->isActive() || IbdCli->isEmpty())
+    if (!HayFilaActual())
         return;
     if (!AbrirEditor(QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(),
                      false))
@@ -430,7 +576,7 @@ void TfAgenda1::acObservacionesExecute()
 
 void TfAgenda1::acBorrarExecute()
 {
-    if (!IbdCli->isActive() || IbdCli->isEmpty())
+    if (!HayFilaActual())
         return;
     const QString texto = QStringLiteral("¿ Seguro que quiere borrar ") +
                           IbdCli->value(QStringLiteral("NOMBRE")).toString() +
@@ -441,6 +587,7 @@ void TfAgenda1::acBorrarExecute()
         return;
     platform::BusyCursor cursor;
     IbdCli->remove();
+    AjustarFilaVisible();
     HabilitarAcciones();
 }
 

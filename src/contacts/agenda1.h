@@ -6,6 +6,9 @@
 
 class QAction;
 class QButtonGroup;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QTableView;
 class QToolBar;
 class QWidget;
@@ -13,11 +16,13 @@ class TModeloRejilla;
 
 namespace data {
 class DataSet;
-}
+class SearchFilterModel;
+} // namespace data
 
 // The contact list: every contact in a read-only grid, sorted by a clicked column title,
-// with a jump by initial (A-Z buttons or keys) and the actions that add, edit and delete
-// contacts. Its opener creates it, sets stPosicion, runs exec() and deletes it:
+// with a jump by initial (A-Z buttons or keys), a search box that narrows the grid as the
+// user types, and the actions that add, edit and delete contacts. Its opener creates it, sets
+// stPosicion, runs exec() and deletes it:
 //   TfAgenda1 w(this);
 //   w.stPosicion = nombre;   // optional: the contact to show first
 //   w.exec();
@@ -44,6 +49,10 @@ public:
     QAction* acBorrar;
     QAction* acSalir;
     QTableView* DBGrid1;
+    // The rows of DsCli the search box finds, as the grid shows them.
+    data::SearchFilterModel* Filtro;
+    QLineEdit* EdBuscar;
+    QLabel* LbCuenta;
     QWidget* ButtonGroup1;
     QButtonGroup* Botones;
 
@@ -72,6 +81,16 @@ private:
     void CargarLista(int id);
     void HabilitarAcciones();
     void BuscarInicial(const QString& texto);
+    // Moves to the first row shown whose name files under the initial.
+    void IrAInicial(const QString& texto);
+    void CrearBusqueda();
+    void EdBuscarChange();
+    bool TeclaBusqueda(const QKeyEvent* k);
+    // The count of contacts found and the actions that need a row.
+    void ListaCambiada();
+    // Keeps the current row among the rows shown.
+    void AjustarFilaVisible();
+    bool HayFilaActual() const;
     // Opens the contact editor on the current row.
     bool AbrirEditor(const QString& caption, bool alta);
     void SeleccionarFilaActual();

@@ -5,8 +5,10 @@
 #include "controls/ezDBRichEdit.h"
 #include "controls/ventanas.h"
 #include "data/cp1252.h"
+#include "data/cp1252validator.h"
 #include "data/dataset.h"
 #include "data/fieldlink.h"
+#include "platform/application.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -24,7 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
@@ -32,22 +34,6 @@ constexpr int kAnchoCliente = 685;
 constexpr int kAltoCliente = 403;
 constexpr int kAltoControl = 21;
 constexpr int kColumnaEtiquetas = 94;
-
-// Name input in capitals, and only what a Windows-1252 column can store. A letter whose
-// capital that code page lacks (or that becomes two letters) is kept as typed.
-class TValidadorMayusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            const QString mayuscula = QString(input.at(i)).toUpper();
-            if (mayuscula.size() == 1 && data::cp1252::canEncode(mayuscula.at(0)))
-                input[i] = mayuscula.at(0);
-        }
-        return data::cp1252::canEncode(input) ? Acceptable : Invalid;
-    }
-};
 
 } // namespace
 
@@ -100,18 +86,19 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
         return l;
     };
     data::DataSet* dataset = ds();
-    const auto edit = [&](const QString& field, int left, int top, int width, bool autoSelect) {
+    const auto edit = [&](const QString& field, int left, int top, int width, bool autoSelect,
+                          bool mayusculas = false) {
         auto* e = new TEdCampo(autoSelect, TsDp);
         e->setObjectName(field);
         e->setGeometry(left, top, width, kAltoControl);
+        e->setValidator(new data::Cp1252Validator(e, mayusculas));
         if (dataset)
             data::FieldLink::bind(e, dataset, field);
         return e;
     };
 
     etiqueta(QStringLiteral("Nombre"), 21);
-    DbEdNom = edit(QStringLiteral("NOMBRE"), 108, 21, 461, false);
-    DbEdNom->setValidator(new TValidadorMayusculas(DbEdNom));
+    DbEdNom = edit(QStringLiteral("NOMBRE"), 108, 21, 461, false, true);
     etiqueta(QStringLiteral("Dirección"), 48);
     DBEdit7 = edit(QStringLiteral("DIRECCION"), 108, 48, 461, false);
     DBEdit10 = edit(QStringLiteral("DIRECCION2"), 108, 75, 461, true);
@@ -299,6 +286,19 @@ void TfAgenda2::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TfAgenda2::closeEvent(QCloseEvent* event)
+{
+    // A post that fails here leaves the row in edit and the window open.
+    try {
+        FormClose();
+    } catch (...) {
+        event->ignore();
+        platform::Application::reportException(std::current_exception());
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TfAgenda2::done(int r)

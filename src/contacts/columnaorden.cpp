@@ -1,5 +1,6 @@
 #include "contacts/columnaorden.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QBrush>
 #include <QPalette>
@@ -25,7 +26,10 @@ bool TModeloRejilla::setHeaderData(int section, Qt::Orientation orientation, con
 
 void MarcarColumnaOrden(QTableView* grid, const QString& campo)
 {
-    auto* model = qobject_cast<data::DataSetModel*>(grid->model());
+    QAbstractItemModel* m = grid->model();
+    while (auto* proxy = qobject_cast<QAbstractProxyModel*>(m))
+        m = proxy->sourceModel();
+    auto* model = qobject_cast<data::DataSetModel*>(m);
     if (!model)
         return;
     const QStringList campos = model->columns();

@@ -24,5 +24,6 @@ private:
 };
 
 // Paints the title of the column bound to campo pure red and every other title in the
-// window-text colour. The field name must match exactly, letter case included.
+// window-text colour. The field name must match exactly, letter case included. The grid may
+// show the model through proxies.
 void MarcarColumnaOrden(QTableView* grid, const QString& campo);

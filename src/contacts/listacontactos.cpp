@@ -1,6 +1,8 @@
 #include "contacts/listacontactos.h"
 
 #include "common/funcion.h"
+#include "data/rowsource.h"
+#include "data/textfold.h"
 
 #include <QDate>
 
@@ -17,12 +19,15 @@ QString SentenciaLista(const QString& campoOrden)
         return base + QStringLiteral("fechanaci");
     if (campoOrden == QLatin1String("CALCSANTO"))
         return base + QStringLiteral("messanto,diasanto");
-    // Only a stored column of the grid goes into the statement, as the caller spelt it.
-    for (const QString& columna :
-         {QStringLiteral("NOMBRE"), QStringLiteral("TELEFONO"), QStringLiteral("MOVIL")})
+    // Only a stored column of the grid goes into the statement, as the caller spelt it; text
+    // in Spanish order, equal texts by ID.
+    const std::pair<QString, int> columnas[] = {{QStringLiteral("NOMBRE"), 50},
+                                                {QStringLiteral("TELEFONO"), 30},
+                                                {QStringLiteral("MOVIL"), 30}};
+    for (const auto& [columna, largo] : columnas)
         if (campoOrden.compare(columna, Qt::CaseInsensitive) == 0)
-            return base + campoOrden;
-    return base + QStringLiteral("nombre");
+            return base + data::spanishOrder(campoOrden, largo) + QStringLiteral(",id");
+    return base + data::spanishOrder(QStringLiteral("nombre"), 50) + QStringLiteral(",id");
 }
 
 QString TextoFechaNaci(const QVariant& fechanaci)
@@ -61,5 +66,22 @@ QString TextoInicial(int tecla)
         return QString(QChar(u'0' + (tecla - Qt::Key_0)));
     if (tecla >= Qt::Key_A && tecla <= Qt::Key_Z)
         return QString(QChar(u'A' + (tecla - Qt::Key_A)));
+    if (tecla == Qt::Key_Ntilde)
+        return QStringLiteral("Ñ");
     return {};
+}
+
+int BuscarPorInicial(const data::RowSource& filas, int campo, const QString& inicial,
+                     const std::function<int(int)>& fila, int cuantas)
+{
+    if (inicial.isEmpty())
+        return -1;
+    const QChar letra = data::spanishLetter(inicial.at(0));
+    for (int i = 0; i < cuantas; ++i) {
+        const int r = fila(i);
+        const QString nombre = filas.textValue(r, campo);
+        if (!nombre.isEmpty() && data::spanishLetter(nombre.at(0)) == letra)
+            return r;
+    }
+    return -1;
 }

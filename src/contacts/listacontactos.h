@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+
+namespace data {
+class RowSource;
+}
 
 // What the contact list computes without its window: the statement for a sort column, the
 // texts of the two calculated columns and the name as it is stored.
@@ -12,8 +17,8 @@ QStringList ColumnasAgenda();
 
 // The select statement that reads the list ordered by campoOrden. The birth-date column sorts
 // by the full date and the name-day column by month, then day; any other grid column sorts by
-// itself. Any other text sorts by name: the ORDER BY never takes outside
-// text.
+// itself in Spanish alphabetical order, equal texts by ID. Any other text sorts by name: the
+// ORDER BY never takes outside text.
 QString SentenciaLista(const QString& campoOrden);
 
 // CALCFNACI: empty for a NULL date or day number 0, else the short date (10 characters at
@@ -27,6 +32,12 @@ QString TextoSanto(const QVariant& diasanto, const QVariant& messanto);
 // The name without the blanks and control characters around it.
 QString RecortarNombre(const QString& nombre);
 
-// The text an initial key looks for: the digit, or the letter upper-cased. Empty for any
-// other key (Qt key code).
+// The text an initial key looks for: the digit, or the letter upper-cased (Ñ included).
+// Empty for any other key (Qt key code).
 QString TextoInicial(int tecla);
+
+// The first of cuantas rows, taken in order through fila(0 .. cuantas - 1), whose field
+// campo files under the same letter as inicial (accents and case aside, Ñ apart from N);
+// -1 when none does.
+int BuscarPorInicial(const data::RowSource& filas, int campo, const QString& inicial,
+                     const std::function<int(int)>& fila, int cuantas);

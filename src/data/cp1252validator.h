@@ -4,12 +4,25 @@
 
 namespace data {
 
-// Refuses input holding a character that a Windows-1252 text column cannot store.
+// Keeps what a Windows-1252 text column can store in a single-line edit: a character the
+// code page lacks is dropped (the rest of a paste stays, and refused() names what was
+// dropped), tabs and line breaks become single spaces. With capitals on, letters are turned
+// into capitals where the capital is as storable as the letter.
 class Cp1252Validator : public QValidator {
     Q_OBJECT
 public:
-    using QValidator::QValidator;
+    explicit Cp1252Validator(QObject* parent = nullptr, bool capitals = false);
+    void setCapitals(bool on) { capitals_ = on; }
     State validate(QString& input, int& pos) const override;
+
+    // The text as the column takes it, and the characters that were dropped from it.
+    QString clean(const QString& input, QString* dropped = nullptr, int* pos = nullptr) const;
+
+signals:
+    void refused(const QString& characters);
+
+private:
+    bool capitals_;
 };
 
 } // namespace data

@@ -3,7 +3,9 @@
 #include "data/cp1252.h"
 #include "data/cp1252validator.h"
 #include "data/dataset.h"
+#include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -99,7 +101,23 @@ void FieldLink::userChanged()
 FieldLink* FieldLink::bind(QLineEdit* edit, DataSet* ds, const QString& field)
 {
     auto* link = new FieldLink(edit, ds, field);
-    edit->setValidator(new Cp1252Validator(edit));
+    const auto* validator = qobject_cast<const Cp1252Validator*>(edit->validator());
+    if (!validator) {
+        validator = new Cp1252Validator(edit);
+        edit->setValidator(validator);
+    }
+    // Told once the edit has taken the rest of the input, not in the middle of it.
+    connect(
+        validator, &Cp1252Validator::refused, edit,
+        [edit](const QString& characters) {
+            QApplication::beep();
+            platform::showMessage(edit->window(), QStringLiteral("Aviso"),
+                                  QStringLiteral("Estos caracteres no se pueden guardar y se "
+                                                 "han quitado: ") +
+                                      characters,
+                                  platform::MsgIcon::Warning);
+        },
+        Qt::QueuedConnection);
     link->m_read = [edit] { return textOrNull(edit->text()); };
     link->m_write = [edit](const QVariant& v) {
         const QString text = v.toString();

@@ -24,7 +24,8 @@ class FieldLink : public QObject {
 public:
     enum class ComboMode { Index, Text };
 
-    // Max length from the field; characters Windows-1252 cannot store are refused.
+    // Max length from the field; characters Windows-1252 cannot store are dropped with a beep
+    // and a note naming them. An edit's own Cp1252Validator is kept.
     static FieldLink* bind(QLineEdit* edit, DataSet* ds, const QString& field);
     // NULL shows the minimum date; with a special value text set, that date stores NULL.
     static FieldLink* bind(QDateEdit* edit, DataSet* ds, const QString& field);

@@ -7,6 +7,7 @@
 #include "controls/ventanas.h"
 #include "data/datasetmodel.h"
 #include "events/barras.h"
+#include "events/busquedaeventos.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
 #include "platform/messagebox.h"
@@ -222,6 +223,7 @@ void TfMenu::CrearControles()
         DBGrid1->setColumnWidth(c, anchos[c]);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     capas->addWidget(DBGrid1, 1);
+    Busqueda = new TBusquedaEventos(DBGrid1, Panel1, &dm->DsCds);
 
     StatusBar1 = new BarraEstado(centro);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -397,7 +399,7 @@ void TfMenu::DBGrid1DblClick()
     if (dm->Cds.isEmpty())
         return;
     const QModelIndex actual = DBGrid1->currentIndex();
-    if (!actual.isValid() || !dm->Cds.moveTo(actual.row()))
+    if (!actual.isValid() || !dm->Cds.moveTo(Busqueda->FilaEventos(actual.row())))
         return;
     if (acMae_Agenda->isEnabled())
         AbrirAgenda(dm->Cds.value(QStringLiteral("NOMBRE")).toString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/textfold.h"
 #include "events/eventos.h"
 
 #include <QList>
@@ -9,9 +10,11 @@ class MemTable;
 class RowSource;
 } // namespace data
 
-// The statement whose rows feed the events table.
+// The statement whose rows feed the events table: in Spanish name order, equal names by ID,
+// which is the order of events falling on the same day.
 inline const QString SqlContactosEventos =
-    QStringLiteral("select nombre,fechanaci,messanto,diasanto from agenda");
+    QStringLiteral("select nombre,fechanaci,messanto,diasanto from agenda order by ") +
+    data::spanishOrder(QStringLiteral("nombre"), 50) + QStringLiteral(",id");
 
 // Empties the events table and fills it with the events of the contacts, rows of
 // SqlContactosEventos in the order the query holds them (a NULL date reads as no date, a NULL

@@ -125,7 +125,7 @@ void TfListado::BbSalirClick()
 void TfListado::ListarAgenda(const QString& modo)
 {
     platform::BusyCursor reloj;
-    AbrirQuery(IbqAgenda, QStringLiteral("select * from agenda order by nombre"));
+    AbrirQuery(IbqAgenda, SqlAgendaAlfabetica());
     Mostrar(frxRepAgenda, modo, reloj);
 }
 
@@ -135,7 +135,7 @@ void TfListado::ListarCalendario(const QString& modo)
         return;
     platform::BusyCursor reloj;
     Cds->emptyTable();
-    AbrirQuery(IbqAgenda, QStringLiteral("select * from agenda"));
+    AbrirQuery(IbqAgenda, SqlAgendaAlfabetica()); // events of one day in name order
     LlenarCalendario(IbqAgenda, *Cds);
     OrdenarCalendario(*Cds);
     Mostrar(frxRepCal, modo, reloj);

@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "data/memtable.h"
 #include "data/rowsource.h"
+#include "data/textfold.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,12 @@ int FuenteDatos::rowCount() const
 QVariant FuenteDatos::value(int row, int field) const
 {
     return filas_.value(row, field);
+}
+
+QString SqlAgendaAlfabetica()
+{
+    return QStringLiteral("select * from agenda order by ") +
+           data::spanishOrder(QStringLiteral("nombre"), 50) + QStringLiteral(",id");
 }
 
 void CrearCalendario(data::MemTable& cds)

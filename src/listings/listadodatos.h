@@ -26,6 +26,9 @@ private:
     const data::RowSource& filas_;
 };
 
+// Every contact with all its columns, in Spanish name order, equal names by ID.
+QString SqlAgendaAlfabetica();
+
 // The calendar table of the listings window: NOMBRE, TIPO, NUMMES, NUMDIA, NOMMES. Defines
 // the fields and opens it empty.
 void CrearCalendario(data::MemTable& cds);

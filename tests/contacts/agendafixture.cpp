@@ -29,9 +29,10 @@ AgendaFixture::~AgendaFixture()
 int AgendaFixture::insertar(const Contacto& c)
 {
     data::SqlStatement s(*tx);
-    s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, TELEFONO, MOVIL, FECHANACI, "
-                            "DIASANTO, MESSANTO, OBS, EMAIL) values (gen_id(IDAGENDA, 1), :N, "
-                            ":T, :M, :F, :D, :MS, :O, :E) returning ID"));
+    s.setSql(
+        QStringLiteral("insert into AGENDA (ID, NOMBRE, TELEFONO, MOVIL, FECHANACI, "
+                       "DIASANTO, MESSANTO, OBS, EMAIL, POBLACION) values (gen_id(IDAGENDA, 1), "
+                       ":N, :T, :M, :F, :D, :MS, :O, :E, :P) returning ID"));
     const auto texto = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     s.setParam(QStringLiteral("N"), texto(c.nombre));
     s.setParam(QStringLiteral("T"), texto(c.telefono));
@@ -41,6 +42,7 @@ int AgendaFixture::insertar(const Contacto& c)
     s.setParam(QStringLiteral("MS"), c.messanto);
     s.setParam(QStringLiteral("O"), c.obs);
     s.setParam(QStringLiteral("E"), texto(c.email));
+    s.setParam(QStringLiteral("P"), texto(c.poblacion));
     s.execute();
     const int id = s.value(QStringLiteral("ID")).toInt();
     tx->commit();

@@ -32,6 +32,7 @@ struct AgendaFixture {
         QVariant messanto;
         QVariant obs;
         QString email;
+        QString poblacion;
     };
     // Inserts and commits; returns the new ID.
     int insertar(const Contacto& c);

@@ -5,16 +5,20 @@
 #include "contacts/columnaorden.h"
 #include "data/dataset.h"
 #include "data/memtable.h"
+#include "data/searchfilter.h"
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QWidgetAction>
 
 namespace {
 
@@ -34,6 +38,23 @@ QStringList NombresRejilla(TfAgenda1& w)
     for (int row = 0; row < w.DsCli->rowCount(); ++row)
         r.append(w.DsCli->index(row, 0).data().toString());
     return r;
+}
+
+// The names as the grid shows them, the search applied.
+QStringList NombresVisibles(TfAgenda1& w)
+{
+    QStringList r;
+    const QAbstractItemModel* m = w.DBGrid1->model();
+    for (int row = 0; row < m->rowCount(); ++row)
+        r.append(m->index(row, 0).data().toString());
+    return r;
+}
+
+void PulsarTitulo(TfAgenda1& w, int columna)
+{
+    QTest::mouseClick(
+        w.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(w.DBGrid1->horizontalHeader()->sectionViewportPosition(columna) + 5, 5));
 }
 
 QString NombreActual(TfAgenda1& w)
@@ -85,8 +106,22 @@ private slots:
     void editarMantieneOrden();
     void dobleClicYObservaciones();
     void cerrarConfirma();
+    void otrasTeclas_data();
+    void otrasTeclas();
+    void ordenEspanol_data();
+    void ordenEspanol();
+    void saltoEspanol_data();
+    void saltoEspanol();
+    void buscar_data();
+    void buscar();
+    void buscarTeclas();
+    void buscarYOrdenar();
+    void buscarYEditar();
+    void buscarYBorrar();
+    void buscarNuevo();
 
 private:
+    void RellenarBusqueda();
     void Abrir(TfAgenda1& w);
     void Rellenar();
 
@@ -139,7 +174,8 @@ void TestAgenda1::ventana()
     QCOMPARE(w.ActionToolBar1->height(), 44);
     QStringList items;
     for (QAction* a : w.ActionToolBar1->actions())
-        items << a->iconText() + QLatin1Char('/') + a->text();
+        if (!qobject_cast<QWidgetAction*>(a)) // the search box at the right end
+            items << a->iconText() + QLatin1Char('/') + a->text();
     QCOMPARE(items, (QStringList{"&Nuevo/Nuevo", "E&ditar/Editar", "&Observaciones/Observaciones",
                                  "&Borrar/Borrar", "&Salir/Salir"}));
     QStringList titulos;
@@ -514,7 +550,7 @@ void TestAgenda1::dobleClicYObservaciones()
     TfAgenda1 w;
     Abrir(w);
     // Double click on BEA's row.
-    const QRect fila = w.DBGrid1->visualRect(w.DsCli->index(2, 0));
+    const QRect fila = w.DBGrid1->visualRect(w.DBGrid1->model()->index(2, 0));
     int pestana = -1;
     QString titulo;
     AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
@@ -556,6 +592,350 @@ void TestAgenda1::cerrarConfirma()
     QVERIFY(!w.isVisible());
     QVERIFY(!dm->Ibt.isActive());
     QVERIFY(!w.IbdCli->isActive());
+}
+
+void TestAgenda1::otrasTeclas_data()
+{
+    QTest::addColumn<int>("orden"); // column clicked first, -1 for none
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("modificadores");
+    const int teclado = int(Qt::KeypadModifier);
+    QTest::newRow("á, name order") << -1 << int(Qt::Key_Aacute) << "á" << 0;
+    QTest::newRow("keypad 5, name order") << -1 << int(Qt::Key_5) << "5" << teclado;
+    QTest::newRow("space, name order") << -1 << int(Qt::Key_Space) << " " << 0;
+    QTest::newRow("ñ, phone order") << 1 << int(Qt::Key_Ntilde) << "ñ" << 0;
+    QTest::newRow("á, phone order") << 1 << int(Qt::Key_Aacute) << "á" << 0;
+    QTest::newRow("keypad 5, phone order") << 1 << int(Qt::Key_5) << "5" << teclado;
+    QTest::newRow("5, phone order") << 1 << int(Qt::Key_5) << "5" << 0;
+}
+
+void TestAgenda1::otrasTeclas()
+{
+    QFETCH(int, orden);
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(int, modificadores);
+    Rellenar();
+    db_->insertar(C{"ÑOÑO", "777", "300"});
+    db_->insertar(C{"ÁLVARO", "888", "200"});
+    db_->insertar(C{"5 ESTRELLAS", "999", "100"});
+    db_->insertar(C{" ESPACIO", "000", "000"});
+    TfAgenda1 w;
+    Abrir(w);
+    if (orden >= 0)
+        PulsarTitulo(w, orden);
+    QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("BEA")));
+    QTest::sendKeyEvent(QTest::Click, w.DBGrid1, Qt::Key(tecla), texto,
+                        Qt::KeyboardModifiers(modificadores));
+    QCOMPARE(NombreActual(w), QStringLiteral("BEA"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
+}
+
+void TestAgenda1::ordenEspanol_data()
+{
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<QStringList>("orden");
+    // As a Spanish dictionary: blanks and digits first, case and accents aside (then case,
+    // then accent), Ñ after N, ch and ll within c and l.
+    QTest::newRow("names") << 0
+                           << QStringList{"10 AÑOS",   "2 PAC",    "alvaro", "ALVARO", "Álvaro",
+                                          "ANA MARÍA", "ANABEL",   "CARLOS", "CHEMA",  "CIMA",
+                                          "émile",     "LLORENTE", "LUIS",   "nuria",  "NURIA",
+                                          "NZ",        "ñandú",    "ÑOÑO",   "OSCAR",  "Úrsula",
+                                          "zapata",    "ZOE"};
+    QTest::newRow("telephone, text order too")
+        << 1 << QStringList{"ZOE", "ANA MARÍA", "CHEMA", "ñandú", "OSCAR"};
+}
+
+void TestAgenda1::ordenEspanol()
+{
+    QFETCH(int, columna);
+    QFETCH(QStringList, orden);
+    // Inserted out of order; the telephone column holds letters for the second row.
+    const QStringList nombres{"ZOE",    "Úrsula", "zapata", "ÑOÑO",   "ñandú",     "NURIA",
+                              "nuria",  "NZ",     "OSCAR",  "LUIS",   "LLORENTE",  "émile",
+                              "CIMA",   "CHEMA",  "CARLOS", "ANABEL", "ANA MARÍA", "Álvaro",
+                              "ALVARO", "alvaro", "2 PAC",  "10 AÑOS"};
+    const QHash<QString, QString> telefonos{
+        {"ZOE", "a 1"}, {"ANA MARÍA", "á 2"}, {"CHEMA", "Ch"}, {"ñandú", "ñ"}, {"OSCAR", "O"}};
+    for (const QString& n : nombres)
+        db_->insertar(C{n, columna == 1 ? telefonos.value(n) : QString(), ""});
+    if (columna == 1) // only the rows with a telephone
+        for (const QString& n : nombres)
+            if (!telefonos.contains(n))
+                QVERIFY(db_->ids(QStringLiteral("where NOMBRE = '%1'").arg(n)).size() == 1);
+    TfAgenda1 w;
+    Abrir(w);
+    if (columna != 0) {
+        PulsarTitulo(w, columna);
+        QStringList conTelefono;
+        for (const QString& n : NombresRejilla(w))
+            if (telefonos.contains(n))
+                conTelefono.append(n);
+        QCOMPARE(conTelefono, orden);
+        // No telephone (NULL) comes before every telephone.
+        QVERIFY(!telefonos.contains(NombresRejilla(w).first()));
+        return;
+    }
+    QCOMPARE(NombresRejilla(w), orden);
+    // The same after clicking the title, and equal names in the order of their IDs.
+    db_->insertar(C{"ANABEL", "2", ""});
+    PulsarTitulo(w, 0);
+    const QStringList dosVeces = NombresRejilla(w);
+    QCOMPARE(dosVeces.count(QStringLiteral("ANABEL")), 2);
+    const int primero = dosVeces.indexOf(QStringLiteral("ANABEL"));
+    QCOMPARE(dosVeces.at(primero + 1), QStringLiteral("ANABEL"));
+    QVERIFY(w.IbdCli->value(primero, w.IbdCli->fieldIndex(QStringLiteral("ID"))).toInt() <
+            w.IbdCli->value(primero + 1, w.IbdCli->fieldIndex(QStringLiteral("ID"))).toInt());
+}
+
+void TestAgenda1::saltoEspanol_data()
+{
+    QTest::addColumn<QString>("como"); // key or button
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("A finds a lower-case accented name first") << "key" << int(Qt::Key_A) << "a"
+                                                              << "álvaro";
+    QTest::newRow("button A the same") << "button" << int(Qt::Key_A) << "A"
+                                       << "álvaro";
+    QTest::newRow("N is not Ñ") << "key" << int(Qt::Key_N) << "n"
+                                << "nuria";
+    QTest::newRow("Ñ key") << "key" << int(Qt::Key_Ntilde) << "ñ"
+                           << "ÑOÑO";
+    QTest::newRow("Shift+Ñ") << "shift" << int(Qt::Key_Ntilde) << "Ñ"
+                             << "ÑOÑO";
+    QTest::newRow("U finds Ú") << "button" << int(Qt::Key_U) << "U"
+                               << "ÚRSULA";
+}
+
+void TestAgenda1::saltoEspanol()
+{
+    QFETCH(QString, como);
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    for (const char* n : {"BEA", "ÑOÑO", "nuria", "álvaro", "ANA", "ÚRSULA", "ZOE"})
+        db_->insertar(C{QString::fromUtf8(n), "", ""});
+    TfAgenda1 w;
+    Abrir(w);
+    QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("ZOE")));
+    if (como == QLatin1String("button"))
+        QTest::mouseClick(w.Botones->button(tecla - Qt::Key_A), Qt::LeftButton);
+    else
+        QTest::sendKeyEvent(QTest::Click, w.DBGrid1, Qt::Key(tecla), texto,
+                            como == QLatin1String("shift") ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(NombreActual(w), esperado);
+}
+
+void TestAgenda1::RellenarBusqueda()
+{
+    db_->insertar(C{"NÚÑEZ PÉREZ",
+                    "91 555 01 02",
+                    "600 123 456",
+                    QVariant(),
+                    {},
+                    {},
+                    {},
+                    "pnunez@example.com",
+                    "Móstoles"});
+    db_->insertar(
+        C{"ANA", "93 000 11 22", "611 222 333", QVariant(), {}, {}, {}, "ana@correo.es", "Ávila"});
+    db_->insertar(C{"MUÑOZ", "600 1", "", QVariant(), {}, {}, {}, "", "Nules"});
+    db_->insertar(C{"ZOE", "", "", QVariant(), {}, {}, {}, "zoe@example.com", "Madrid"});
+}
+
+void TestAgenda1::buscar_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::addColumn<QString>("cuenta");
+    QTest::newRow("empty: all") << "" << QStringList{"ANA", "MUÑOZ", "NÚÑEZ PÉREZ", "ZOE"}
+                                << "4 contactos";
+    QTest::newRow("name, accents and case aside")
+        << "nunez" << QStringList{"NÚÑEZ PÉREZ"} << "1 de 4 contactos";
+    QTest::newRow("mobile, blanks aside")
+        << "600 1" << QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"} << "2 de 4 contactos";
+    QTest::newRow("telephone") << "93000" << QStringList{"ANA"} << "1 de 4 contactos";
+    QTest::newRow("e-mail") << "example.com" << QStringList{"NÚÑEZ PÉREZ", "ZOE"}
+                            << "2 de 4 contactos";
+    QTest::newRow("town") << "avila" << QStringList{"ANA"} << "1 de 4 contactos";
+    QTest::newRow("nothing") << "xyz" << QStringList{} << "0 de 4 contactos";
+}
+
+void TestAgenda1::buscar()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, nombres);
+    QFETCH(QString, cuenta);
+    RellenarBusqueda();
+    TfAgenda1 w;
+    Abrir(w);
+    QVERIFY(w.ActionToolBar1->isAncestorOf(w.EdBuscar));
+    // Nothing of the window moved for the box.
+    QCOMPARE(w.DBGrid1->geometry().top(), 44);
+    QCOMPARE(w.ActionToolBar1->height(), 44);
+    QTest::mouseClick(w.EdBuscar, Qt::LeftButton);
+    QTest::keyClicks(w.EdBuscar, texto);
+    QCOMPARE(w.EdBuscar->text(), texto); // letters type into the box, no jump
+    QCOMPARE(NombresVisibles(w), nombres);
+    QCOMPARE(w.LbCuenta->text(), cuenta);
+    QCOMPARE(w.acEditar->isEnabled(), !nombres.isEmpty());
+    QCOMPARE(w.acBorrar->isEnabled(), !nombres.isEmpty());
+    if (!nombres.isEmpty()) {
+        QCOMPARE(NombreActual(w), nombres.first());
+        QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
+    }
+    // Odd rows of the list shown are light yellow.
+    if (nombres.size() >= 2) {
+        QCOMPARE(w.DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(255, 255, 185));
+        QVERIFY(!w.DBGrid1->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    }
+    // Enter with no row found opens nothing.
+    if (nombres.isEmpty()) {
+        VigilanteModal vigilante;
+        QTest::keyClick(w.EdBuscar, Qt::Key_Return);
+        QCOMPARE(vigilante.abiertas(), 0);
+    }
+}
+
+void TestAgenda1::buscarTeclas()
+{
+    RellenarBusqueda();
+    TfAgenda1 w;
+    Abrir(w);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w.EdBuscar->hasFocus());
+    // Delete and Insert edit the box, they do not delete or add a contact.
+    QTest::sendKeyEvent(QTest::Click, w.EdBuscar, Qt::Key_Ntilde, QStringLiteral("ñ"),
+                        Qt::NoModifier);
+    QTest::keyClicks(w.EdBuscar, QStringLiteral("x"));
+    QCOMPARE(w.EdBuscar->text(), QStringLiteral("ñx"));
+    QTest::keyClick(w.EdBuscar, Qt::Key_Backspace);
+    QTest::keyClick(w.EdBuscar, Qt::Key_Home);
+    QTest::keyClick(w.EdBuscar, Qt::Key_Delete);
+    QCOMPARE(w.EdBuscar->text(), QString());
+    QCOMPARE(db_->cuenta(), 4);
+    QTest::keyClicks(w.EdBuscar, QStringLiteral("n"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"ANA", "MUÑOZ", "NÚÑEZ PÉREZ"}));
+    // The arrows walk the rows found while the box keeps the focus.
+    QTest::keyClick(w.EdBuscar, Qt::Key_Down);
+    QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
+    QVERIFY(w.EdBuscar->hasFocus());
+    // Enter edits the current row found.
+    QString titulo;
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        titulo = e->windowTitle();
+        e->BbSalir->click();
+    });
+    QTest::keyClick(w.EdBuscar, Qt::Key_Return);
+    QCOMPARE(titulo, QStringLiteral("Editar MUÑOZ"));
+    // Escape clears the box and shows everything; the window stays open.
+    w.EdBuscar->setFocus();
+    QTest::keyClick(w.EdBuscar, Qt::Key_Escape);
+    QCOMPARE(w.EdBuscar->text(), QString());
+    QVERIFY(w.isVisible());
+    QCOMPARE(NombresVisibles(w).size(), 4);
+    QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("4 contactos"));
+    // On the empty box Esc is Salir again.
+    QTest::keyClick(w.EdBuscar, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void TestAgenda1::buscarYOrdenar()
+{
+    RellenarBusqueda();
+    TfAgenda1 w;
+    Abrir(w);
+    w.EdBuscar->setText(QStringLiteral("n"));
+    PulsarTitulo(w, 1); // Teléfono
+    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ", "ANA"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
+    // The initial jumps among the rows found: the A button sorts by name again.
+    QTest::mouseClick(w.Botones->button(int('N' - 'A')), Qt::LeftButton);
+    QCOMPARE(NombresVisibles(w), (QStringList{"ANA", "MUÑOZ", "NÚÑEZ PÉREZ"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("NÚÑEZ PÉREZ"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 2);
+    // ZOE is hidden: Z finds nothing and the row stays.
+    QTest::mouseClick(w.Botones->button(int('Z' - 'A')), Qt::LeftButton);
+    QCOMPARE(NombreActual(w), QStringLiteral("NÚÑEZ PÉREZ"));
+}
+
+void TestAgenda1::buscarYEditar()
+{
+    RellenarBusqueda();
+    TfAgenda1 w;
+    Abrir(w);
+    w.EdBuscar->setText(QStringLiteral("600"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"}));
+    w.IbdCli->moveTo(w.Filtro->sourceRow(1));
+    // Changing the mobile so the search no longer finds the row: the search stays.
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        e->DbEdSms->selectAll();
+        QTest::keyClicks(e->DbEdSms, QStringLiteral("700 999"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    w.acEditar->trigger();
+    QCOMPARE(w.EdBuscar->text(), QStringLiteral("600"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("1 de 4 contactos"));
+    // While the editor types into the row, the row stays shown.
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        e->DBEdit11->selectAll();
+        QTest::keyClicks(e->DBEdit11, QStringLiteral("91"));
+        QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ"}));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    w.acEditar->trigger();
+    QCOMPARE(NombresVisibles(w), QStringList{});
+    QVERIFY(!w.acEditar->isEnabled());
+}
+
+void TestAgenda1::buscarYBorrar()
+{
+    RellenarBusqueda();
+    TfAgenda1 w;
+    Abrir(w);
+    w.EdBuscar->setText(QStringLiteral("example"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"NÚÑEZ PÉREZ", "ZOE"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("NÚÑEZ PÉREZ"));
+    platform::queueAnswer(platform::MsgAnswer::Yes);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(platform::shownMessages().size(), 1);
+    QCOMPARE(db_->cuenta(), 3);
+    QCOMPARE(NombresVisibles(w), (QStringList{"ZOE"}));
+    // The next row found becomes current, not the hidden row that followed.
+    QCOMPARE(NombreActual(w), QStringLiteral("ZOE"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("1 de 3 contactos"));
+    platform::queueAnswer(platform::MsgAnswer::Yes);
+    w.acBorrar->trigger();
+    QCOMPARE(db_->cuenta(), 2);
+    QVERIFY(!w.acBorrar->isEnabled());
+    QCOMPARE(NombresRejilla(w), (QStringList{"ANA", "MUÑOZ"}));
+}
+
+void TestAgenda1::buscarNuevo()
+{
+    RellenarBusqueda();
+    TfAgenda1 w;
+    Abrir(w);
+    w.EdBuscar->setText(QStringLiteral("zoe"));
+    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        QTest::keyClicks(e->DbEdNom, QStringLiteral("zoe gil"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    w.acNuevo->trigger();
+    QCOMPARE(db_->cuenta(), 5);
+    QCOMPARE(NombresVisibles(w), (QStringList{"ZOE", "ZOE GIL"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("ZOE GIL"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
 }
 
 QTEST_MAIN(TestAgenda1)

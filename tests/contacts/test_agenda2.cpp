@@ -6,6 +6,7 @@
 #include "controls/ezDBRichEdit.h"
 #include "controls/ezEditor.h"
 #include "data/dataset.h"
+#include "data/sqlstatement.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "richtext/rtfreader.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -87,6 +89,10 @@ private slots:
     void correo();
     void copiarCorreo();
     void textoPermitido();
+    void errorAlCerrar();
+    void pegar_data();
+    void pegar();
+    void mayusculasGuardables();
 
 private:
     // Opens the list positioned on nombre (none: empty list) and runs enEditor inside the
@@ -444,6 +450,115 @@ void TestAgenda2::textoPermitido()
     });
     QCOMPARE(db_->columna(id_, "NOMBRE").toString(), QStringLiteral("JOSÉ ÑUÑEZ"));
     QCOMPARE(db_->columna(id_, "DIRECCION").toString(), QStringLiteral("Calle € 3 "));
+}
+
+void TestAgenda2::errorAlCerrar()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->DBEdit11->selectAll();
+        QTest::keyClicks(e->DBEdit11, QStringLiteral("999"));
+        // Another attachment holds the row: the post fails with an update conflict.
+        data::SqlStatement bloqueo(*db_->tx);
+        bloqueo.setSql(QStringLiteral("update AGENDA set TELEFONO = '1' where ID = %1").arg(id_));
+        bloqueo.execute();
+        platform::clearScriptedMessages();
+        try {
+            e->close();
+        } catch (...) {
+            db_->tx->rollback();
+            QFAIL("the error escaped from the close box");
+        }
+        QCOMPARE(platform::shownMessages().size(), 1);
+        QCOMPARE(platform::shownMessages().first().icon, platform::MsgIcon::Error);
+        QVERIFY(e->isVisible());
+        QCOMPARE(fAgenda1->IbdCli->state(), data::State::Edit);
+        QCOMPARE(e->DBEdit11->text(), QStringLiteral("999"));
+        // Once the other side lets go, closing saves the change.
+        db_->tx->rollback();
+        e->close();
+        QVERIFY(!e->isVisible());
+    });
+    QCOMPARE(db_->columna(id_, "TELEFONO").toString(), QStringLiteral("999"));
+}
+
+void TestAgenda2::pegar_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("pegado");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<QString>("quitados"); // named in the note; empty: no note
+    QTest::newRow("town keeps what can be stored")
+        << "POBLACION" << QString::fromUtf8("Atenas Ωμέγα 😀 Ñu €")
+        << QString::fromUtf8("Atenas   Ñu €") << QString::fromUtf8("Ω μ έ γ α 😀");
+    QTest::newRow("name: tabs and line breaks become blanks") << "NOMBRE"
+                                                              << "ana\tmaría\r\npérez\nruiz\rgil"
+                                                              << "ANA MARÍA PÉREZ RUIZ GIL"
+                                                              << "";
+    QTest::newRow("name: capitals and a dropped emoji")
+        << "NOMBRE" << QString::fromUtf8("josé😀 gil") << "JOSÉ GIL" << QString::fromUtf8("😀");
+    QTest::newRow("e-mail: everything storable") << "EMAIL"
+                                                 << "luis@example.com"
+                                                 << "luis@example.com"
+                                                 << "";
+}
+
+void TestAgenda2::pegar()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, pegado);
+    QFETCH(QString, guardado);
+    QFETCH(QString, quitados);
+    QApplication::clipboard()->setText(pegado);
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        auto* edit = e->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        platform::clearScriptedMessages();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), guardado);
+        if (quitados.isEmpty()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(platform::shownMessages().size(), 0);
+        } else {
+            QTRY_COMPARE(platform::shownMessages().size(), 1);
+            const platform::ShownMessage m = platform::shownMessages().first();
+            QCOMPARE(m.caption, QStringLiteral("Aviso"));
+            QCOMPARE(m.icon, platform::MsgIcon::Warning);
+            QVERIFY2(m.text.endsWith(QStringLiteral(": ") + quitados), qPrintable(m.text));
+        }
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, campo).toString(), guardado);
+    QCOMPARE(platform::shownMessages().size(), quitados.isEmpty() ? 0 : 1);
+    // The list's caption and question carry the name as saved.
+    if (campo == QLatin1String("NOMBRE")) {
+        QString titulo;
+        AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+            titulo = e->windowTitle();
+            e->BbSalir->click();
+        });
+        lista_->acEditar->trigger();
+        QCOMPARE(titulo, QStringLiteral("Editar ") + guardado);
+    }
+}
+
+void TestAgenda2::mayusculasGuardables()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        e->DbEdNom->selectAll();
+        platform::clearScriptedMessages();
+        // Their capitals (Greek Μ, SS, Ÿ) would not stay Latin-1 letters: kept as typed.
+        Teclear(e->DbEdNom, QString::fromUtf8("µ ß ÿ ñ"));
+        QCOMPARE(e->DbEdNom->text(), QString::fromUtf8("µ ß ÿ Ñ"));
+        // A typed letter the code page lacks beeps and is named.
+        Teclear(e->DbEdNom, QString::fromUtf8("ω"));
+        QCOMPARE(e->DbEdNom->text(), QString::fromUtf8("µ ß ÿ Ñ"));
+        QTRY_COMPARE(platform::shownMessages().size(), 1);
+        QVERIFY(platform::shownMessages().first().text.endsWith(QString::fromUtf8(": ω")));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, "NOMBRE").toString(), QString::fromUtf8("µ ß ÿ Ñ"));
 }
 
 QTEST_MAIN(TestAgenda2)

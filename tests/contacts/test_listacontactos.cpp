@@ -25,15 +25,22 @@ void TestListaContactos::sentencia_data()
     const QString base = QStringLiteral("select * from agenda order by ");
     QTest::newRow("birth date: full date") << "CALCFNACI" << base + "fechanaci";
     QTest::newRow("name day: month then day") << "CALCSANTO" << base + "messanto,diasanto";
-    QTest::newRow("NOMBRE") << "NOMBRE" << base + "NOMBRE";
-    QTest::newRow("nombre as shown first") << "nombre" << base + "nombre";
-    QTest::newRow("TELEFONO") << "TELEFONO" << base + "TELEFONO";
-    QTest::newRow("MOVIL") << "MOVIL" << base + "MOVIL";
+    // Text columns in the engine's Spanish order over the stored bytes, equal texts by ID.
+    const auto espanol = [&base](const char* columna, int largo) {
+        return base + QStringLiteral("cast(%1 as varchar(%2) character set iso8859_1) collate "
+                                     "es_es,id")
+                          .arg(QLatin1String(columna))
+                          .arg(largo);
+    };
+    QTest::newRow("NOMBRE") << "NOMBRE" << espanol("NOMBRE", 50);
+    QTest::newRow("nombre as shown first") << "nombre" << espanol("nombre", 50);
+    QTest::newRow("TELEFONO") << "TELEFONO" << espanol("TELEFONO", 30);
+    QTest::newRow("MOVIL") << "MOVIL" << espanol("MOVIL", 30);
     // Only the grid's columns reach the statement.
-    QTest::newRow("not a column") << "EMAIL" << base + "nombre";
-    QTest::newRow("injection") << "nombre; delete from agenda" << base + "nombre";
-    QTest::newRow("calculated, other case") << "calcfnaci" << base + "nombre";
-    QTest::newRow("empty") << "" << base + "nombre";
+    QTest::newRow("not a column") << "EMAIL" << espanol("nombre", 50);
+    QTest::newRow("injection") << "nombre; delete from agenda" << espanol("nombre", 50);
+    QTest::newRow("calculated, other case") << "calcfnaci" << espanol("nombre", 50);
+    QTest::newRow("empty") << "" << espanol("nombre", 50);
 }
 
 void TestListaContactos::sentencia()
@@ -117,7 +124,8 @@ void TestListaContactos::inicial_data()
     QTest::newRow("9") << int(Qt::Key_9) << "9";
     QTest::newRow("space") << int(Qt::Key_Space) << "";
     QTest::newRow("F1") << int(Qt::Key_F1) << "";
-    QTest::newRow("N tilde") << int(Qt::Key_Ntilde) << "";
+    QTest::newRow("N tilde") << int(Qt::Key_Ntilde) << "Ñ";
+    QTest::newRow("A acute") << int(Qt::Key_Aacute) << "";
 }
 
 void TestListaContactos::inicial()

@@ -4,6 +4,7 @@
 #include "data/memtable.h"
 #include "data/query.h"
 #include "listings/listado.h"
+#include "listings/listadodatos.h"
 #include "platform/filedialog.h"
 #include "report/preview.h"
 #include "storage/datamod.h"
@@ -251,26 +252,16 @@ private slots:
         QVERIFY(p);
 
         const QString C = QStringLiteral("Cumpleaños"), O = QStringLiteral("Onomástica");
+        // Month and day in order; rows of the same day in name order.
         const QStringList esperadas = {
             "FEDE|" + O + "|1|1|Enero",       "CARLOS|" + C + "|2|29|Febrero",
-            "ZOE|" + C + "|3|15|Marzo",       "BERTA|" + C + "|3|15|Marzo",
-            "GIL|" + O + "|3|15|Marzo",       "ZOE|" + O + "|3|19|Marzo",
+            "BERTA|" + C + "|3|15|Marzo",     "GIL|" + O + "|3|15|Marzo",
+            "ZOE|" + C + "|3|15|Marzo",       "ZOE|" + O + "|3|19|Marzo",
             "CARLOS|" + O + "|4|31|Abril",    "GIL|" + C + "|10|5|Octubre",
             "HUGO|" + C + "|12|29|Diciembre", "FEDE|" + C + "|12|31|Diciembre",
         };
         const QStringList filas = filasCalendario(*w.calendario());
-        // Month and day in order; rows of the same day may come in any order.
-        auto mesDia = [](const QStringList& l) {
-            QStringList out;
-            for (const QString& f : l)
-                out << f.section(u'|', 2, 3);
-            return out;
-        };
-        QCOMPARE(mesDia(filas), mesDia(esperadas));
-        QStringList a = filas, b = esperadas;
-        a.sort();
-        b.sort();
-        QCOMPARE(a, b);
+        QCOMPARE(filas, esperadas);
         QCOMPARE(w.calendario()->fieldCount(), 5);
         QCOMPARE(w.calendario()->fieldName(1), QStringLiteral("TIPO"));
 
@@ -286,7 +277,7 @@ private slots:
         QCOMPARE(textoFila(*p, "CdsNUMDIA", 6), QStringLiteral("31"));
         QCOMPARE(textoFila(*p, "Memo2", 9), C);
         QCOMPARE(int(p->objects("MemoFondo").size()), 5); // rows 1, 3, 5, 7, 9
-        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from agenda"));
+        QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
     }
 
     // Every contact by name, with the dates and name days that are missing left blank.
@@ -337,8 +328,24 @@ private slots:
         }
         // The query stays open on the listing's statement.
         QVERIFY(dm->IbqAgenda.isActive());
-        QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from agenda order by nombre"));
+        QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
         QCOMPARE(dm->IbqAgenda.rowCount(), 5);
+    }
+
+    // As a Spanish dictionary orders them: case and accents aside, Ñ after N, digits first.
+    void listadoEnOrdenEspanol()
+    {
+        const QStringList orden = {"2 HERMANOS",  "abad, luis",   "ÁVILA, SARA",
+                                   "AVILA, TERE", "CHAVES, ROSA", "CIRIA, EVA",
+                                   "NUÑO, PEPE",  "ÑANDÚ, OLGA",  "ORTIZ, JUAN"};
+        AgendaDb bd;
+        for (auto it = orden.crbegin(); it != orden.crend(); ++it)
+            bd.anadir({*it, QVariant(), QVariant(), QVariant(), {}});
+        QVERIFY(bd.conectado());
+        TfListado w;
+        const auto p = verConVistaPrevia(w.BbVer);
+        QVERIFY(p);
+        QCOMPARE(textos(*p, "AgendaNOMBRE"), orden);
     }
 
     void agendaVacia_data()
