@@ -111,6 +111,8 @@ private:
     void ActionList2Update();
     void ActualizarPosicion();
     void ActualizarModificado(bool modificado);
+    void clearModified();
+    void keepModified(bool modified);
 
     void FileNew();
     void FileOpen();
@@ -131,5 +133,6 @@ private:
     bool FUpdating = false;
     bool swGuardarCambios = false;
     bool closing_ = false;
+    bool clearingModified_ = false;
     QActionGroup* alignGroup_ = nullptr;
 };
