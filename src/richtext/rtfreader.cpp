@@ -1130,10 +1130,15 @@ void Reader::paragraphEnd()
         beginBodyText();
     flushRun();
     const ParaProps& p = top().para;
-    cursor_.setBlockFormat(blockFormat(p));
+    // Most paragraphs keep the formats they were made with: each change is a document edit.
+    if (const QTextBlockFormat format = blockFormat(p); !(cursor_.blockFormat() == format))
+        cursor_.setBlockFormat(format);
     attachToList(p);
-    if (!paraStarted_)
-        cursor_.setBlockCharFormat(charFormat(top().chr));
+    if (!paraStarted_) {
+        if (const QTextCharFormat format = charFormat(top().chr);
+            !(cursor_.blockCharFormat() == format))
+            cursor_.setBlockCharFormat(format);
+    }
     pendingBlock_ = true;
     paraStarted_ = false;
     cellSeparator_ = false;
