@@ -24,6 +24,10 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxWordLength = 32;
 constexpr int kDefaultSize = 24; // half points
 constexpr int kMaxFamilies = 256;
+// The document's format collection hashes a list of families by its type alone, so formats
+// that differ only in family collide and each lookup among them walks them all. The family as
+// a text property of its own gives them different hashes.
+constexpr int kFamilyKey = QTextFormat::UserProperty + 0x46;
 
 enum class Dest : uint8_t {
     Text,
@@ -1010,11 +1014,11 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
     if (c.font >= 0) {
         auto it = fonts_.constFind(c.font);
         if (it != fonts_.constEnd() && !it->name.isEmpty()) {
-            // Formats that differ only in family share a hash in the document's format
-            // collection, so each new family makes every later lookup slower: bound them.
+            // Each family is another format for every other property: bound them.
             if (usedFamilies_.contains(it->name) || usedFamilies_.size() < kMaxFamilies) {
                 usedFamilies_.insert(it->name);
                 f.setFontFamilies(QStringList{it->name});
+                f.setProperty(kFamilyKey, it->name);
             }
         }
     }
