@@ -497,6 +497,7 @@ private:
     void beginBodyText();
     void flushRun();
     void flushPendingBytes(QString& out);
+    void openPendingBlock();
     void paragraphEnd();
     void finishDocument();
 
@@ -550,6 +551,9 @@ private:
     bool formatDirty_ = true;
     bool runHasFormat_ = false;
     bool pendingBlock_ = false; // a \par ended the last paragraph; the next one is not made yet
+    // The formats the current paragraph was made with, known without asking the document.
+    QTextBlockFormat blockFormat_;
+    QTextCharFormat blockCharFormat_;
     bool paraStarted_ = false;
     bool cellSeparator_ = false;
     QString fallback_;
@@ -565,6 +569,8 @@ void Reader::run()
 {
     doc_->clear();
     cursor_ = QTextCursor(doc_);
+    blockFormat_ = cursor_.blockFormat();
+    blockCharFormat_ = cursor_.blockCharFormat();
     cursor_.beginEditBlock();
     while (p_ < end_) {
         const char c = *p_;
@@ -967,11 +973,8 @@ void Reader::flushPendingBytes(QString& out)
 
 void Reader::beginBodyText()
 {
-    if (pendingBlock_) {
-        flushRun();
-        cursor_.insertBlock(QTextBlockFormat(), charFormat(top().chr));
-        pendingBlock_ = false;
-    }
+    if (pendingBlock_)
+        openPendingBlock();
     if (formatDirty_) {
         formatDirty_ = false;
         if (!runHasFormat_ || !(top().chr == runProps_)) {
@@ -1123,24 +1126,29 @@ void Reader::attachToList(const ParaProps& p)
     pnListLevel_ = p.pnLevel;
 }
 
+void Reader::openPendingBlock()
+{
+    flushRun();
+    blockCharFormat_ = charFormat(top().chr);
+    blockFormat_ = QTextBlockFormat();
+    cursor_.insertBlock(blockFormat_, blockCharFormat_);
+    pendingBlock_ = false;
+}
+
 void Reader::paragraphEnd()
 {
-    if (pendingBlock_) {
-        flushRun();
-        cursor_.insertBlock(QTextBlockFormat(), charFormat(top().chr));
-        pendingBlock_ = false;
-    }
+    if (pendingBlock_)
+        openPendingBlock();
     if (!paraStarted_ && !pendingFallback_.isEmpty())
         beginBodyText();
     flushRun();
     const ParaProps& p = top().para;
     // Most paragraphs keep the formats they were made with: each change is a document edit.
-    if (const QTextBlockFormat format = blockFormat(p); !(cursor_.blockFormat() == format))
+    if (const QTextBlockFormat format = blockFormat(p); !(blockFormat_ == format))
         cursor_.setBlockFormat(format);
     attachToList(p);
     if (!paraStarted_) {
-        if (const QTextCharFormat format = charFormat(top().chr);
-            !(cursor_.blockCharFormat() == format))
+        if (const QTextCharFormat format = charFormat(top().chr); !(blockCharFormat_ == format))
             cursor_.setBlockCharFormat(format);
     }
     pendingBlock_ = true;
