@@ -4,6 +4,7 @@
 #include "controls/ezColorBox.h"
 #include "controls/ezEditorIcons.h"
 #include "controls/ezUpDown.h"
+#include "controls/linecounter.h"
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
@@ -141,6 +142,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
     keepCaretParagraphShaped(Editor);
+    lineCounter_ = new LineCounter(Editor->document(), this);
 
     buildActions();
     buildMenus();
@@ -574,9 +576,7 @@ void TfezEditor::ActualizarPosicion()
     const QTextBlock block = cursor.block();
     QTextDocument* doc = Editor->document();
     doc->documentLayout()->blockBoundingRect(block); // lays the text out up to the caret
-    int line = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && b != block; b = b.next())
-        line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    int line = lineCounter_->linesAbove(block);
     int column = cursor.positionInBlock();
     if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine textLine = layout->lineForTextPosition(column);

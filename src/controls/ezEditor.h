@@ -15,6 +15,7 @@ class QMenuBar;
 class QStatusBar;
 class QTextEdit;
 class QToolBar;
+class LineCounter;
 class TezColorBox;
 class TezUpDown;
 
@@ -135,4 +136,5 @@ private:
     bool closing_ = false;
     bool clearingModified_ = false;
     QActionGroup* alignGroup_ = nullptr;
+    LineCounter* lineCounter_ = nullptr;
 };

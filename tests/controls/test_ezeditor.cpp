@@ -129,6 +129,8 @@ private slots:
     void shortcutsBeatControlKeys();
 
     void statusPanels();
+    void caretLineAfterEdits_data();
+    void caretLineAfterEdits();
     void styleTogglesFollowCaret_data();
     void styleTogglesFollowCaret();
     void alignmentGroup();
@@ -645,6 +647,65 @@ void TestEzEditor::statusPanels()
     const int shown = w.Editor->document()->firstBlock().layout()->lineCount();
     QVERIFY(shown > 1);
     QCOMPARE(w.StatusPanel0->text().left(9), QStringLiteral("Linea %1").arg(shown, 3).left(9));
+}
+
+void TestEzEditor::caretLineAfterEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("caret moves only") << "";
+    QTest::newRow("text wrapped above") << "wrap";
+    QTest::newRow("paragraphs joined above") << "join";
+    QTest::newRow("narrower window") << "narrow";
+    QTest::newRow("text below") << "below";
+}
+
+void TestEzEditor::caretLineAfterEdits()
+{
+    QFETCH(QString, edit);
+    TfezEditor w;
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 30; ++i)
+        rtf += i % 5 == 2 ? QByteArray("palabra ").repeated(40) + "\\par " : "corto\\par ";
+    w.CargarRtf(rtf + "fin}");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The line the caret is on, counting every shown line above it.
+    auto expected = [&w] {
+        const QTextCursor c = w.Editor->textCursor();
+        int line = 0;
+        for (QTextBlock b = w.Editor->document()->begin(); b != c.block(); b = b.next())
+            line += b.layout()->lineCount();
+        line += c.block().layout()->lineForTextPosition(c.positionInBlock()).lineNumber();
+        return line + 1;
+    };
+    auto shownLine = [&w] { return w.StatusPanel0->text().mid(5, 4).trimmed().toInt(); };
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(shownLine(), expected());
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(w.Editor, Qt::Key_Up);
+    QCOMPARE(shownLine(), expected());
+
+    QTextCursor other(w.Editor->document());
+    if (edit == "wrap") {
+        other.insertText(QStringLiteral("palabra ").repeated(60));
+    } else if (edit == "join") {
+        other.movePosition(QTextCursor::EndOfBlock);
+        other.deleteChar();
+        other.deleteChar();
+    } else if (edit == "narrow") {
+        w.resize(w.width() / 2, w.height());
+        QTRY_VERIFY(w.Editor->document()->pageSize().width() < w.width());
+    } else if (edit == "below") {
+        other.movePosition(QTextCursor::End);
+        other.insertText(QStringLiteral("\n") + QStringLiteral("palabra ").repeated(60));
+    }
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(w.Editor, Qt::Key_Down);
+    QCOMPARE(shownLine(), expected());
+    QTest::keyClick(w.Editor, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(shownLine(), 1);
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(shownLine(), expected());
 }
 
 void TestEzEditor::styleTogglesFollowCaret_data()
