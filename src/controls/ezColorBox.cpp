@@ -1,10 +1,11 @@
 #include "controls/ezColorBox.h"
 
+#include "controls/listwidth.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -54,13 +55,7 @@ QColor TezColorBox::selectedColor() const
 
 void TezColorBox::showPopup()
 {
-    // The list may be wider than the box, never narrower than its names.
-    QAbstractItemView* list = view();
-    const int scrollBar =
-        count() > maxVisibleItems()
-            ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list)
-            : 0;
-    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar);
+    fitListToEntries(this);
     QComboBox::showPopup();
     // The list's window closes by a choice, Escape or a click elsewhere; only its hiding
     // catches all three.

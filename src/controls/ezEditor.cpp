@@ -5,6 +5,7 @@
 #include "controls/ezEditorIcons.h"
 #include "controls/ezUpDown.h"
 #include "controls/linecounter.h"
+#include "controls/listwidth.h"
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
@@ -481,6 +482,7 @@ void TfezEditor::FormShow()
     ActualizarModificado(false);
     clearModified();
     ActionList2Update();
+    fitListToEntries(FontName);
     connect(edFontSize, &QLineEdit::textChanged, this, &TfezEditor::edFontSizeChange,
             Qt::UniqueConnection);
 }

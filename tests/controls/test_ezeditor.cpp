@@ -143,7 +143,8 @@ private slots:
     void newTextStartsFromDefaultFormat();
     void caretParagraphKeepsItsShaping();
     void colorBoxAppliesShownColour();
-    void colorListShowsWholeNames();
+    void listsShowWholeNames_data();
+    void listsShowWholeNames();
     void enablingRules();
 
 private:
@@ -1055,18 +1056,27 @@ void TestEzEditor::colorBoxAppliesShownColour()
     QCOMPARE(w.ColorBox1->currentText(), QStringLiteral("Sky Blue"));
 }
 
-void TestEzEditor::colorListShowsWholeNames()
+void TestEzEditor::listsShowWholeNames_data()
 {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("colours") << "ColorBox1";
+    QTest::newRow("fonts") << "FontName";
+}
+
+void TestEzEditor::listsShowWholeNames()
+{
+    QFETCH(QString, box);
     TfezEditor w;
     openWindow(w);
-    QTest::mouseClick(w.ColorBox1, Qt::LeftButton);
-    QAbstractItemView* list = w.ColorBox1->view();
+    auto* combo = w.findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
     QTRY_VERIFY(list->window()->isVisible());
     const int room = list->viewport()->width();
-    for (int i = 0; i < w.ColorBox1->count(); ++i) {
-        const QModelIndex index = w.ColorBox1->model()->index(i, 0);
-        QVERIFY2(list->sizeHintForIndex(index).width() <= room,
-                 qPrintable(w.ColorBox1->itemText(i)));
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex index = combo->model()->index(i, 0);
+        QVERIFY2(list->sizeHintForIndex(index).width() <= room, qPrintable(combo->itemText(i)));
     }
     QTest::keyClick(list->window(), Qt::Key_Escape);
     QTRY_VERIFY(!list->window()->isVisible());
