@@ -1,5 +1,7 @@
 #include "controls/ezColorBox.h"
 
+#include "controls/listwidth.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
@@ -53,6 +55,7 @@ QColor TezColorBox::selectedColor() const
 
 void TezColorBox::showPopup()
 {
+    fitListToEntries(this);
     QComboBox::showPopup();
     // The list's window closes by a choice, Escape or a click elsewhere; only its hiding
     // catches all three.

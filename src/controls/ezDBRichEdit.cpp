@@ -1,5 +1,6 @@
 #include "controls/ezDBRichEdit.h"
 
+#include "controls/caretshaping.h"
 #include "controls/ezEditor.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
@@ -18,6 +19,7 @@ TezDBRichEdit::TezDBRichEdit(QWidget* owner) : QTextEdit(owner)
     setTabChangesFocus(false); // Tab types a tab character
     setAcceptRichText(true);
     GuardadoCambios = false;
+    keepCaretParagraphShaped(this);
 
     lPopupMenu = new QMenu(this);
     const auto item = [this](const QString& caption, int tag) {

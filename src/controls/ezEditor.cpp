@@ -1,10 +1,14 @@
 #include "controls/ezEditor.h"
 
+#include "controls/caretshaping.h"
 #include "controls/ezColorBox.h"
 #include "controls/ezEditorIcons.h"
 #include "controls/ezUpDown.h"
+#include "controls/linecounter.h"
+#include "controls/listwidth.h"
 #include "controls/ventanas.h"
 #include "platform/filedialog.h"
+#include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
 #include "richtext/rtfreader.h"
@@ -19,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,10 +38,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextList>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -63,13 +68,39 @@ bool isBulletList(const QTextList* list)
 // Font families for the list, with "Default", in the case-blind order of the system lists.
 QStringList fontNames()
 {
-    QStringList names = QFontDatabase::families();
+    QStringList names = platform::fontFamilies();
     names.append(QStringLiteral("Default"));
     names.removeDuplicates();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     return names;
+}
+
+// Prints the document paginated here rather than by QTextDocument::print, which numbers the
+// pages of a document it paginates itself. The fonts are forced to outlines: a bitmap font (the
+// MS Sans Serif look-alike) cannot be embedded in a PDF.
+void printDocument(const QTextDocument* source, QPrinter* printer)
+{
+    std::unique_ptr<QTextDocument> doc(source->clone());
+    QFont base = doc->defaultFont();
+    base.setStyleStrategy(QFont::ForceOutline);
+    doc->setDefaultFont(base);
+    QTextCursor all(doc.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat outline;
+    outline.setFontStyleStrategy(QFont::ForceOutline);
+    all.mergeCharFormat(outline);
+
+    doc->documentLayout()->setPaintDevice(printer);
+    // The 2 cm margins of QTextDocument::print, in the logical pixels the layout scales.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setMargin(int(2 / 2.54 * dpi));
+    doc->rootFrame()->setFrameFormat(frame);
+    doc->setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
+    doc->print(printer);
 }
 
 } // namespace
@@ -102,6 +133,8 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setTabChangesFocus(false);
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
+    keepCaretParagraphShaped(Editor);
+    lineCounter_ = new LineCounter(Editor->document(), this);
 
     buildActions();
     buildMenus();
@@ -119,6 +152,8 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TfezEditor::EditorSelectionChange);
     connect(Editor, &QTextEdit::selectionChanged, this, &TfezEditor::EditorSelectionChange);
     connect(Editor, &QTextEdit::textChanged, this, &TfezEditor::EditorChange);
+    connect(Editor->document(), &QTextDocument::modificationChanged, this,
+            &TfezEditor::keepModified);
     connect(Editor, &QTextEdit::selectionChanged, this, &TfezEditor::ActionList2Update);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TfezEditor::ActionList2Update);
     connect(Editor, &QTextEdit::undoAvailable, this, &TfezEditor::ActionList2Update);
@@ -356,8 +391,11 @@ void TfezEditor::buildStatusBar()
         StatusBar->addWidget(label, stretch);
         return label;
     };
+    // The first two panels are named after what they show, so a screen reader hears it.
     StatusPanel0 = panel("StatusPanel0", QStringLiteral("Posición"), 120, Qt::AlignLeft, 0);
-    StatusPanel1 = panel("StatusPanel1", QStringLiteral("Modificado"), 100, Qt::AlignHCenter, 0);
+    StatusPanel0->setAccessibleDescription(QStringLiteral("Posición"));
+    StatusPanel1 = panel("StatusPanel1", QStringLiteral("Sin modificar"), 100, Qt::AlignHCenter, 0);
+    StatusPanel1->setAccessibleDescription(QStringLiteral("Estado del documento"));
     // The last panel runs to the right edge.
     StatusPanel2 = panel("StatusPanel2", QStringLiteral("Panel vacío"), 50, Qt::AlignLeft, 1);
 }
@@ -394,6 +432,24 @@ void TfezEditor::CargarRtf(const QByteArray& rtf)
     doc->setUndoRedoEnabled(false);
     richtext::readRtf(rtf, doc);
     doc->setUndoRedoEnabled(true);
+    clearModified();
+    // A new caret: typing starts from the document's own format, not from the one left at
+    // the old caret.
+    Editor->setTextCursor(QTextCursor(doc));
+}
+
+void TfezEditor::clearModified()
+{
+    clearingModified_ = true;
+    Editor->document()->setModified(false);
+    clearingModified_ = false;
+}
+
+void TfezEditor::keepModified(bool modified)
+{
+    // Undoing back to the loaded text does not make it unchanged: once typed, it has changed.
+    if (!modified && !clearingModified_)
+        Editor->document()->setModified(true);
 }
 
 QByteArray TfezEditor::LeerRtf() const
@@ -407,8 +463,9 @@ void TfezEditor::FormShow()
     Editor->setFocus();
     EditorSelectionChange();
     ActualizarModificado(false);
-    Editor->document()->setModified(false);
+    clearModified();
     ActionList2Update();
+    fitListToEntries(FontName);
     connect(edFontSize, &QLineEdit::textChanged, this, &TfezEditor::edFontSizeChange,
             Qt::UniqueConnection);
 }
@@ -504,9 +561,7 @@ void TfezEditor::ActualizarPosicion()
     const QTextBlock block = cursor.block();
     QTextDocument* doc = Editor->document();
     doc->documentLayout()->blockBoundingRect(block); // lays the text out up to the caret
-    int line = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && b != block; b = b.next())
-        line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    int line = lineCounter_->linesAbove(block);
     int column = cursor.positionInBlock();
     if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine textLine = layout->lineForTextPosition(column);
@@ -515,17 +570,21 @@ void TfezEditor::ActualizarPosicion()
             column -= textLine.textStart();
         }
     }
-    StatusPanel0->setText(QString::asprintf("Linea %3d   Col %3d", line + 1, column + 1));
+    const QString position = QString::asprintf("Linea %3d   Col %3d", line + 1, column + 1);
+    StatusPanel0->setText(position);
+    StatusPanel0->setAccessibleName(position);
 }
 
 void TfezEditor::ActualizarModificado(bool modificado)
 {
     StatusPanel1->setText(modificado ? QStringLiteral("Modificado") : QString());
+    StatusPanel1->setAccessibleName(modificado ? QStringLiteral("Modificado")
+                                               : QStringLiteral("Sin modificar"));
 }
 
 void TfezEditor::FileNew()
 {
-    Editor->clear();
+    CargarRtf(QByteArray());
     Editor->document()->setModified(true);
     ActualizarModificado(true);
 }
@@ -540,17 +599,9 @@ void TfezEditor::FileOpen()
         if (!file.open(QIODevice::ReadOnly))
             throw EditorError(QStringLiteral("No se puede abrir el fichero \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(name), file.errorString()));
-        const QByteArray content = file.readAll();
-        QTextDocument* doc = Editor->document();
-        if (richtext::isRtf(content)) {
-            CargarRtf(content);
-        } else {
-            doc->setUndoRedoEnabled(false);
-            Editor->setPlainText(richtext::decodeText(content));
-            doc->setUndoRedoEnabled(true);
-        }
+        CargarRtf(file.readAll()); // plain text when it is not RTF
         Editor->setFocus();
-        doc->setModified(true);
+        Editor->document()->setModified(true);
         ActualizarModificado(true);
     });
 }
@@ -573,7 +624,7 @@ void TfezEditor::FileSaveAs()
         if (!file.open(QIODevice::WriteOnly) || file.write(LeerRtf()) < 0 || !file.commit())
             throw EditorError(QStringLiteral("No se puede crear el fichero \"%1\". %2")
                                   .arg(shown, file.errorString()));
-        Editor->document()->setModified(false);
+        clearModified();
         ActualizarModificado(false);
     });
 }
@@ -585,7 +636,7 @@ void TfezEditor::FilePrint()
         printer.setDocName(QStringLiteral("Editor"));
         if (!platform::printDialog(this, &printer))
             return;
-        Editor->print(&printer);
+        printDocument(Editor->document(), &printer);
         if (printer.printerState() == QPrinter::Error)
             throw EditorError(QStringLiteral("Error al imprimir el documento."));
     });
@@ -595,11 +646,22 @@ void TfezEditor::SelectFont()
 {
     const QFont current =
         Editor->currentCharFormat().font().resolve(Editor->document()->defaultFont());
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, current, this);
-    if (ok) {
+    QFontDialog dialog(current, this);
+    // The dialog shows a font it does not list under a substitute's name: the name changes
+    // only when the user picks another family.
+    const QString shownFamily = platform::familyName(dialog.currentFont().family());
+    if (dialog.exec() == QDialog::Accepted) {
+        const QFont chosen = dialog.selectedFont();
+        const QString family = platform::familyName(chosen.family());
         QTextCharFormat format;
-        format.setFont(chosen);
+        if (family != shownFamily)
+            format.setFontFamilies(QStringList{family});
+        if (chosen.pointSizeF() > 0)
+            format.setFontPointSize(chosen.pointSizeF());
+        format.setFontWeight(chosen.weight());
+        format.setFontItalic(chosen.italic());
+        format.setFontUnderline(chosen.underline());
+        format.setFontStrikeOut(chosen.strikeOut());
         Editor->mergeCurrentCharFormat(format);
     }
     EditorSelectionChange();

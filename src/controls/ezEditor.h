@@ -15,6 +15,7 @@ class QMenuBar;
 class QStatusBar;
 class QTextEdit;
 class QToolBar;
+class LineCounter;
 class TezColorBox;
 class TezUpDown;
 
@@ -110,6 +111,8 @@ private:
     void ActionList2Update();
     void ActualizarPosicion();
     void ActualizarModificado(bool modificado);
+    void clearModified();
+    void keepModified(bool modified);
 
     void FileNew();
     void FileOpen();
@@ -130,5 +133,7 @@ private:
     bool FUpdating = false;
     bool swGuardarCambios = false;
     bool closing_ = false;
+    bool clearingModified_ = false;
     QActionGroup* alignGroup_ = nullptr;
+    LineCounter* lineCounter_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -29,6 +30,21 @@ QStringList registerBundledFonts(const QString& folder)
             if (!families.contains(family))
                 families.append(family);
     }
+    return families;
+}
+
+QString familyName(const QString& listed)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s+\\[[^\\]]*\\]$"));
+    return QString(listed).remove(foundry);
+}
+
+QStringList fontFamilies()
+{
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        families.append(familyName(family));
+    families.removeDuplicates();
     return families;
 }
 

@@ -13,4 +13,10 @@ QString bundledFontFolder();
 // QGuiApplication.
 QStringList registerBundledFonts(const QString& folder = bundledFontFolder());
 
+// The installed font families, each once. A family found in several foundries is listed by
+// the font database once per foundry, as "Family [foundry]"; here it is just "Family".
+QStringList fontFamilies();
+// "Family [foundry]" -> "Family"; other names as they are.
+QString familyName(const QString& listed);
+
 } // namespace platform

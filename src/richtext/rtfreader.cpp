@@ -24,6 +24,10 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxWordLength = 32;
 constexpr int kDefaultSize = 24; // half points
 constexpr int kMaxFamilies = 256;
+// The document's format collection hashes a list of families by its type alone, so formats
+// that differ only in family collide and each lookup among them walks them all. The family as
+// a text property of its own gives them different hashes.
+constexpr int kFamilyKey = QTextFormat::UserProperty + 0x46;
 
 enum class Dest : uint8_t {
     Text,
@@ -493,6 +497,7 @@ private:
     void beginBodyText();
     void flushRun();
     void flushPendingBytes(QString& out);
+    void openPendingBlock();
     void paragraphEnd();
     void finishDocument();
 
@@ -546,6 +551,9 @@ private:
     bool formatDirty_ = true;
     bool runHasFormat_ = false;
     bool pendingBlock_ = false; // a \par ended the last paragraph; the next one is not made yet
+    // The formats the current paragraph was made with, known without asking the document.
+    QTextBlockFormat blockFormat_;
+    QTextCharFormat blockCharFormat_;
     bool paraStarted_ = false;
     bool cellSeparator_ = false;
     QString fallback_;
@@ -561,6 +569,8 @@ void Reader::run()
 {
     doc_->clear();
     cursor_ = QTextCursor(doc_);
+    blockFormat_ = cursor_.blockFormat();
+    blockCharFormat_ = cursor_.blockCharFormat();
     cursor_.beginEditBlock();
     while (p_ < end_) {
         const char c = *p_;
@@ -963,11 +973,8 @@ void Reader::flushPendingBytes(QString& out)
 
 void Reader::beginBodyText()
 {
-    if (pendingBlock_) {
-        flushRun();
-        cursor_.insertBlock(QTextBlockFormat(), charFormat(top().chr));
-        pendingBlock_ = false;
-    }
+    if (pendingBlock_)
+        openPendingBlock();
     if (formatDirty_) {
         formatDirty_ = false;
         if (!runHasFormat_ || !(top().chr == runProps_)) {
@@ -1010,11 +1017,11 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
     if (c.font >= 0) {
         auto it = fonts_.constFind(c.font);
         if (it != fonts_.constEnd() && !it->name.isEmpty()) {
-            // Formats that differ only in family share a hash in the document's format
-            // collection, so each new family makes every later lookup slower: bound them.
+            // Each family is another format for every other property: bound them.
             if (usedFamilies_.contains(it->name) || usedFamilies_.size() < kMaxFamilies) {
                 usedFamilies_.insert(it->name);
                 f.setFontFamilies(QStringList{it->name});
+                f.setProperty(kFamilyKey, it->name);
             }
         }
     }
@@ -1123,21 +1130,31 @@ void Reader::attachToList(const ParaProps& p)
     pnListLevel_ = p.pnLevel;
 }
 
+void Reader::openPendingBlock()
+{
+    flushRun();
+    blockCharFormat_ = charFormat(top().chr);
+    blockFormat_ = QTextBlockFormat();
+    cursor_.insertBlock(blockFormat_, blockCharFormat_);
+    pendingBlock_ = false;
+}
+
 void Reader::paragraphEnd()
 {
-    if (pendingBlock_) {
-        flushRun();
-        cursor_.insertBlock(QTextBlockFormat(), charFormat(top().chr));
-        pendingBlock_ = false;
-    }
+    if (pendingBlock_)
+        openPendingBlock();
     if (!paraStarted_ && !pendingFallback_.isEmpty())
         beginBodyText();
     flushRun();
     const ParaProps& p = top().para;
-    cursor_.setBlockFormat(blockFormat(p));
+    // Most paragraphs keep the formats they were made with: each change is a document edit.
+    if (const QTextBlockFormat format = blockFormat(p); !(blockFormat_ == format))
+        cursor_.setBlockFormat(format);
     attachToList(p);
-    if (!paraStarted_)
-        cursor_.setBlockCharFormat(charFormat(top().chr));
+    if (!paraStarted_) {
+        if (const QTextCharFormat format = charFormat(top().chr); !(blockCharFormat_ == format))
+            cursor_.setBlockCharFormat(format);
+    }
     pendingBlock_ = true;
     paraStarted_ = false;
     cellSeparator_ = false;

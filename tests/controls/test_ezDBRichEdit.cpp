@@ -14,7 +14,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -60,6 +62,7 @@ private slots:
     void cancelarRestauraLasNotas();
     void otrosCamposNoBorranLoEscrito();
     void laVentanaPropiaVuelveActiva();
+    void parrafoDelCursorConservaSuForma();
 
 private:
     void Guardar(int id, const QVariant& obs);
@@ -352,6 +355,21 @@ void TestEzDBRichEdit::laVentanaPropiaVuelveActiva()
     });
     re->Editar();
     QTRY_COMPARE(QApplication::activeWindow(), &ventana);
+}
+
+void TestEzDBRichEdit::parrafoDelCursorConservaSuForma()
+{
+    // Only the paragraph holding the caret keeps its shaping between repaints.
+    TezDBRichEdit campo;
+    campo.setPlainText(QStringLiteral("uno\ndos\ntres"));
+    campo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&campo));
+    QTextDocument* doc = campo.document();
+    auto guardada = [doc](int n) { return doc->findBlockByNumber(n).layout()->cacheEnabled(); };
+    campo.moveCursor(QTextCursor::Start);
+    QVERIFY(guardada(0) && !guardada(1) && !guardada(2));
+    campo.moveCursor(QTextCursor::End);
+    QVERIFY(!guardada(0) && !guardada(1) && guardada(2));
 }
 
 QTEST_MAIN(TestEzDBRichEdit)

@@ -2,20 +2,26 @@
 #include "controls/ezEditor.h"
 #include "controls/ezUpDown.h"
 #include "platform/filedialog.h"
+#include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -52,6 +58,39 @@ QWidget* buttonOf(TfezEditor& w, QAction* action)
     return w.StandardToolBar->widgetForAction(action);
 }
 
+// The content streams of a PDF written by Qt, uncompressed; font programs left out.
+QList<QByteArray> pdfContentStreams(const QByteArray& pdf)
+{
+    QList<QByteArray> streams;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype dict = pdf.lastIndexOf("<<", at);
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        const QByteArray head = pdf.mid(dict, at - dict);
+        at = end + 9;
+        if (head.contains("/Length1") || !head.contains("/FlateDecode"))
+            continue;
+        QByteArray packed = pdf.mid(begin, end - begin);
+        const quint32 room = quint32(packed.size()) * 50 + 1024;
+        packed.prepend(char(room & 0xFF)).prepend(char((room >> 8) & 0xFF));
+        packed.prepend(char((room >> 16) & 0xFF)).prepend(char(room >> 24));
+        streams.append(qUncompress(packed));
+    }
+    return streams;
+}
+
+// Prints the window's document to a PDF file through the print button; returns its bytes.
+QByteArray printToPdf(TfezEditor& w, const QString& name)
+{
+    const QString pdf = testsupport::tempDir() + QLatin1Char('/') + name;
+    platform::queuePrintAnswer(true, pdf);
+    QTest::mouseClick(buttonOf(w, w.PrintButton), Qt::LeftButton);
+    return readFile(pdf);
+}
+
 // Texts of the boxes shown so far.
 QStringList shownTexts()
 {
@@ -83,18 +122,29 @@ private slots:
     void openFile();
     void openFailureIsReported();
     void printsWithJobTitle();
+    void printedPagesHoldOnlyTheText();
+    void printedFontsAreWellFormed();
 
     void shortcutsBeatControlKeys_data();
     void shortcutsBeatControlKeys();
 
     void statusPanels();
+    void caretLineAfterEdits_data();
+    void caretLineAfterEdits();
     void styleTogglesFollowCaret_data();
     void styleTogglesFollowCaret();
     void alignmentGroup();
     void bullets();
     void fontSizeField();
     void fontNameList();
+    void fontDialogKeepsUnchangedName_data();
+    void fontDialogKeepsUnchangedName();
+    void newTextStartsFromDefaultFormat_data();
+    void newTextStartsFromDefaultFormat();
+    void caretParagraphKeepsItsShaping();
     void colorBoxAppliesShownColour();
+    void listsShowWholeNames_data();
+    void listsShowWholeNames();
     void enablingRules();
 
 private:
@@ -243,6 +293,7 @@ void TestEzEditor::closeQuestion_data()
     QTest::newRow("typed, Yes")                << "type" << "altx" << int(MsgAnswer::Yes) << true;
     QTest::newRow("typed, close button, Yes")  << "type" << "close" << int(MsgAnswer::Yes) << true;
     QTest::newRow("typed then saved as")       << "type+save" << "altx" << -1 << false;
+    QTest::newRow("typed then undone, Yes")    << "type+undo" << "altx" << int(MsgAnswer::Yes) << true;
     QTest::newRow("new on the same text")      << "new" << "altx" << int(MsgAnswer::Yes) << true;
     QTest::newRow("open of the same text")     << "open" << "altx" << int(MsgAnswer::No) << false;
     // clang-format on
@@ -259,6 +310,11 @@ void TestEzEditor::closeQuestion()
     openWindow(w, change == "new" ? QString() : QStringLiteral("hola"));
     if (change.startsWith("type"))
         QTest::keyClicks(w.Editor, "abc");
+    if (change == "type+undo") {
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Editor->toPlainText(), QStringLiteral("hola"));
+        QCOMPARE(w.StatusPanel1->text(), QStringLiteral("Modificado"));
+    }
     if (change == "type+save") {
         platform::queueFileName(testsupport::tempDir() + "/nuevo.rtf");
         QTest::keyClick(w.Editor, Qt::Key_G, Qt::ControlModifier);
@@ -459,6 +515,52 @@ void TestEzEditor::printsWithJobTitle()
     QVERIFY(out.contains(QByteArray("\0E\0d\0i\0t\0o\0r", 12)) || out.contains("(Editor)"));
 }
 
+void TestEzEditor::printedPagesHoldOnlyTheText()
+{
+    // An empty document prints an empty page: no page number.
+    TfezEditor w;
+    openWindow(w);
+    const QByteArray pdf = printToPdf(w, "vacio.pdf");
+    QVERIFY(pdf.startsWith("%PDF"));
+    const QList<QByteArray> streams = pdfContentStreams(pdf);
+    QVERIFY(!streams.isEmpty());
+    static const QRegularExpression textObject(QStringLiteral("(^|\\s)BT\\s"));
+    for (const QByteArray& stream : streams)
+        QVERIFY2(!QString::fromLatin1(stream).contains(textObject), stream.left(200).constData());
+
+    // The text itself does print.
+    QTest::keyClicks(w.Editor, "hola");
+    bool text = false;
+    for (const QByteArray& stream : pdfContentStreams(printToPdf(w, "hola.pdf")))
+        text = text || QString::fromLatin1(stream).contains(textObject);
+    QVERIFY(text);
+}
+
+void TestEzEditor::printedFontsAreWellFormed()
+{
+    // The window's own font, MS Sans Serif, is a bitmap look-alike where it is installed.
+    if (!platform::registerBundledFonts().contains(QStringLiteral("MS Sans Serif")))
+        QSKIP("no MS Sans Serif look-alike installed");
+    TfezEditor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClicks(w.Editor, "Sans Serif de MS");
+    const QByteArray pdf = printToPdf(w, "fuentes.pdf");
+    QVERIFY(pdf.startsWith("%PDF"));
+    static const QRegularExpression field(
+        QStringLiteral("/(StemV|Ascent|Descent|CapHeight) (\\S+)"));
+    int fields = 0;
+    for (auto m = field.globalMatch(QString::fromLatin1(pdf)); m.hasNext(); ++fields) {
+        const auto match = m.next();
+        bool number = false;
+        match.captured(2).toDouble(&number);
+        QVERIFY2(number, qPrintable(match.captured(0)));
+    }
+    QVERIFY(fields > 0);
+    static const QRegularExpression emptyBox(QStringLiteral("/FontBBox \\[0 0 0 0 \\]"));
+    QVERIFY(!QString::fromLatin1(pdf).contains(emptyBox));
+}
+
 void TestEzEditor::shortcutsBeatControlKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -513,14 +615,22 @@ void TestEzEditor::statusPanels()
 {
     TfezEditor w;
     openWindow(w);
+    // A screen reader hears what the panels show.
+    auto heard = [](QWidget* panel) {
+        return QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name);
+    };
     QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   1   Col   1"));
+    QCOMPARE(heard(w.StatusPanel0), QStringLiteral("Linea   1   Col   1"));
     QCOMPARE(w.StatusPanel1->text(), QString());
+    QCOMPARE(heard(w.StatusPanel1), QStringLiteral("Sin modificar"));
 
     QTest::keyClicks(w.Editor, "abc");
     QTest::keyClick(w.Editor, Qt::Key_Return);
     QTest::keyClicks(w.Editor, "de");
     QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   2   Col   3"));
+    QCOMPARE(heard(w.StatusPanel0), QStringLiteral("Linea   2   Col   3"));
     QCOMPARE(w.StatusPanel1->text(), QStringLiteral("Modificado"));
+    QCOMPARE(heard(w.StatusPanel1), QStringLiteral("Modificado"));
     QTest::keyClick(w.Editor, Qt::Key_Home);
     QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   2   Col   1"));
     QTest::keyClick(w.Editor, Qt::Key_Up);
@@ -538,6 +648,65 @@ void TestEzEditor::statusPanels()
     const int shown = w.Editor->document()->firstBlock().layout()->lineCount();
     QVERIFY(shown > 1);
     QCOMPARE(w.StatusPanel0->text().left(9), QStringLiteral("Linea %1").arg(shown, 3).left(9));
+}
+
+void TestEzEditor::caretLineAfterEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("caret moves only") << "";
+    QTest::newRow("text wrapped above") << "wrap";
+    QTest::newRow("paragraphs joined above") << "join";
+    QTest::newRow("narrower window") << "narrow";
+    QTest::newRow("text below") << "below";
+}
+
+void TestEzEditor::caretLineAfterEdits()
+{
+    QFETCH(QString, edit);
+    TfezEditor w;
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 30; ++i)
+        rtf += i % 5 == 2 ? QByteArray("palabra ").repeated(40) + "\\par " : "corto\\par ";
+    w.CargarRtf(rtf + "fin}");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The line the caret is on, counting every shown line above it.
+    auto expected = [&w] {
+        const QTextCursor c = w.Editor->textCursor();
+        int line = 0;
+        for (QTextBlock b = w.Editor->document()->begin(); b != c.block(); b = b.next())
+            line += b.layout()->lineCount();
+        line += c.block().layout()->lineForTextPosition(c.positionInBlock()).lineNumber();
+        return line + 1;
+    };
+    auto shownLine = [&w] { return w.StatusPanel0->text().mid(5, 4).trimmed().toInt(); };
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(shownLine(), expected());
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(w.Editor, Qt::Key_Up);
+    QCOMPARE(shownLine(), expected());
+
+    QTextCursor other(w.Editor->document());
+    if (edit == "wrap") {
+        other.insertText(QStringLiteral("palabra ").repeated(60));
+    } else if (edit == "join") {
+        other.movePosition(QTextCursor::EndOfBlock);
+        other.deleteChar();
+        other.deleteChar();
+    } else if (edit == "narrow") {
+        w.resize(w.width() / 2, w.height());
+        QTRY_VERIFY(w.Editor->document()->pageSize().width() < w.width());
+    } else if (edit == "below") {
+        other.movePosition(QTextCursor::End);
+        other.insertText(QStringLiteral("\n") + QStringLiteral("palabra ").repeated(60));
+    }
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(w.Editor, Qt::Key_Down);
+    QCOMPARE(shownLine(), expected());
+    QTest::keyClick(w.Editor, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(shownLine(), 1);
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(shownLine(), expected());
 }
 
 void TestEzEditor::styleTogglesFollowCaret_data()
@@ -702,6 +871,13 @@ void TestEzEditor::fontNameList()
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     QCOMPARE(names, sorted);
+    // Family names, once each, foundries left out.
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    static const QRegularExpression foundry(QStringLiteral("\\[.*\\]$"));
+    for (const QString& family : QFontDatabase::families()) {
+        QVERIFY2(!names.contains(family) || !family.contains(foundry), qPrintable(family));
+        QVERIFY2(names.contains(QString(family).remove(foundry).trimmed()), qPrintable(family));
+    }
 
     auto setFamily = [&](const QString& family) {
         QTextCursor c = w.Editor->textCursor();
@@ -729,6 +905,117 @@ void TestEzEditor::fontNameList()
     QTextCursor probe(w.Editor->document());
     probe.setPosition(2);
     QCOMPARE(probe.charFormat().fontFamilies().toStringList().value(0), names.at(other));
+}
+
+void TestEzEditor::fontDialogKeepsUnchangedName_data()
+{
+    QTest::addColumn<bool>("pickOther");
+    QTest::newRow("accepted as shown") << false;
+    QTest::newRow("another family") << true;
+}
+
+void TestEzEditor::fontDialogKeepsUnchangedName()
+{
+    QFETCH(bool, pickOther);
+    // A family the font list does not hold: the dialog shows a substitute for it.
+    const QString stored = QStringLiteral("Arial Antigua");
+    QVERIFY(!QFontDatabase::families().contains(stored));
+    const QString other = platform::fontFamilies().value(0);
+    QVERIFY(!other.isEmpty());
+
+    TfezEditor w;
+    w.CargarRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial Antigua;}}\\f0\\fs20 texto}");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(w.Editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ShiftModifier);
+    bool seen = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (!dialog)
+            return;
+        QFont font = dialog->currentFont();
+        font.setPointSize(14);
+        if (pickOther)
+            font.setFamily(other);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    w.EditFontCmd->trigger();
+    QVERIFY(seen);
+
+    QTextCursor probe(w.Editor->document());
+    probe.setPosition(2);
+    QCOMPARE(probe.charFormat().fontPointSize(), 14.0);
+    const QString family = probe.charFormat().fontFamilies().toStringList().value(0);
+    QCOMPARE(family, pickOther ? other : stored);
+    const QByteArray rtf = w.LeerRtf();
+    QVERIFY(rtf.contains(pickOther ? other.toLatin1() : stored.toLatin1()));
+    QVERIFY(!rtf.contains(" ["));
+}
+
+void TestEzEditor::newTextStartsFromDefaultFormat_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("new") << "new";
+    QTest::newRow("open a text file") << "open";
+}
+
+void TestEzEditor::newTextStartsFromDefaultFormat()
+{
+    QFETCH(QString, how);
+    TfezEditor w;
+    openWindow(w, QStringLiteral("hola"));
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    // Green 14-point text left at the caret.
+    QTextCharFormat green;
+    green.setForeground(QColor(Qt::green));
+    green.setFontPointSize(14);
+    w.Editor->mergeCurrentCharFormat(green);
+    QTest::keyClicks(w.Editor, "verde");
+
+    if (how == "new") {
+        QTest::keyClick(w.Editor, Qt::Key_N, Qt::ControlModifier);
+    } else {
+        platform::queueFileName(writeFile("texto.txt", "linea"));
+        QTest::keyClick(w.Editor, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClicks(w.Editor, "abc");
+    QVERIFY(w.Editor->toPlainText().startsWith(QStringLiteral("abc")));
+    for (int at = 1; at <= w.Editor->document()->characterCount() - 1; ++at) {
+        QTextCursor probe(w.Editor->document());
+        probe.setPosition(at);
+        QVERIFY2(!probe.charFormat().hasProperty(QTextFormat::ForegroundBrush),
+                 qPrintable(QString::number(at)));
+        QVERIFY2(!probe.charFormat().hasProperty(QTextFormat::FontPointSize),
+                 qPrintable(QString::number(at)));
+    }
+    QCOMPARE(w.edFontSize->text(), QString::number(w.Editor->font().pointSize()));
+}
+
+void TestEzEditor::caretParagraphKeepsItsShaping()
+{
+    TfezEditor w;
+    w.CargarRtf("{\\rtf1 uno\\par dos\\par tres}");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTextDocument* doc = w.Editor->document();
+    auto cached = [doc](int block) {
+        return doc->findBlockByNumber(block).layout()->cacheEnabled();
+    };
+    QVERIFY(cached(0));
+    QVERIFY(!cached(1) && !cached(2));
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(cached(2));
+    QVERIFY(!cached(0) && !cached(1));
+    // Text typed before it moves the paragraph; it keeps its shaping, the others do not get it.
+    QTest::keyClick(w.Editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(w.Editor, "cero ");
+    QVERIFY(cached(0));
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(cached(2));
+    QVERIFY(!cached(0) && !cached(1));
 }
 
 void TestEzEditor::colorBoxAppliesShownColour()
@@ -767,6 +1054,32 @@ void TestEzEditor::colorBoxAppliesShownColour()
     QTRY_COMPARE(w.focusWidget(), w.Editor);
     QTRY_COMPARE(probe.charFormat().foreground().color(), QColor(0xA6, 0xCA, 0xF0));
     QCOMPARE(w.ColorBox1->currentText(), QStringLiteral("Sky Blue"));
+}
+
+void TestEzEditor::listsShowWholeNames_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("colours") << "ColorBox1";
+    QTest::newRow("fonts") << "FontName";
+}
+
+void TestEzEditor::listsShowWholeNames()
+{
+    QFETCH(QString, box);
+    TfezEditor w;
+    openWindow(w);
+    auto* combo = w.findChild<QComboBox*>(box);
+    QVERIFY(combo);
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->window()->isVisible());
+    const int room = list->viewport()->width();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex index = combo->model()->index(i, 0);
+        QVERIFY2(list->sizeHintForIndex(index).width() <= room, qPrintable(combo->itemText(i)));
+    }
+    QTest::keyClick(list->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
 }
 
 void TestEzEditor::enablingRules()
