@@ -71,7 +71,8 @@ int EjecutarAgenda(int argc, char* argv[])
         if (!dm->Ibdb.isConnected())
             return Terminar(finAntesDelMenu ? 0 : 1);
 
-        ActualizarEstructura();
+        if (!ActualizarEstructura())
+            return Terminar(finAntesDelMenu ? 0 : 1);
         if (swReiniciar || finAntesDelMenu)
             return Terminar(0);
 

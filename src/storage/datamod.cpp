@@ -40,11 +40,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     try {
         Ibdb.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
     } catch (const data::Error&) {
-        platform::showMessage(
-            nullptr, QStringLiteral("¡ Atención !"),
-            QStringLiteral("No se ha podido conectar con la base de datos.") + SaltoLinea + RutaBd +
-                SaltoLinea + QStringLiteral("Pulse el boton Aceptar para terminar el programa."),
-            platform::MsgIcon::Warning);
+        AvisarSinConexion();
         return;
     }
     try {
@@ -90,6 +86,15 @@ void CargarConfig()
         dm->IbdConfig.post();
         dm->Ibt.commitRetaining();
     }
+}
+
+void AvisarSinConexion()
+{
+    platform::showMessage(
+        nullptr, QStringLiteral("¡ Atención !"),
+        QStringLiteral("No se ha podido conectar con la base de datos.") + SaltoLinea + RutaBd +
+            SaltoLinea + QStringLiteral("Pulse el boton Aceptar para terminar el programa."),
+        platform::MsgIcon::Warning);
 }
 
 void ConfirmarTransaccion()

@@ -32,6 +32,7 @@ struct AgendaFixture {
         QVariant messanto;
         QVariant obs;
         QString email;
+        QVariant aniversario; // QDate or NULL
     };
     // Inserts and commits; returns the new ID.
     int insertar(const Contacto& c);

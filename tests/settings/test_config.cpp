@@ -11,6 +11,7 @@
 #include "settings/claves.h"
 #include "settings/config.h"
 #include "settings/direcciones.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
@@ -107,6 +108,9 @@ private slots:
         platform::setShellRecording(true);
         QVERIFY(CrearBaseDatos());
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
         QVERIFY(dm->Ibdb.isConnected());
         CargarConfig();
     }

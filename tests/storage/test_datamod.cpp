@@ -4,6 +4,7 @@
 #include "data/sqlstatement.h"
 #include "platform/messagebox.h"
 #include "platform/secretstore.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storagefixture.h"
@@ -21,6 +22,9 @@ class TestDataMod : public QObject {
     {
         delete dm;
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
     }
     void stop()
     {
@@ -61,9 +65,12 @@ private slots:
         QVERIFY(dm->IbdConfig.modifySql().endsWith(QLatin1String("where\n  ID = :OLD_ID")));
         QVERIFY(dm->IbdConfig.refreshSql().startsWith(QLatin1String("Select \n  ID,\n")));
         dm->IbqAgenda.open();
-        QCOMPARE(dm->IbqAgenda.fieldCount(), 15);
+        // The fifteen columns of the schema script, then the anniversary the check added.
+        QCOMPARE(dm->IbqAgenda.fieldCount(), 16);
         QCOMPARE(dm->IbqAgenda.fieldInfo(5).type, data::FieldType::FixedText);
         QCOMPARE(dm->IbqAgenda.fieldInfo(14).type, data::FieldType::Blob);
+        QCOMPARE(dm->IbqAgenda.fieldName(15), QStringLiteral("ANIVERSARIO"));
+        QCOMPARE(dm->IbqAgenda.fieldInfo(15).type, data::FieldType::Date);
     }
 
     void settingsRowOnANewFileThenOnTheNextStart()
