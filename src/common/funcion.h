@@ -61,3 +61,12 @@ QDate NumeroAFecha(int numero);
 QString FormatoFechaCorta();
 QString FormatoFechaCorta(const QLocale& locale);
 QString FechaCorta(const QDate& fecha);
+
+// A stored date of this year stands for a day and month whose year is not known (the year
+// address books write for "no year": a leap year, so 29 February keeps).
+inline constexpr int AnioDesconocido = 1604;
+bool EsSinAnio(const QDate& fecha);
+// The short date format without its year and the separator beside it ("dd/MM" in Spanish).
+QString FormatoDiaMes(const QString& formatoCorto);
+// FechaCorta, or only the day and month for a date without a year.
+QString FechaCortaSinAnio(const QDate& fecha);

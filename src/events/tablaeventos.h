@@ -11,12 +11,13 @@ class RowSource;
 
 // The statement whose rows feed the events table.
 inline const QString SqlContactosEventos =
-    QStringLiteral("select nombre,fechanaci,messanto,diasanto from agenda");
+    QStringLiteral("select nombre,fechanaci,messanto,diasanto,aniversario from agenda");
 
 // Empties the events table and fills it with the events of the contacts, rows of
 // SqlContactosEventos in the order the query holds them (a NULL date reads as no date, a NULL
 // number as 0). Rows are posted nearest first; equal days keep the contacts' order and a
-// birthday before its name day. The table stands on its first row afterwards.
+// contact's own events in their order (birthday, name day, anniversary). The table stands on its
+// first row afterwards.
 void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::MemTable& cds);
 
 // The rows of the events table the tray tip and the blinking look at: the first row and the
