@@ -19,6 +19,8 @@ QString RutaBd;
 QString SmsUsuario;
 QString SmsPassword;
 bool swReiniciar = false;
+int AvisoDias = 0;
+bool AvisoCambioDia = false;
 
 void InicializarRutas(const QString& carpeta)
 {
@@ -31,6 +33,8 @@ void InicializarRutas(const QString& carpeta)
     RutaBd = DirPrograma + FicheroBd;
     SmsUsuario.clear();
     SmsPassword.clear();
+    AvisoDias = 0;
+    AvisoCambioDia = false;
 }
 
 void InicializarRutas()

@@ -20,6 +20,11 @@ extern QString RutaBd;      // DirPrograma + FicheroBd
 extern QString SmsUsuario;
 extern QString SmsPassword;
 
+// Reminders of the settings row: announce events this many days ahead (0: only the day's
+// balloon), and announce again when the date changes while running.
+extern int AvisoDias;
+extern bool AvisoCambioDia;
+
 // Set when the database structure was changed and the program must be started again.
 extern bool swReiniciar;
 

@@ -51,14 +51,30 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     cds.first();
 }
 
+namespace {
+Evento LeerEvento(const data::RowSource& cds, const CamposEventos& f, int r)
+{
+    return {cds.value(r, f.nombre).toString(), cds.value(r, f.tipo).toString(),
+            cds.value(r, f.fecha).toDate(), cds.value(r, f.dias).toInt(),
+            cds.value(r, f.anos).toInt()};
+}
+} // namespace
+
+QList<Evento> EventosHasta(const data::RowSource& cds, int dias)
+{
+    QList<Evento> dentro;
+    const CamposEventos f(cds);
+    for (int r = 0; r < cds.rowCount() && cds.intValue(r, f.dias) <= dias; ++r)
+        dentro.append(LeerEvento(cds, f, r));
+    return dentro;
+}
+
 QList<Evento> EventosIniciales(const data::RowSource& cds, const QDate& hoy)
 {
     QList<Evento> iniciales;
     const CamposEventos f(cds);
     for (int r = 0; r < cds.rowCount(); ++r) {
-        Evento e{cds.value(r, f.nombre).toString(), cds.value(r, f.tipo).toString(),
-                 cds.value(r, f.fecha).toDate(), cds.value(r, f.dias).toInt(),
-                 cds.value(r, f.anos).toInt()};
+        Evento e = LeerEvento(cds, f, r);
         if (r > 0 && e.fecha != hoy)
             break;
         iniciales.append(std::move(e));

@@ -24,5 +24,8 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
 // rows after it whose date is hoy.
 QList<Evento> EventosIniciales(const data::RowSource& cds, const QDate& hoy);
 
+// The rows of the events table from today to today + dias.
+QList<Evento> EventosHasta(const data::RowSource& cds, int dias);
+
 // The date of the events table's first row; null when the table is empty.
 QDate PrimeraFechaEventos(const data::RowSource& cds);

@@ -15,6 +15,7 @@
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <exception>
@@ -101,6 +103,8 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
                          QStringLiteral("Inicio automático"));
     PageControl1->addTab(TsSms, QIcon(ImagenDm(IndiceDm::Sms)), QStringLiteral("SMS"));
     PageControl1->addTab(TsEmail, QIcon(ImagenDm(IndiceDm::Email)), QStringLiteral("SMTP"));
+    TsAvisos = new QWidget;
+    PageControl1->addTab(TsAvisos, QIcon(ImagenDm(IndiceDm::Reloj)), QStringLiteral("Avisos"));
 
     // Page "Inicio automático".
     GroupBox1 =
@@ -166,6 +170,21 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     BbTest->setAutoRaise(true);
     BbTest->setGeometry(380, 44, 60, 44);
 
+    // Page "Avisos": reminders ahead of the day.
+    auto* grupoAvisos = new QGroupBox(QStringLiteral("Avisos de los próximos eventos"), TsAvisos);
+    grupoAvisos->setGeometry(45, 73, 501, 110);
+    Etiqueta(QStringLiteral("Avisar con"), grupoAvisos, 16, 35);
+    EdAvisoDias = new QSpinBox(grupoAvisos);
+    EdAvisoDias->setObjectName(QStringLiteral("EdAvisoDias"));
+    EdAvisoDias->setRange(0, 30);
+    EdAvisoDias->setGeometry(90, 31, 50, 21);
+    Etiqueta(QStringLiteral("días de antelación"), grupoAvisos, 148, 35);
+    CbAvisoCambioDia =
+        new QCheckBox(QStringLiteral("Avisar también al cambiar de día"), grupoAvisos);
+    CbAvisoCambioDia->setObjectName(QStringLiteral("CbAvisoCambioDia"));
+    CbAvisoCambioDia->move(16, 68);
+    CbAvisoCambioDia->adjustSize();
+
     // The two buttons lie over the lower edge of the pages.
     BbGuardar = new QPushButton(QIcon(ImagenDm(IndiceDm::Guardar)),
                                 QStringLiteral("Guardar y salir"), this);
@@ -202,6 +221,8 @@ void TfConfig::FormShow()
             EdEmailUsuario->setText(fila->EmailUsuario);
             EdEmailPwd->setText(fila->EmailPwd);
             EdEmailPuerto->SetAsInteger(fila->EmailPuerto);
+            EdAvisoDias->setValue(fila->AvisoDias);
+            CbAvisoCambioDia->setChecked(fila->AvisoCambioDia);
         }
     } catch (...) {
         error = std::current_exception();
@@ -265,7 +286,12 @@ void TfConfig::BbGuardarClick()
         datos.EmailPwd = EdEmailPwd->text();
         datos.SmsUsu = SmsUsuario;
         datos.SmsPwd = SmsPassword;
+        datos.AvisoDias = EdAvisoDias->value();
+        datos.AvisoCambioDia = CbAvisoCambioDia->isChecked();
         GuardarConfig(datos);
+        // The running program reminds with the new settings from now on.
+        AvisoDias = datos.AvisoDias;
+        AvisoCambioDia = datos.AvisoCambioDia;
     } catch (...) {
         error = std::current_exception();
     }

@@ -48,6 +48,8 @@ std::optional<DatosConfig> LeerConfig()
     d.EmailPwd = LeerClave(ds.value(QStringLiteral("EMAILPWD")).toString());
     d.SmsUsu = ds.value(QStringLiteral("SMSUSU")).toString();
     d.SmsPwd = LeerClave(ds.value(QStringLiteral("SMSPWD")).toString());
+    d.AvisoDias = ds.value(QStringLiteral("AVISODIAS")).toInt();
+    d.AvisoCambioDia = ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0;
     return d;
 }
 
@@ -73,5 +75,10 @@ void GuardarConfig(const DatosConfig& datos)
     ds.setValue(QStringLiteral("EMAILPWD"), Texto(emailPwd));
     ds.setValue(QStringLiteral("SMSUSU"), Texto(datos.SmsUsu));
     ds.setValue(QStringLiteral("SMSPWD"), Texto(smsPwd));
+    // Only a change is written: a NULL left alone stays NULL.
+    if (ds.value(QStringLiteral("AVISODIAS")).toInt() != datos.AvisoDias)
+        ds.setValue(QStringLiteral("AVISODIAS"), datos.AvisoDias);
+    if ((ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0) != datos.AvisoCambioDia)
+        ds.setValue(QStringLiteral("AVISOCAMBIODIA"), datos.AvisoCambioDia ? 1 : 0);
     ds.post();
 }

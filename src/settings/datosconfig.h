@@ -13,6 +13,8 @@ struct DatosConfig {
     QString EmailPwd;
     QString SmsUsu;
     QString SmsPwd;
+    int AvisoDias = 0;           // 0 .. 30; NULL reads as 0
+    bool AvisoCambioDia = false; // NULL reads as false
 };
 
 // Reads row 1 through dm->IbdConfig; the passwords are turned back from their protected form

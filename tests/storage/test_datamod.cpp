@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(dm->Cds.fieldInfo(1).size, 1);
         QCOMPARE(dm->DsCds.source(), &dm->Cds);
         QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from AGENDA"));
-        QVERIFY(dm->IbdConfig.insertSql().contains(
-            QLatin1String("EMAILUSUARIO, ID, SMSPWD, \n   SMSUSU)\nvalues\n")));
+        QVERIFY(dm->IbdConfig.insertSql().contains(QLatin1String(
+            "EMAILUSUARIO, ID, SMSPWD, \n   SMSUSU, AVISODIAS, AVISOCAMBIODIA)\nvalues\n")));
         QVERIFY(dm->IbdConfig.modifySql().endsWith(QLatin1String("where\n  ID = :OLD_ID")));
         QVERIFY(dm->IbdConfig.refreshSql().startsWith(QLatin1String("Select \n  ID,\n")));
         dm->IbqAgenda.open();
