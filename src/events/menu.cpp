@@ -110,14 +110,6 @@ void TfMenu::FormCreate()
             });
     TrayIcon1->show();
 
-    m_notificaciones = new platform::DesktopNotifier(this);
-    connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this, &TfMenu::MostrarGlobo);
-    connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
-            [this](uint, const QString& accion) {
-                if (accion == QLatin1String("ver"))
-                    VerEventoAnunciado();
-            });
-
     m_animacion = new QTimer(this);
     m_animacion->setObjectName(QStringLiteral("TimerAnimacion"));
     m_animacion->setInterval(IntervaloAnimacion);
@@ -404,6 +396,17 @@ void TfMenu::AnunciarEventos()
     // Kept before it is shown: a restart today does not announce these again.
     GuardarAvisosMostrados(dm->Ibt, AnotarAnunciados(mostrados, nuevos, hoy));
     m_claveAnunciada = ClaveAviso(nuevos.first());
+    // Only reminders ahead of the day talk to the session bus.
+    if (!m_notificaciones) {
+        m_notificaciones = new platform::DesktopNotifier(this);
+        connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this,
+                &TfMenu::MostrarGlobo);
+        connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
+                [this](uint, const QString& accion) {
+                    if (accion == QLatin1String("ver"))
+                        VerEventoAnunciado();
+                });
+    }
     const QString texto = TextoAvisos(nuevos, QStringLiteral("\n"));
     m_notificaciones->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
                              {QStringLiteral("ver"), QStringLiteral("Ver")});
