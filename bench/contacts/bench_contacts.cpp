@@ -20,6 +20,7 @@
 #include "data/searchfilter.h"
 #include "data/sqlstatement.h"
 #include "platform/messagebox.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 
@@ -85,6 +86,9 @@ struct Env {
         if (!CrearBaseDatos())
             qFatal("no database");
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
         data::SqlStatement s(dm->Ibt);
         s.setSql(QString::fromLatin1(kFill));
         try {

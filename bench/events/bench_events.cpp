@@ -1,6 +1,7 @@
 // ratio events_100k: the main window's CargarEventos over 100,000 contacts, each with a birth
-// date and a name day (200,000 events, the grid attached and brought up to date), against,
-// in the same run, a bare cursor over the same four columns on the engine's own API.
+// date (a tenth without its year) and a name day, a third with an anniversary too (about
+// 233,000 events, the grid attached and brought up to date), against, in the same run, a bare
+// cursor over the same five columns on the engine's own API.
 // ratio grid_scroll_200k: the grid over those 200,000 rows jumping anywhere and repainting,
 // against repainting it where it stands: no cost per row of the table.
 #include "common/funcion.h"
@@ -8,6 +9,7 @@
 #include "data/sqlstatement.h"
 #include "events/menu.h"
 #include "events/tablaeventos.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 
@@ -28,7 +30,7 @@ namespace {
 const int NumContactos = 100000;
 std::map<std::string, double> g_tiempos; // seconds per iteration, by benchmark
 
-// The four columns through a cursor and the engine's own message buffer: the least any
+// The five columns through a cursor and the engine's own message buffer: the least any
 // reader of those rows can cost.
 class LecturaDirecta {
 public:
@@ -92,15 +94,23 @@ void Preparar()
     if (!CrearBaseDatos())
         std::abort();
     dm = new Tdm;
-    // Every contact yields two events: the largest table 100,000 contacts make.
+    // Files are brought up to date as at every start.
+    if (dm->Ibdb.isConnected())
+        ActualizarEstructura();
+    // Every contact yields two or three events.
     data::SqlStatement ins(dm->Ibt);
-    ins.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO) "
-                              "values (:ID, :NOMBRE, :FECHANACI, :DIASANTO, :MESSANTO)"));
+    ins.setSql(QStringLiteral(
+        "insert into AGENDA (ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO) "
+        "values (:ID, :NOMBRE, :FECHANACI, :DIASANTO, :MESSANTO, :ANIVERSARIO)"));
     const QDate base(1940, 1, 1);
     for (int i = 1; i <= NumContactos; ++i) {
         ins.setParam(QStringLiteral("ID"), i);
         ins.setParam(QStringLiteral("NOMBRE"), QStringLiteral("CONTACTO NUMERO %1").arg(i));
-        ins.setParam(QStringLiteral("FECHANACI"), base.addDays((i * 7919) % 25000));
+        const QDate naci = base.addDays((i * 7919) % 25000);
+        ins.setParam(QStringLiteral("FECHANACI"),
+                     i % 10 == 0 ? QDate(AnioDesconocido, naci.month(), naci.day()) : naci);
+        ins.setParam(QStringLiteral("ANIVERSARIO"),
+                     i % 3 == 0 ? QVariant(base.addDays(7000 + (i * 104729) % 20000)) : QVariant());
         ins.setParam(QStringLiteral("DIASANTO"), 1 + i % 28);
         ins.setParam(QStringLiteral("MESSANTO"), 1 + (i / 28) % 12);
         ins.execute();

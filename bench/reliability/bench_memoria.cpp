@@ -6,6 +6,7 @@
 #include "common/funcion.h"
 #include "data/sqlstatement.h"
 #include "platform/singleinstance.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
@@ -61,6 +62,9 @@ void Preparar(Carpeta& c, bool conContactos)
     if (!conContactos)
         return;
     dm = new Tdm;
+    // Files are brought up to date as at every start.
+    if (dm->Ibdb.isConnected())
+        ActualizarEstructura();
     data::SqlStatement s(dm->Ibt);
     EjecutarSql(s, QString::fromLatin1(kRellenar));
     dm->Ibt.commitRetaining();

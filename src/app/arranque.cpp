@@ -101,7 +101,8 @@ int EjecutarAgenda(int argc, char* argv[])
         if (!conectada)
             return Terminar(finAntesDelMenu ? 0 : 1);
 
-        ActualizarEstructuraAvisando();
+        if (!ActualizarEstructuraAvisando())
+            return Terminar(finAntesDelMenu ? 0 : 1);
         if (swReiniciar || finAntesDelMenu)
             return Terminar(0);
 

@@ -10,5 +10,6 @@ bool CrearBaseDatosAvisando(const QStringList& lineasScript);
 // Creates the data module dm; when it could not connect, the warning box naming RutaBd.
 // True when connected.
 bool CrearModuloDatosAvisando();
-// ActualizarEstructura; when it changed the database, the "Info" box asking to start again.
-void ActualizarEstructuraAvisando();
+// ActualizarEstructura; when it changed the database, the "Info" box asking to start again;
+// when it refused the file, the connection warning. False when the program must end.
+bool ActualizarEstructuraAvisando();

@@ -19,6 +19,8 @@ QString RutaBd;
 QString SmsUsuario;
 QString SmsPassword;
 bool swReiniciar = false;
+int AvisoDias = 0;
+bool AvisoCambioDia = false;
 
 void InicializarRutas(const QString& carpeta)
 {
@@ -31,6 +33,8 @@ void InicializarRutas(const QString& carpeta)
     RutaBd = DirPrograma + FicheroBd;
     SmsUsuario.clear();
     SmsPassword.clear();
+    AvisoDias = 0;
+    AvisoCambioDia = false;
 }
 
 void InicializarRutas()
@@ -221,4 +225,29 @@ QString FormatoFechaCorta()
 QString FechaCorta(const QDate& fecha)
 {
     return fecha.toString(FormatoFechaCorta());
+}
+
+bool EsSinAnio(const QDate& fecha)
+{
+    return fecha.isValid() && fecha.year() == AnioDesconocido;
+}
+
+QString FormatoDiaMes(const QString& formatoCorto)
+{
+    const qsizetype inicio = formatoCorto.indexOf(QLatin1Char('y'));
+    if (inicio < 0)
+        return formatoCorto;
+    qsizetype fin = inicio;
+    while (fin < formatoCorto.size() && formatoCorto.at(fin) == QLatin1Char('y'))
+        ++fin;
+    // The separator after a leading year, or before a trailing one, goes with it.
+    if (inicio == 0 && fin < formatoCorto.size())
+        return formatoCorto.mid(fin + 1);
+    return formatoCorto.left(inicio > 0 ? inicio - 1 : 0) + formatoCorto.mid(fin);
+}
+
+QString FechaCortaSinAnio(const QDate& fecha)
+{
+    return EsSinAnio(fecha) ? fecha.toString(FormatoDiaMes(FormatoFechaCorta()))
+                            : FechaCorta(fecha);
 }

@@ -20,6 +20,11 @@ extern QString RutaBd;      // DirPrograma + FicheroBd
 extern QString SmsUsuario;
 extern QString SmsPassword;
 
+// Reminders of the settings row: announce events this many days ahead (0: only the day's
+// balloon), and announce again when the date changes while running.
+extern int AvisoDias;
+extern bool AvisoCambioDia;
+
 // Set when the database structure was changed and the program must be started again.
 extern bool swReiniciar;
 
@@ -61,3 +66,12 @@ QDate NumeroAFecha(int numero);
 QString FormatoFechaCorta();
 QString FormatoFechaCorta(const QLocale& locale);
 QString FechaCorta(const QDate& fecha);
+
+// A stored date of this year stands for a day and month whose year is not known (the year
+// address books write for "no year": a leap year, so 29 February keeps).
+inline constexpr int AnioDesconocido = 1604;
+bool EsSinAnio(const QDate& fecha);
+// The short date format without its year and the separator beside it ("dd/MM" in Spanish).
+QString FormatoDiaMes(const QString& formatoCorto);
+// FechaCorta, or only the day and month for a date without a year.
+QString FechaCortaSinAnio(const QDate& fecha);

@@ -41,10 +41,10 @@ constexpr int kAltoCliente = 429;
 const QString kInsert = QStringLiteral(
     "insert into AGENDA\n"
     "  (CP, DIASANTO, DIRECCION, DIRECCION2, EMAIL, FECHANACI, ID, MESSANTO, \n"
-    "   MOVIL, NOMBRE, OBS, PAIS, POBLACION, PROVINCIA, TELEFONO)\n"
+    "   MOVIL, NOMBRE, OBS, PAIS, POBLACION, PROVINCIA, TELEFONO, ANIVERSARIO)\n"
     "values\n"
     "  (:CP, :DIASANTO, :DIRECCION, :DIRECCION2, :EMAIL, :FECHANACI, :ID, :MESSANTO, \n"
-    "   :MOVIL, :NOMBRE, :OBS, :PAIS, :POBLACION, :PROVINCIA, :TELEFONO)");
+    "   :MOVIL, :NOMBRE, :OBS, :PAIS, :POBLACION, :PROVINCIA, :TELEFONO, :ANIVERSARIO)");
 const QString kModify = QStringLiteral("update AGENDA\n"
                                        "set\n"
                                        "  CP = :CP,\n"
@@ -61,7 +61,8 @@ const QString kModify = QStringLiteral("update AGENDA\n"
                                        "  PAIS = :PAIS,\n"
                                        "  POBLACION = :POBLACION,\n"
                                        "  PROVINCIA = :PROVINCIA,\n"
-                                       "  TELEFONO = :TELEFONO\n"
+                                       "  TELEFONO = :TELEFONO,\n"
+                                       "  ANIVERSARIO = :ANIVERSARIO\n"
                                        "where\n"
                                        "  ID = :OLD_ID");
 const QString kDelete = QStringLiteral("delete from AGENDA\n"
@@ -82,7 +83,8 @@ const QString kRefresh = QStringLiteral("Select \n"
                                         "  FECHANACI,\n"
                                         "  DIASANTO,\n"
                                         "  MESSANTO,\n"
-                                        "  OBS\n"
+                                        "  OBS,\n"
+                                        "  ANIVERSARIO\n"
                                         "from AGENDA \n"
                                         "where\n"
                                         "  ID = :ID");

@@ -15,6 +15,7 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +154,42 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     DtpFn->setCalendarPopup(true);
     DtpFn->setDisplayFormat(FormatoFechaCorta());
     DtpFn->setMinimumDate(QDate(100, 1, 1));
+    CbFnSinAnio = new QCheckBox(QStringLiteral("Año desconocido"), TsDp);
+    CbFnSinAnio->setObjectName(QStringLiteral("CbFnSinAnio"));
+    CbFnSinAnio->setGeometry(480, 268, 130, kAltoControl);
+
+    // The anniversary may be empty: its box says whether the picker holds one.
+    CbAniversario = new QCheckBox(QStringLiteral("Aniversario"), TsDp);
+    CbAniversario->setObjectName(QStringLiteral("CbAniversario"));
+    CbAniversario->setLayoutDirection(Qt::RightToLeft);
+    {
+        const int ancho = fm.horizontalAdvance(CbAniversario->text()) + 24;
+        CbAniversario->setGeometry(kColumnaEtiquetas - ancho, 295, ancho, kAltoControl);
+    }
+    DtpAniv = new TDtpFecha(TsDp);
+    DtpAniv->setObjectName(QStringLiteral("DtpAniv"));
+    DtpAniv->setGeometry(108, 295, 93, kAltoControl);
+    DtpAniv->setCalendarPopup(true);
+    DtpAniv->setDisplayFormat(FormatoFechaCorta());
+    DtpAniv->setMinimumDate(QDate(100, 1, 1));
+    DtpAniv->setEnabled(false);
+    CbAnivSinAnio = new QCheckBox(QStringLiteral("Año desconocido"), TsDp);
+    CbAnivSinAnio->setObjectName(QStringLiteral("CbAnivSinAnio"));
+    CbAnivSinAnio->setGeometry(480, 295, 130, kAltoControl);
+    CbAnivSinAnio->setEnabled(false);
+    connect(CbAniversario, &QCheckBox::toggled, this, [this](bool puesto) {
+        DtpAniv->setEnabled(puesto);
+        CbAnivSinAnio->setEnabled(puesto);
+    });
+    connect(CbFnSinAnio, &QCheckBox::clicked, this, [this] { CambiarSinAnio(DtpFn, CbFnSinAnio); });
+    connect(CbAnivSinAnio, &QCheckBox::clicked, this,
+            [this] { CambiarSinAnio(DtpAniv, CbAnivSinAnio); });
+    for (TDtpFecha* dtp : {DtpFn, DtpAniv}) {
+        connect(dtp, &QDateEdit::dateChanged, this,
+                [this, dtp] { fechasFueraDeRango_.removeAll(dtp->objectName()); });
+    }
+    connect(CbAniversario, &QCheckBox::toggled, this,
+            [this] { fechasFueraDeRango_.removeAll(DtpAniv->objectName()); });
     connect(CbDias, &TCbCierre::closeUp, this, &TfAgenda2::CbDiasCloseUp);
     connect(CbMess, &TCbCierre::closeUp, this, &TfAgenda2::CbMessCloseUp);
 
@@ -210,7 +249,21 @@ void TfAgenda2::FormShow()
     platform::BusyCursor cursor;
     data::DataSet* d = ds();
     const QVariant fecha = d ? d->value(QStringLiteral("FECHANACI")) : QVariant();
-    DtpFn->setDate(fecha.isValid() ? fecha.toDate() : NumeroAFecha(0));
+    MostrarFecha(DtpFn, CbFnSinAnio, fecha.isValid() ? fecha.toDate() : NumeroAFecha(0));
+    const QDate aniversario = d ? d->value(QStringLiteral("ANIVERSARIO")).toDate() : QDate();
+    // Day 0 is "no date" here as for the birth date.
+    const bool conAniversario = aniversario.isValid() && FechaANumero(aniversario) != 0;
+    CbAniversario->setChecked(conAniversario);
+    MostrarFecha(DtpAniv, CbAnivSinAnio, conAniversario ? aniversario : Hoy());
+    fechasFueraDeRango_.clear();
+    if (d) {
+        for (const auto& [dtp, campo] : {std::pair{DtpFn, QStringLiteral("FECHANACI")},
+                                         std::pair{DtpAniv, QStringLiteral("ANIVERSARIO")}}) {
+            const QDate guardada = d->value(campo).toDate();
+            if (guardada.isValid() && guardada != dtp->date())
+                fechasFueraDeRango_.append(dtp->objectName());
+        }
+    }
 
     for (quint16 mes = 1; mes <= 12; ++mes)
         CbMess->addItem(NombreMes(mes));
@@ -232,6 +285,45 @@ void TfAgenda2::FormShow()
     } else {
         BbGuardaCli->setFocus();
     }
+}
+
+void TfAgenda2::MostrarFecha(TDtpFecha* dtp, QCheckBox* sinAnio, const QDate& fecha)
+{
+    const bool anioDesconocido = EsSinAnio(fecha);
+    sinAnio->setChecked(anioDesconocido);
+    dtp->setDisplayFormat(anioDesconocido ? FormatoDiaMes(FormatoFechaCorta())
+                                          : FormatoFechaCorta());
+    dtp->setDate(fecha);
+}
+
+void TfAgenda2::CambiarSinAnio(TDtpFecha* dtp, QCheckBox* sinAnio)
+{
+    const QDate fecha = dtp->date();
+    if (sinAnio->isChecked()) {
+        // No day and month to keep: an empty birth date cannot lose a year it does not have.
+        if (FechaANumero(fecha) == 0) {
+            sinAnio->setChecked(false);
+            platform::showMessage(
+                this, QStringLiteral("¡ Atención !"),
+                QStringLiteral("Debe introducir el día y el mes antes de marcar el año como "
+                               "desconocido"),
+                platform::MsgIcon::Information);
+            dtp->setFocus();
+            return;
+        }
+        MostrarFecha(dtp, sinAnio, QDate(AnioDesconocido, fecha.month(), fecha.day()));
+    } else {
+        // Back to this year; 29 February becomes 28 in a common year.
+        const QDate mes(Hoy().year(), fecha.month(), 1);
+        MostrarFecha(dtp, sinAnio, mes.addDays(std::min(fecha.day(), mes.daysInMonth()) - 1));
+    }
+}
+
+QVariant TfAgenda2::FechaDe(TDtpFecha* dtp, const QString& campo) const
+{
+    if (fechasFueraDeRango_.contains(dtp->objectName()))
+        return ds()->value(campo);
+    return dtp->date();
 }
 
 void TfAgenda2::CbDiasCloseUp()
@@ -264,7 +356,10 @@ void TfAgenda2::BbGuardaCliClick()
     }
     platform::BusyCursor cursor;
     AsegurarEdicion();
-    d->setValue(QStringLiteral("FECHANACI"), DtpFn->date());
+    d->setValue(QStringLiteral("FECHANACI"), FechaDe(DtpFn, QStringLiteral("FECHANACI")));
+    d->setValue(QStringLiteral("ANIVERSARIO"), CbAniversario->isChecked()
+                                                   ? FechaDe(DtpAniv, QStringLiteral("ANIVERSARIO"))
+                                                   : QVariant());
     if (editando())
         d->post();
     cursor.restore();

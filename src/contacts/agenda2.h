@@ -4,7 +4,9 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QStringList>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -76,6 +78,10 @@ public:
     QLabel* LbEmail;
     QToolButton* SbCopyEmail;
     TDtpFecha* DtpFn;
+    QCheckBox* CbFnSinAnio;   // "Año desconocido" of the birth date
+    QCheckBox* CbAniversario; // the anniversary date is set
+    TDtpFecha* DtpAniv;
+    QCheckBox* CbAnivSinAnio;
     TCbCierre* CbDias;
     TCbCierre* CbMess;
     TezDBRichEdit* ezDBRichEdit1;
@@ -99,8 +105,17 @@ private:
     void BbSalirClick();
     void LbEmailClick();
     void SbCopyEmailClick();
+    // "Año desconocido" ticked or cleared on a picker.
+    void CambiarSinAnio(TDtpFecha* dtp, QCheckBox* sinAnio);
+    // The value a picker stores: its date, or the stored one when that lies outside the
+    // picker's range and the picker was not touched.
+    QVariant FechaDe(TDtpFecha* dtp, const QString& campo) const;
+    void MostrarFecha(TDtpFecha* dtp, QCheckBox* sinAnio, const QDate& fecha);
 
     data::DataSet* ds() const;
     bool editando() const;
     void AsegurarEdicion();
+
+    // Fields whose stored date the picker could not show and the user left alone.
+    QStringList fechasFueraDeRango_;
 };

@@ -37,7 +37,7 @@ QString TextoFechaNaci(const QVariant& fechanaci)
     const QDate fecha = fechanaci.toDate();
     if (!fecha.isValid() || FechaANumero(fecha) == 0)
         return {};
-    return FechaCorta(fecha).left(10);
+    return FechaCortaSinAnio(fecha).left(10);
 }
 
 QString TextoSanto(const QVariant& diasanto, const QVariant& messanto)

@@ -21,8 +21,8 @@ QStringList ColumnasAgenda();
 // ORDER BY never takes outside text.
 QString SentenciaLista(const QString& campoOrden);
 
-// CALCFNACI: empty for a NULL date or day number 0, else the short date (10 characters at
-// most).
+// CALCFNACI: empty for a NULL date or day number 0, else the short date, without its year
+// when that is unknown (10 characters at most).
 QString TextoFechaNaci(const QVariant& fechanaci);
 
 // CALCSANTO: "7 Marzo" when both day and month are above 0 (NULL counts as 0), else empty;

@@ -1,5 +1,7 @@
 #include "events/eventos.h"
 
+#include "common/funcion.h"
+
 #include <algorithm>
 
 QDate FechaValida(int anio, int mes, int dia)
@@ -24,7 +26,7 @@ QDate ProximaFecha(const QDate& hoy, int mes, int dia)
 bool TieneFechaNacimiento(const QDate& fechanaci)
 {
     constexpr qint64 diaCero = 2415019; // 30 Dec 1899
-    return fechanaci.isValid() && fechanaci.toJulianDay() > diaCero;
+    return fechanaci.isValid() && (fechanaci.toJulianDay() > diaCero || EsSinAnio(fechanaci));
 }
 
 namespace {
@@ -83,31 +85,57 @@ bool CalculoEventos::proxima(int mes, int dia, qint64& fecha, int& anio) const
     return true;
 }
 
-int CalculoEventos::eventos(const QDate& fechanaci, int messanto, int diasanto, Dia (&out)[2]) const
+bool CalculoEventos::fechaAnual(const QDate& origen, Clase clase, Dia& out) const
+{
+    if (!TieneFechaNacimiento(origen))
+        return false;
+    int anioOrigen, mes, dia;
+    PartesFecha(origen.toJulianDay(), anioOrigen, mes, dia);
+    qint64 fecha;
+    int anio;
+    if (!proxima(mes, dia, fecha, anio))
+        return false;
+    out = {clase, fecha, int(fecha - m_hoy), anioOrigen == AnioDesconocido ? 0 : anio - anioOrigen};
+    return true;
+}
+
+int CalculoEventos::eventos(const QDate& fechanaci, int messanto, int diasanto,
+                            const QDate& aniversario, Dia (&out)[MaxEventos]) const
 {
     if (!m_valida)
         return 0;
     int n = 0;
+    if (fechaAnual(fechanaci, Clase::Cumpleanos, out[n]))
+        ++n;
     qint64 fecha;
     int anio;
-    if (TieneFechaNacimiento(fechanaci)) {
-        int anioNaci, mesNaci, diaNaci;
-        PartesFecha(fechanaci.toJulianDay(), anioNaci, mesNaci, diaNaci);
-        if (proxima(mesNaci, diaNaci, fecha, anio))
-            out[n++] = {true, fecha, int(fecha - m_hoy), anio - anioNaci};
-    }
     if (messanto > 0 && diasanto > 0 && proxima(messanto, diasanto, fecha, anio))
-        out[n++] = {false, fecha, int(fecha - m_hoy), 0};
+        out[n++] = {Clase::Onomastica, fecha, int(fecha - m_hoy), 0};
+    if (fechaAnual(aniversario, Clase::Aniversario, out[n]))
+        ++n;
     return n;
+}
+
+const QString& CalculoEventos::Tipo(Clase clase)
+{
+    switch (clase) {
+    case Clase::Cumpleanos:
+        return TipoCumpleanos;
+    case Clase::Aniversario:
+        return TipoAniversario;
+    case Clase::Onomastica:
+        break;
+    }
+    return TipoOnomastica;
 }
 
 void AnadirEventos(const ContactoEvento& contacto, const QDate& hoy, QList<Evento>& destino)
 {
-    CalculoEventos::Dia dias[2];
-    const int n =
-        CalculoEventos(hoy).eventos(contacto.fechanaci, contacto.messanto, contacto.diasanto, dias);
+    CalculoEventos::Dia dias[CalculoEventos::MaxEventos];
+    const int n = CalculoEventos(hoy).eventos(contacto.fechanaci, contacto.messanto,
+                                              contacto.diasanto, contacto.aniversario, dias);
     for (int i = 0; i < n; ++i) {
-        destino.append({contacto.nombre, dias[i].cumpleanos ? TipoCumpleanos : TipoOnomastica,
+        destino.append({contacto.nombre, CalculoEventos::Tipo(dias[i].clase),
                         QDate::fromJulianDay(dias[i].fecha), dias[i].diasRestantes, dias[i].anos});
     }
 }
@@ -115,7 +143,7 @@ void AnadirEventos(const ContactoEvento& contacto, const QDate& hoy, QList<Event
 QList<Evento> CalcularEventos(const QList<ContactoEvento>& contactos, const QDate& hoy)
 {
     QList<Evento> eventos;
-    eventos.reserve(contactos.size() * 2);
+    eventos.reserve(contactos.size() * CalculoEventos::MaxEventos);
     for (const ContactoEvento& c : contactos)
         AnadirEventos(c, hoy, eventos);
     std::stable_sort(eventos.begin(), eventos.end(), [](const Evento& a, const Evento& b) {
@@ -126,7 +154,11 @@ QList<Evento> CalcularEventos(const QList<ContactoEvento>& contactos, const QDat
 
 QString NombreTipoEvento(const QString& tipo)
 {
-    return tipo == TipoCumpleanos ? QStringLiteral("Cumpleaños") : QStringLiteral("Onomástica");
+    if (tipo == TipoCumpleanos)
+        return QStringLiteral("Cumpleaños");
+    if (tipo == TipoAniversario)
+        return QStringLiteral("Aniversario");
+    return QStringLiteral("Onomástica");
 }
 
 QString SaltoAvisoBandeja()

@@ -6,11 +6,13 @@
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
 #include "data/datasetmodel.h"
+#include "events/avisos.h"
 #include "events/barras.h"
 #include "events/busquedaeventos.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
 #include "platform/messagebox.h"
+#include "platform/notifier.h"
 #include "platform/shell.h"
 #include "platform/singleinstance.h"
 #include "storage/datamod.h"
@@ -278,12 +280,11 @@ void TfMenu::FormShow()
     CargarEventos();
     emit liberarSplash();
 
-    if (PrimeraFechaEventos(dm->Cds) == Hoy()) {
-        const QString titulo = QStringLiteral("Memorelia");
-        const QString texto = QStringLiteral("Hoy tiene eventos en su agenda.");
-        TrayIcon1->showMessage(titulo, texto, QSystemTrayIcon::Information, 10000);
-        emit globoMostrado(titulo, texto);
-    }
+    if (AvisoDias > 0)
+        AnunciarEventos();
+    else if (PrimeraFechaEventos(dm->Cds) == Hoy())
+        MostrarGlobo(QStringLiteral("Memorelia"),
+                     QStringLiteral("Hoy tiene eventos en su agenda."));
     if (m_conArgumentos)
         return;
     if (dm->Cds.isEmpty()) {
@@ -357,8 +358,63 @@ void TfMenu::CargarEventos()
 
 void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
 {
+    const QList<Evento> proximos =
+        AvisoDias > 0 ? EventosHasta(dm->Cds, AvisoDias) : QList<Evento>();
+    if (!proximos.isEmpty()) {
+        TrayIcon1->setToolTip(QStringLiteral("Memorelia") + m_stSalto +
+                              TextoAvisos(proximos, m_stSalto));
+        return;
+    }
     TrayIcon1->setToolTip(TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
                                             [](const QDate& d) { return FechaCorta(d); }));
+}
+
+void TfMenu::MostrarGlobo(const QString& titulo, const QString& texto)
+{
+    TrayIcon1->showMessage(titulo, texto, QSystemTrayIcon::Information, 10000);
+    emit globoMostrado(titulo, texto);
+}
+
+void TfMenu::AnunciarEventos()
+{
+    const QDate hoy = Hoy();
+    const AvisosMostrados mostrados = LeerAvisosMostrados(dm->Ibt);
+    const QList<Evento> nuevos =
+        EventosPorAnunciar(EventosHasta(dm->Cds, AvisoDias), mostrados, hoy);
+    if (nuevos.isEmpty())
+        return;
+    // Kept before it is shown: a restart today does not announce these again.
+    GuardarAvisosMostrados(dm->Ibt, AnotarAnunciados(mostrados, nuevos, hoy));
+    m_claveAnunciada = ClaveAviso(nuevos.first());
+    // Only reminders ahead of the day talk to the session bus.
+    if (!m_notificaciones) {
+        m_notificaciones = new platform::DesktopNotifier(this);
+        connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this,
+                &TfMenu::MostrarGlobo);
+        connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
+                [this](uint, const QString& accion) {
+                    if (accion == QLatin1String("ver"))
+                        VerEventoAnunciado();
+                });
+    }
+    const QString texto = TextoAvisos(nuevos, QStringLiteral("\n"));
+    m_notificaciones->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
+                             {QStringLiteral("ver"), QStringLiteral("Ver")});
+    emit eventosAnunciados(texto);
+}
+
+void TfMenu::VerEventoAnunciado()
+{
+    MostrarVentana(true);
+    const QList<Evento> eventos = EventosHasta(dm->Cds, AvisoDias);
+    for (qsizetype r = 0; r < eventos.size(); ++r) {
+        if (ClaveAviso(eventos[r]) == m_claveAnunciada) {
+            DBGrid1->selectRow(int(r));
+            DBGrid1->setCurrentIndex(DBGrid1->model()->index(int(r), 0));
+            dm->Cds.moveTo(int(r));
+            return;
+        }
+    }
 }
 
 void TfMenu::AnimarBandeja(bool animar)
@@ -385,8 +441,11 @@ void TfMenu::Timer1Timer()
     // After a completed restore the connection stays closed until the program ends.
     if (!dm->Ibdb.isConnected())
         return;
-    if (Hoy() != m_fechaCargada)
-        CargarEventos();
+    if (Hoy() == m_fechaCargada)
+        return;
+    CargarEventos();
+    if (AvisoDias > 0 && AvisoCambioDia)
+        AnunciarEventos();
 }
 
 void TfMenu::TrayIcon1DblClick()

@@ -17,8 +17,9 @@ class QSystemTrayIcon;
 class QTableView;
 class QTimer;
 namespace platform {
+class DesktopNotifier;
 class SingleInstance;
-}
+} // namespace platform
 
 // The main window: the coming events under "Próximos eventos", the commands that open every
 // other window, the tray icon that names the next events and blinks on a day with events,
@@ -46,6 +47,9 @@ public:
     void CargarEventos();
     // Minute tick: recomputes when the date changed since the last computation.
     void Timer1Timer();
+    // With reminders ahead of the day: one notification of the coming events not yet
+    // announced today (the tray balloon where no notification service answers).
+    void AnunciarEventos();
 
     QDate FechaCargada() const { return m_fechaCargada; }
     QString stSalto() const { return m_stSalto; }
@@ -80,6 +84,8 @@ signals:
     void liberarSplash();
     // A balloon was asked of the tray icon (trays that cannot show one ignore it).
     void globoMostrado(const QString& titulo, const QString& texto);
+    // The coming events were announced, by notification or balloon.
+    void eventosAnunciados(const QString& texto);
     // The window accepted its closing, or the session ended: the program ends, modal
     // windows open over it included.
     void cerrada();
@@ -101,6 +107,9 @@ private:
     // The tray tip from the events table's first rows.
     void ActualizarAvisoBandeja(const QDate& hoy);
     void AnimarBandeja(bool animar);
+    void MostrarGlobo(const QString& titulo, const QString& texto);
+    // "Ver" on a notification: the window forward, on the announced event's row.
+    void VerEventoAnunciado();
     void FijarImagenBandeja(int indice);
     void TrayIcon1DblClick();
     void DBGrid1DblClick();
@@ -129,6 +138,8 @@ private:
     QDate m_fechaCargada;
     QTimer* m_animacion = nullptr;
     int m_imagenBandeja = 0;
+    platform::DesktopNotifier* m_notificaciones = nullptr;
+    QString m_claveAnunciada; // ClaveAviso of the first event of the last notification
 };
 
 // The program's main window, created by the entry sequence.

@@ -92,8 +92,10 @@ void DelegadoEventos::pintarCelda(QPainter* painter, const QStyleOptionViewItem&
     painter->save();
     painter->fillRect(celda, colorFondo);
     if (m_pintarTipo) {
-        const bool cumple = index.data(Qt::EditRole).toString() == TipoCumpleanos;
-        const QPixmap imagen = ImagenDm(cumple ? IndiceDm::Cumpleanos : IndiceDm::Onomastica);
+        const QString tipo = index.data(Qt::EditRole).toString();
+        const QPixmap imagen = ImagenDm(tipo == TipoCumpleanos    ? IndiceDm::Cumpleanos
+                                        : tipo == TipoAniversario ? IndiceDm::Aniversario
+                                                                  : IndiceDm::Onomastica);
         const int lado = celda.height();
         const QRect cuadro(celda.left(), celda.top(), lado, lado);
         painter->setClipRect(celda);

@@ -23,24 +23,25 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     const int fNaci = contactos.fieldIndex(QStringLiteral("FECHANACI"));
     const int fMes = contactos.fieldIndex(QStringLiteral("MESSANTO"));
     const int fDia = contactos.fieldIndex(QStringLiteral("DIASANTO"));
+    const int fAniv = contactos.fieldIndex(QStringLiteral("ANIVERSARIO"));
     const CamposEventos f(cds);
 
     cds.emptyTable();
     const int n = contactos.rowCount();
-    cds.reserve(2 * n);
+    cds.reserve(CalculoEventos::MaxEventos * n);
     // The table's index puts the rows in order of days as they are posted, equal days in
     // posting order.
     const CalculoEventos calculo(hoy);
     data::MemTable::RowValues fila(cds);
-    CalculoEventos::Dia dias[2];
+    CalculoEventos::Dia dias[CalculoEventos::MaxEventos];
     for (int r = 0; r < n; ++r) {
         fila.setText(f.nombre, contactos.textValue(r, fNombre)); // NULL: empty text
         const int eventos =
             calculo.eventos(contactos.dateValue(r, fNaci), contactos.intValue(r, fMes),
-                            contactos.intValue(r, fDia), dias);
+                            contactos.intValue(r, fDia), contactos.dateValue(r, fAniv), dias);
         for (int i = 0; i < eventos; ++i) {
             const CalculoEventos::Dia& e = dias[i];
-            fila.setText(f.tipo, e.cumpleanos ? TipoCumpleanos : TipoOnomastica);
+            fila.setText(f.tipo, CalculoEventos::Tipo(e.clase));
             fila.setDate(f.fecha, QDate::fromJulianDay(e.fecha));
             fila.setInt(f.dias, e.diasRestantes);
             fila.setInt(f.anos, e.anos);
@@ -50,14 +51,30 @@ void LlenarEventos(const data::RowSource& contactos, const QDate& hoy, data::Mem
     cds.first();
 }
 
+namespace {
+Evento LeerEvento(const data::RowSource& cds, const CamposEventos& f, int r)
+{
+    return {cds.value(r, f.nombre).toString(), cds.value(r, f.tipo).toString(),
+            cds.value(r, f.fecha).toDate(), cds.value(r, f.dias).toInt(),
+            cds.value(r, f.anos).toInt()};
+}
+} // namespace
+
+QList<Evento> EventosHasta(const data::RowSource& cds, int dias)
+{
+    QList<Evento> dentro;
+    const CamposEventos f(cds);
+    for (int r = 0; r < cds.rowCount() && cds.intValue(r, f.dias) <= dias; ++r)
+        dentro.append(LeerEvento(cds, f, r));
+    return dentro;
+}
+
 QList<Evento> EventosIniciales(const data::RowSource& cds, const QDate& hoy)
 {
     QList<Evento> iniciales;
     const CamposEventos f(cds);
     for (int r = 0; r < cds.rowCount(); ++r) {
-        Evento e{cds.value(r, f.nombre).toString(), cds.value(r, f.tipo).toString(),
-                 cds.value(r, f.fecha).toDate(), cds.value(r, f.dias).toInt(),
-                 cds.value(r, f.anos).toInt()};
+        Evento e = LeerEvento(cds, f, r);
         if (r > 0 && e.fecha != hoy)
             break;
         iniciales.append(std::move(e));

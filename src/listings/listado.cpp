@@ -76,6 +76,7 @@ void TfListado::FormCreate()
     fuenteCds = std::make_unique<FuenteDatos>(QStringLiteral("Cds"), *Cds);
     frxRepAgenda.setTemplate(PlantillaAgenda());
     frxRepAgenda.setDataSource(fuenteAgenda.get());
+    frxRepAgenda.setFormatter(&FormatoListado);
     frxRepCal.setTemplate(PlantillaCalendario());
     frxRepCal.setDataSource(fuenteCds.get());
 }

@@ -4,6 +4,7 @@
 #include "data/memtable.h"
 #include "data/rowsource.h"
 #include "data/textfold.h"
+#include "report/report.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,12 +38,19 @@ QString SqlAgendaAlfabetica()
            data::spanishOrder(QStringLiteral("nombre"), 50) + QStringLiteral(",id");
 }
 
+QString FormatoListado(const QVariant& valor)
+{
+    if (valor.typeId() == QMetaType::QDate && EsSinAnio(valor.toDate()))
+        return FechaCortaSinAnio(valor.toDate());
+    return report::defaultFormat(valor);
+}
+
 void CrearCalendario(data::MemTable& cds)
 {
     cds.close();
     cds.clearFields();
     cds.addField(QStringLiteral("NOMBRE"), data::FieldType::Text, 50);
-    cds.addField(QStringLiteral("TIPO"), data::FieldType::Text, 10);
+    cds.addField(QStringLiteral("TIPO"), data::FieldType::Text, 11); // "Aniversario"
     cds.addField(QStringLiteral("NUMMES"), data::FieldType::SmallInt);
     cds.addField(QStringLiteral("NUMDIA"), data::FieldType::SmallInt);
     cds.addField(QStringLiteral("NOMMES"), data::FieldType::Text, 10);
@@ -71,6 +79,7 @@ void LlenarCalendario(data::RowSource& agenda, data::MemTable& cds)
     const data::Field fechaNaci = agenda.field(QStringLiteral("FECHANACI"));
     const data::Field diaSanto = agenda.field(QStringLiteral("DIASANTO"));
     const data::Field mesSanto = agenda.field(QStringLiteral("MESSANTO"));
+    const data::Field aniversario = agenda.field(QStringLiteral("ANIVERSARIO"));
     for (agenda.first(); !agenda.eof(); agenda.next()) {
         // A null date reads as day 0, the value the editor stores for "no date"; any other
         // date counts, also one before day 0.
@@ -81,6 +90,10 @@ void LlenarCalendario(data::RowSource& agenda, data::MemTable& cds)
         if (diaSanto.asInt() > 0 && mesSanto.asInt() > 0)
             AnadirEvento(cds, nombre.value(), QStringLiteral("Onomástica"), mesSanto.asInt(),
                          diaSanto.asInt());
+        const QDate boda = aniversario.asDate();
+        if (FechaANumero(boda) != 0)
+            AnadirEvento(cds, nombre.value(), QStringLiteral("Aniversario"), boda.month(),
+                         boda.day());
     }
 }
 

@@ -29,12 +29,17 @@ private:
 // Every contact with all its columns, in Spanish name order, equal names by ID.
 QString SqlAgendaAlfabetica();
 
+// How the listings print a value: a date without a year as its day and month, anything else
+// as the report engine's default.
+QString FormatoListado(const QVariant& valor);
+
 // The calendar table of the listings window: NOMBRE, TIPO, NUMMES, NUMDIA, NOMMES. Defines
 // the fields and opens it empty.
 void CrearCalendario(data::MemTable& cds);
 
 // Appends, for every contact of the open agenda query from its first row, a "Cumpleaños"
-// row when it has a birth date and an "Onomástica" row when it has a name day.
+// row when it has a birth date, an "Onomástica" row when it has a name day and an
+// "Aniversario" row when it has an anniversary.
 void LlenarCalendario(data::RowSource& agenda, data::MemTable& cds);
 
 // Puts the calendar in month, then day order; rows on the same day keep their order.

@@ -16,6 +16,7 @@
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <exception>
@@ -105,6 +107,8 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
                          QStringLiteral("Inicio automático"));
     PageControl1->addTab(TsSms, QIcon(ImagenDm(IndiceDm::Sms)), QStringLiteral("SMS"));
     PageControl1->addTab(TsEmail, QIcon(ImagenDm(IndiceDm::Email)), QStringLiteral("SMTP"));
+    TsAvisos = new QWidget;
+    PageControl1->addTab(TsAvisos, QIcon(ImagenDm(IndiceDm::Reloj)), QStringLiteral("Avisos"));
 
     // Page "Inicio automático".
     GroupBox1 =
@@ -167,6 +171,21 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     BbTest->setAutoRaise(true);
     BbTest->setGeometry(380, 44, 60, 44);
 
+    // Page "Avisos": reminders ahead of the day.
+    auto* grupoAvisos = new QGroupBox(QStringLiteral("Avisos de los próximos eventos"), TsAvisos);
+    grupoAvisos->setGeometry(45, 73, 501, 110);
+    Etiqueta(QStringLiteral("Avisar con"), grupoAvisos, 16, 35);
+    EdAvisoDias = new QSpinBox(grupoAvisos);
+    EdAvisoDias->setObjectName(QStringLiteral("EdAvisoDias"));
+    EdAvisoDias->setRange(0, 30);
+    EdAvisoDias->setGeometry(90, 31, 50, 21);
+    Etiqueta(QStringLiteral("días de antelación"), grupoAvisos, 148, 35);
+    CbAvisoCambioDia =
+        new QCheckBox(QStringLiteral("Avisar también al cambiar de día"), grupoAvisos);
+    CbAvisoCambioDia->setObjectName(QStringLiteral("CbAvisoCambioDia"));
+    CbAvisoCambioDia->move(16, 68);
+    CbAvisoCambioDia->adjustSize();
+
     // The two buttons lie over the lower edge of the pages.
     BbGuardar = new QPushButton(QIcon(ImagenDm(IndiceDm::Guardar)),
                                 QStringLiteral("Guardar y salir"), this);
@@ -202,6 +221,8 @@ void TfConfig::FormShow()
             claveEmailIlegible = fila->EmailPwdIlegible;
             claveSmsIlegible = fila->SmsPwdIlegible;
             motivoIlegible = fila->MotivoIlegible;
+            EdAvisoDias->setValue(fila->AvisoDias);
+            CbAvisoCambioDia->setChecked(fila->AvisoCambioDia);
         }
     } catch (...) {
         error = std::current_exception();
@@ -293,7 +314,12 @@ void TfConfig::BbGuardarClick()
             datos.EmailPwdIlegible = claveEmailIlegible;
         if (!EdSmsPwd->isModified())
             datos.SmsPwdIlegible = claveSmsIlegible;
+        datos.AvisoDias = EdAvisoDias->value();
+        datos.AvisoCambioDia = CbAvisoCambioDia->isChecked();
         GuardarConfig(datos);
+        // The running program reminds with the new settings from now on.
+        AvisoDias = datos.AvisoDias;
+        AvisoCambioDia = datos.AvisoCambioDia;
     } catch (...) {
         error = std::current_exception();
     }

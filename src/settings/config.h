@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QGroupBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,6 +24,7 @@ public:
     QWidget* TsAutorun;
     QWidget* TsSms;
     QWidget* TsEmail;
+    QWidget* TsAvisos;
     QGroupBox* GroupBox1;
     QLabel* LbAutorun;
     QPushButton* BbAutorun;
@@ -35,6 +38,8 @@ public:
     QLineEdit* EdEmailUsuario;
     QLineEdit* EdEmailPwd;
     QToolButton* BbTest;
+    QSpinBox* EdAvisoDias;
+    QCheckBox* CbAvisoCambioDia;
     QPushButton* BbGuardar;
     QPushButton* BbSalir;
 

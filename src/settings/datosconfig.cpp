@@ -59,6 +59,8 @@ std::optional<DatosConfig> LeerConfig()
     d.SmsPwd = sms.clara;
     d.SmsPwdIlegible = sms.ilegible;
     d.MotivoIlegible = email.motivo.isEmpty() ? sms.motivo : email.motivo;
+    d.AvisoDias = ds.value(QStringLiteral("AVISODIAS")).toInt();
+    d.AvisoCambioDia = ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0;
     return d;
 }
 
@@ -84,5 +86,10 @@ void GuardarConfig(const DatosConfig& datos)
     ds.setValue(QStringLiteral("EMAILPWD"), Clave(emailPwd, datos.EmailPwdIlegible));
     ds.setValue(QStringLiteral("SMSUSU"), Texto(datos.SmsUsu));
     ds.setValue(QStringLiteral("SMSPWD"), Clave(smsPwd, datos.SmsPwdIlegible));
+    // Only a change is written: a NULL left alone stays NULL.
+    if (ds.value(QStringLiteral("AVISODIAS")).toInt() != datos.AvisoDias)
+        ds.setValue(QStringLiteral("AVISODIAS"), datos.AvisoDias);
+    if ((ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0) != datos.AvisoCambioDia)
+        ds.setValue(QStringLiteral("AVISOCAMBIODIA"), datos.AvisoCambioDia ? 1 : 0);
     ds.post();
 }

@@ -18,6 +18,8 @@ struct DatosConfig {
     QString SmsPwdIlegible;
     // Why a stored password cannot be read (Spanish); empty when both could.
     QString MotivoIlegible;
+    int AvisoDias = 0;           // 0 .. 30; NULL reads as 0
+    bool AvisoCambioDia = false; // NULL reads as false
 };
 
 // Reads row 1 through dm->IbdConfig; the passwords are turned back from their protected form

@@ -31,7 +31,67 @@ bool existeTabla(Comprobacion& c, const QString& nombre)
         QStringLiteral(" and RDB$RELATION_NAME=") + data::quoteLiteral(nombre.toUpper());
     return EjecutarSql(c.sentencia, sql);
 }
+
+// RDB$FIELD_TYPE of the column; 0 when the table has no such column.
+short TipoColumna(Comprobacion& c, const ColumnaAnadida& col)
+{
+    if (!c.transaccion.isActive())
+        c.transaccion.start();
+    c.sentencia.setSql(
+        QStringLiteral("select f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf join RDB$FIELDS f "
+                       "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                       "where rf.RDB$RELATION_NAME = :TABLA and rf.RDB$FIELD_NAME = :COLUMNA"));
+    c.sentencia.setParam(QStringLiteral("TABLA"), QLatin1String(col.tabla));
+    c.sentencia.setParam(QStringLiteral("COLUMNA"), QLatin1String(col.columna));
+    const short tipo = c.sentencia.execute() ? short(c.sentencia.value(0).toInt()) : short(0);
+    c.sentencia.close();
+    return tipo;
+}
+
+// The added columns an existing table lacks; false when one is there with another type.
+bool ColumnasQueFaltan(Comprobacion& c, QList<ColumnaAnadida>& faltan)
+{
+    for (const ColumnaAnadida& col : ColumnasAnadidas()) {
+        // A missing table is not repaired here (only the contacts table is created).
+        if (!ExisteTabla(QLatin1String(col.tabla)))
+            continue;
+        const short tipo = TipoColumna(c, col);
+        if (tipo == 0)
+            faltan.append(col);
+        else if (tipo != col.tipoMotor)
+            return false;
+    }
+    return true;
+}
+
+void AnadirColumnas(Comprobacion& c, const QList<ColumnaAnadida>& columnas)
+{
+    if (columnas.isEmpty())
+        return;
+    if (c.transaccion.isActive())
+        c.transaccion.commit();
+    c.transaccion.start();
+    for (const ColumnaAnadida& col : columnas) {
+        EjecutarSql(c.sentencia, QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                                     .arg(QLatin1String(col.tabla), QLatin1String(col.columna),
+                                          QLatin1String(col.tipo)));
+    }
+    c.transaccion.commit();
+}
 } // namespace
+
+const QList<ColumnaAnadida>& ColumnasAnadidas()
+{
+    static const QList<ColumnaAnadida> columnas = {
+        {"AGENDA", "ANIVERSARIO", "DATE", 12},
+        // Reminders ahead of the day, and what was announced on AVISOFECHA.
+        {"CONFIG", "AVISODIAS", "SMALLINT", 7},
+        {"CONFIG", "AVISOCAMBIODIA", "SMALLINT", 7},
+        {"CONFIG", "AVISOFECHA", "DATE", 12},
+        {"CONFIG", "AVISOSMOSTRADOS", "BLOB SUB_TYPE 0 SEGMENT SIZE 80", 261},
+    };
+    return columnas;
+}
 
 const QStringList& LineasTablaAgenda()
 {
@@ -69,7 +129,7 @@ bool ExisteTabla(const QString& nombre)
     return existeTabla(c, nombre);
 }
 
-void ActualizarEstructura()
+bool ActualizarEstructura()
 {
     swReiniciar = false;
     {
@@ -78,6 +138,12 @@ void ActualizarEstructura()
         struct Fin {
             ~Fin() { g_comprobacion = nullptr; }
         } fin;
+        // Looked at before anything is written, so a refused file stays as it was.
+        QList<ColumnaAnadida> faltan;
+        if (!ColumnasQueFaltan(c, faltan)) {
+            QCoreApplication::quit();
+            return false;
+        }
         if (!ExisteTabla(QStringLiteral("agenda"))) {
             if (c.transaccion.isActive())
                 c.transaccion.commit();
@@ -87,8 +153,13 @@ void ActualizarEstructura()
             EjecutarSql(c.sentencia, QStringLiteral("CREATE GENERATOR IDAGENDA"));
             c.transaccion.commit();
             swReiniciar = true;
+            for (const ColumnaAnadida& col : ColumnasAnadidas())
+                if (qstrcmp(col.tabla, "AGENDA") == 0)
+                    faltan.append(col);
         }
+        AnadirColumnas(c, faltan);
     } // a transaction still active here (nothing created) simply ends
     if (swReiniciar)
         QCoreApplication::quit();
+    return true;
 }

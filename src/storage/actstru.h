@@ -9,7 +9,20 @@ bool ExisteTabla(const QString& nombre);
 
 // Creates the contacts table and its generator in a database that lacks them, then sets
 // swReiniciar and asks the application to end; the start-up tells the user to start again.
-void ActualizarEstructura();
+// Adds the columns of ColumnasAnadidas that an existing table lacks, in a transaction of
+// their own, with no restart. False when the file holds one of those columns with another
+// type: it is refused untouched, and the start-up tells the user it cannot work with it.
+bool ActualizarEstructura();
 
 // The 21 lines of the contacts table statement.
 const QStringList& LineasTablaAgenda();
+
+// A column later versions added to a table of earlier files.
+struct ColumnaAnadida {
+    const char* tabla;
+    const char* columna;
+    const char* tipo; // as in ALTER TABLE ... ADD
+    short tipoMotor;  // RDB$FIELD_TYPE of that type
+};
+// Every added column, in the order they are added.
+const QList<ColumnaAnadida>& ColumnasAnadidas();

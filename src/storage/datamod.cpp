@@ -23,17 +23,19 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     IbdConfig.setInsertSql(
         lineas({"insert into CONFIG",
                 "  (EMAILORIGEN, EMAILPUERTO, EMAILPWD, EMAILSMTP, EMAILUSUARIO, ID, SMSPWD, ",
-                "   SMSUSU)", "values",
+                "   SMSUSU, AVISODIAS, AVISOCAMBIODIA)", "values",
                 "  (:EMAILORIGEN, :EMAILPUERTO, :EMAILPWD, :EMAILSMTP, :EMAILUSUARIO, :ID, ",
-                "   :SMSPWD, :SMSUSU)"}));
+                "   :SMSPWD, :SMSUSU, :AVISODIAS, :AVISOCAMBIODIA)"}));
     IbdConfig.setModifySql(lineas(
         {"update CONFIG", "set", "  EMAILORIGEN = :EMAILORIGEN,", "  EMAILPUERTO = :EMAILPUERTO,",
          "  EMAILPWD = :EMAILPWD,", "  EMAILSMTP = :EMAILSMTP,", "  EMAILUSUARIO = :EMAILUSUARIO,",
-         "  ID = :ID,", "  SMSPWD = :SMSPWD,", "  SMSUSU = :SMSUSU", "where", "  ID = :OLD_ID"}));
+         "  ID = :ID,", "  SMSPWD = :SMSPWD,", "  SMSUSU = :SMSUSU,", "  AVISODIAS = :AVISODIAS,",
+         "  AVISOCAMBIODIA = :AVISOCAMBIODIA", "where", "  ID = :OLD_ID"}));
     IbdConfig.setDeleteSql(lineas({"delete from CONFIG", "where", "  ID = :OLD_ID"}));
-    IbdConfig.setRefreshSql(lineas({"Select ", "  ID,", "  EMAILORIGEN,", "  EMAILSMTP,",
-                                    "  EMAILPUERTO,", "  EMAILUSUARIO,", "  EMAILPWD,", "  SMSUSU,",
-                                    "  SMSPWD", "from CONFIG ", "where", "  ID = :ID"}));
+    IbdConfig.setRefreshSql(
+        lineas({"Select ", "  ID,", "  EMAILORIGEN,", "  EMAILSMTP,", "  EMAILPUERTO,",
+                "  EMAILUSUARIO,", "  EMAILPWD,", "  SMSUSU,", "  SMSPWD,", "  AVISODIAS,",
+                "  AVISOCAMBIODIA", "from CONFIG ", "where", "  ID = :ID"}));
     IbqAgenda.setSql(QStringLiteral("select * from AGENDA"));
 
     try {
@@ -78,6 +80,8 @@ void CargarConfig()
             // Protected with a key that is gone: the account must be typed again.
             SmsPassword.clear();
         }
+        AvisoDias = dm->IbdConfig.field(QStringLiteral("AVISODIAS")).asInt();
+        AvisoCambioDia = dm->IbdConfig.field(QStringLiteral("AVISOCAMBIODIA")).asInt() != 0;
     } else {
         dm->IbdConfig.append();
         dm->IbdConfig.setValue(QStringLiteral("ID"), 1);

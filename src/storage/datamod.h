@@ -35,8 +35,8 @@ public:
 
 extern Tdm* dm;
 
-// Reads the settings row into SmsUsuario / SmsPassword, or creates row 1 (every other
-// column NULL) and commits retaining. IbdConfig stays open on row 1.
+// Reads the settings row into SmsUsuario / SmsPassword and AvisoDias / AvisoCambioDia, or
+// creates row 1 (every other column NULL) and commits retaining. IbdConfig stays open on row 1.
 void CargarConfig();
 // Commits Ibt when it is active (its datasets close).
 void ConfirmarTransaccion();

@@ -77,9 +77,22 @@ private slots:
     {
         QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
         QVERIFY(CrearModuloDatosAvisando());
-        ActualizarEstructuraAvisando();
+        QVERIFY(ActualizarEstructuraAvisando());
         QVERIFY(!swReiniciar);
         QVERIFY(platform::shownMessages().isEmpty());
+    }
+
+    // A later column of another type: the file is refused with the connection message.
+    void columnaDeOtroTipo()
+    {
+        SoloConfig({SentenciasScript(LineasEsquemaBd()).at(1),
+                    QStringLiteral("alter table AGENDA add ANIVERSARIO INTEGER")});
+        QVERIFY(CrearModuloDatosAvisando());
+        QVERIFY(!ActualizarEstructuraAvisando());
+        QVERIFY(!swReiniciar);
+        unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
+                QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
+                    QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa."));
     }
 
     void sinConexion()
@@ -101,7 +114,7 @@ private slots:
     {
         SoloConfig();
         QVERIFY(CrearModuloDatosAvisando());
-        ActualizarEstructuraAvisando();
+        QVERIFY(ActualizarEstructuraAvisando());
         QVERIFY(swReiniciar);
         unAviso(QStringLiteral("Info"), platform::MsgIcon::Information,
                 QStringLiteral("Se han hecho cambios en la base de datos\rque necesitan "

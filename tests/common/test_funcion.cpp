@@ -226,22 +226,51 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("formato");
         QTest::addColumn<QString>("texto"); // 5 March 2024
+        QTest::addColumn<QString>("diaMes");
         QTest::newRow("es_ES") << QLocale(QLocale::Spanish, QLocale::Spain) << "dd/MM/yyyy"
-                               << "05/03/2024";
+                               << "05/03/2024"
+                               << "05/03";
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "MM/dd/yyyy"
-                               << "03/05/2024";
+                               << "03/05/2024"
+                               << "03/05";
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "dd.MM.yyyy"
-                               << "05.03.2024";
+                               << "05.03.2024"
+                               << "05.03";
         QTest::newRow("ja_JP") << QLocale(QLocale::Japanese, QLocale::Japan) << "yyyy/MM/dd"
-                               << "2024/03/05";
+                               << "2024/03/05"
+                               << "03/05";
     }
     void formato()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, formato);
         QFETCH(QString, texto);
+        QFETCH(QString, diaMes);
         QCOMPARE(FormatoFechaCorta(locale), formato);
         QCOMPARE(QDate(2024, 3, 5).toString(FormatoFechaCorta(locale)), texto);
+        QCOMPARE(QDate(2024, 3, 5).toString(FormatoDiaMes(FormatoFechaCorta(locale))), diaMes);
+    }
+
+    void fechaSinAnio_data()
+    {
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<bool>("sinAnio");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("unknown year") << QDate(1604, 7, 9) << true << "09/07";
+        QTest::newRow("29 February") << QDate(1604, 2, 29) << true << "29/02";
+        QTest::newRow("known year") << QDate(1985, 7, 9) << false << "09/07/1985";
+        QTest::newRow("year before") << QDate(1603, 7, 9) << false << "09/07/1603";
+        QTest::newRow("null") << QDate() << false << "";
+    }
+    void fechaSinAnio()
+    {
+        if (QLocale::system().language() != QLocale::C)
+            QSKIP("texts checked under the fallback Spanish format");
+        QFETCH(QDate, fecha);
+        QFETCH(bool, sinAnio);
+        QFETCH(QString, texto);
+        QCOMPARE(EsSinAnio(fecha), sinAnio);
+        QCOMPARE(FechaCortaSinAnio(fecha), texto);
     }
 
     void formatoDelSistema()

@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
@@ -14,6 +15,9 @@ AgendaFixture::AgendaFixture()
     if (!CrearBaseDatos())
         qFatal("no test database");
     dm = new Tdm;
+    // Files are brought up to date as at every start.
+    if (dm->Ibdb.isConnected())
+        ActualizarEstructura();
     db.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
     tx = std::make_unique<data::Transaction>(db);
 }
@@ -29,10 +33,11 @@ AgendaFixture::~AgendaFixture()
 int AgendaFixture::insertar(const Contacto& c)
 {
     data::SqlStatement s(*tx);
-    s.setSql(
-        QStringLiteral("insert into AGENDA (ID, NOMBRE, TELEFONO, MOVIL, FECHANACI, "
-                       "DIASANTO, MESSANTO, OBS, EMAIL, POBLACION) values (gen_id(IDAGENDA, 1), "
-                       ":N, :T, :M, :F, :D, :MS, :O, :E, :P) returning ID"));
+    s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, TELEFONO, MOVIL, FECHANACI, "
+                            "DIASANTO, MESSANTO, OBS, EMAIL, ANIVERSARIO, POBLACION) values "
+                            "(gen_id(IDAGENDA, 1), :N, :T, :M, :F, :D, :MS, :O, :E, :A, :P) "
+                            "returning ID"));
+    s.setParam(QStringLiteral("A"), c.aniversario);
     const auto texto = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     s.setParam(QStringLiteral("N"), texto(c.nombre));
     s.setParam(QStringLiteral("T"), texto(c.telefono));

@@ -33,6 +33,7 @@ struct AgendaFixture {
         QVariant obs;
         QString email;
         QString poblacion;
+        QVariant aniversario; // QDate or NULL
     };
     // Inserts and commits; returns the new ID.
     int insertar(const Contacto& c);

@@ -13,6 +13,7 @@
 #include "storage/datamod.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
@@ -93,6 +94,11 @@ private slots:
     void pegar_data();
     void pegar();
     void mayusculasGuardables();
+    void anioDesconocido_data();
+    void anioDesconocido();
+    void anioDesconocidoSinFecha();
+    void aniversario();
+    void fechasFueraDelSelector();
 
 private:
     // Opens the list positioned on nombre (none: empty list) and runs enEditor inside the
@@ -201,13 +207,14 @@ void TestAgenda2::ventana()
         e->DbEdNom->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), e->DbEdNom);
         QStringList nombres;
-        for (int i = 0; i < 13; ++i) {
+        // The anniversary's picker is off while its box is clear.
+        for (int i = 0; i < 15; ++i) {
             nombres << NombreFoco();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(nombres,
-                 (QStringList{"NOMBRE", "DIRECCION", "DIRECCION2", "CP", "POBLACION", "PROVINCIA",
-                              "PAIS", "TELEFONO", "MOVIL", "EMAIL", "CbDias", "CbMess", "DtpFn"}));
+        QCOMPARE(nombres, (QStringList{"NOMBRE", "DIRECCION", "DIRECCION2", "CP", "POBLACION",
+                                       "PROVINCIA", "PAIS", "TELEFONO", "MOVIL", "EMAIL", "CbDias",
+                                       "CbMess", "DtpFn", "CbFnSinAnio", "CbAniversario"}));
         QCOMPARE(NombreFoco(), QStringLiteral("BbGuardaCli"));
         QTest::mouseClick(e->BbSalir, Qt::LeftButton);
     });
@@ -559,6 +566,128 @@ void TestAgenda2::mayusculasGuardables()
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
     QCOMPARE(db_->columna(id_, "NOMBRE").toString(), QString::fromUtf8("µ ß ÿ Ñ"));
+}
+
+void TestAgenda2::anioDesconocido_data()
+{
+    QTest::addColumn<QDate>("guardada");
+    QTest::addColumn<bool>("marcar");
+    QTest::addColumn<QString>("texto"); // shown after the click
+    QTest::addColumn<QDate>("esperada");
+    QTest::newRow("year known, ticked")
+        << QDate(1950, 12, 20) << true << "20/12" << QDate(AnioDesconocido, 12, 20);
+    QTest::newRow("29 February, ticked")
+        << QDate(1996, 2, 29) << true << "29/02" << QDate(AnioDesconocido, 2, 29);
+    QTest::newRow("year unknown, kept")
+        << QDate(AnioDesconocido, 7, 9) << false << "09/07" << QDate(AnioDesconocido, 7, 9);
+    QTest::newRow("year unknown, cleared")
+        << QDate(AnioDesconocido, 7, 9) << true << "09/07/2024" << QDate(2024, 7, 9);
+    QTest::newRow("29 February unknown, cleared in a common year")
+        << QDate(AnioDesconocido, 2, 29) << true << "28/02/2023" << QDate(2023, 2, 28);
+}
+
+void TestAgenda2::anioDesconocido()
+{
+    QFETCH(QDate, guardada);
+    QFETCH(bool, marcar);
+    QFETCH(QString, texto);
+    QFETCH(QDate, esperada);
+    if (guardada == QDate(AnioDesconocido, 2, 29))
+        FijarHoy(QDate(2023, 5, 10));
+    const int id = db_->insertar(C{"BEA", "", "", guardada, QVariant(), QVariant()});
+    Editar(QStringLiteral("BEA"), [&](TfAgenda2* e) {
+        QCOMPARE(e->CbFnSinAnio->text(), QStringLiteral("Año desconocido"));
+        const bool sinAnio = guardada.year() == AnioDesconocido;
+        QCOMPARE(e->CbFnSinAnio->isChecked(), sinAnio);
+        QCOMPARE(e->DtpFn->text(), guardada.toString(sinAnio ? "dd/MM" : "dd/MM/yyyy"));
+        if (marcar)
+            e->CbFnSinAnio->click();
+        QCOMPARE(e->DtpFn->text(), texto);
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    FijarHoy(QDate(2024, 5, 10));
+    QVERIFY(platform::shownMessages().isEmpty());
+    QCOMPARE(db_->columna(id, QStringLiteral("FECHANACI")).toDate(), esperada);
+    // The list shows it as the grid and the reports do.
+    lista_.reset();
+    lista_ = std::make_unique<TfAgenda1>();
+    lista_->stPosicion = QStringLiteral("BEA");
+    lista_->show();
+    QCOMPARE(lista_->IbdCli->value(QStringLiteral("CALCFNACI")).toString(),
+             esperada.toString(esperada.year() == AnioDesconocido ? "dd/MM" : "dd/MM/yyyy"));
+}
+
+void TestAgenda2::anioDesconocidoSinFecha()
+{
+    const QVariant antes = db_->columna(db_->ids().last(), QStringLiteral("FECHANACI"));
+    Editar(QStringLiteral("SIN FECHA"), [&](TfAgenda2* e) {
+        QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
+        e->CbFnSinAnio->click();
+        QVERIFY(!e->CbFnSinAnio->isChecked());
+        QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
+        QCOMPARE(platform::shownMessages().size(), 1);
+        const platform::ShownMessage m = platform::shownMessages().first();
+        QCOMPARE(m.caption, QStringLiteral("¡ Atención !"));
+        QCOMPARE(m.text, QStringLiteral("Debe introducir el día y el mes antes de marcar el año "
+                                        "como desconocido"));
+        QVERIFY(e->isVisible());
+        QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(db_->ids().last(), QStringLiteral("FECHANACI")), antes);
+}
+
+void TestAgenda2::aniversario()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        QVERIFY(!e->CbAniversario->isChecked());
+        QVERIFY(!e->DtpAniv->isEnabled());
+        QVERIFY(!e->CbAnivSinAnio->isEnabled());
+        QCOMPARE(e->DtpAniv->geometry(), QRect(108, 295, 93, 21));
+        e->CbAniversario->click();
+        QVERIFY(e->DtpAniv->isEnabled());
+        e->DtpAniv->setDate(QDate(2008, 2, 29));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, QStringLiteral("ANIVERSARIO")).toDate(), QDate(2008, 2, 29));
+    // Birth date and name day are as they were.
+    QCOMPARE(db_->columna(id_, QStringLiteral("FECHANACI")).toDate(), QDate(1950, 12, 20));
+    QCOMPARE(db_->columna(id_, QStringLiteral("DIASANTO")).toInt(), 29);
+
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        QVERIFY(e->CbAniversario->isChecked());
+        QCOMPARE(e->DtpAniv->date(), QDate(2008, 2, 29));
+        e->CbAnivSinAnio->click();
+        QCOMPARE(e->DtpAniv->text(), QStringLiteral("29/02"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id_, QStringLiteral("ANIVERSARIO")).toDate(),
+             QDate(AnioDesconocido, 2, 29));
+
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        QVERIFY(e->CbAnivSinAnio->isChecked());
+        e->CbAniversario->click();
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QVERIFY(db_->columna(id_, QStringLiteral("ANIVERSARIO")).isNull());
+}
+
+void TestAgenda2::fechasFueraDelSelector()
+{
+    // Dates the picker cannot show (before year 100) are kept unless the user sets another.
+    const int id = db_->insertar(
+        C{"CARLOS", "", "", QDate(50, 3, 4), QVariant(), QVariant(), {}, {}, {}, QDate(40, 1, 2)});
+    Editar(QStringLiteral("CARLOS"), [&](TfAgenda2* e) {
+        QVERIFY(e->CbAniversario->isChecked());
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(50, 3, 4));
+    QCOMPARE(db_->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
+    Editar(QStringLiteral("CARLOS"), [&](TfAgenda2* e) {
+        e->DtpFn->setDate(QDate(1960, 1, 1));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    QCOMPARE(db_->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(1960, 1, 1));
+    QCOMPARE(db_->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
 }
 
 QTEST_MAIN(TestAgenda2)

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
@@ -24,6 +25,9 @@ void Preparar(const QDate& hoy)
     InicializarRutas(testsupport::tempDir());
     QVERIFY(CrearBaseDatos());
     dm = new Tdm;
+    // Files are brought up to date as at every start.
+    if (dm->Ibdb.isConnected())
+        ActualizarEstructura();
     QVERIFY(dm->Ibdb.isConnected());
 }
 
@@ -39,8 +43,9 @@ void FijarContactos(const QList<Contacto>& contactos)
     data::SqlStatement s(dm->Ibt);
     s.setSql(QStringLiteral("delete from AGENDA"));
     s.execute();
-    s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO) "
-                            "values (:ID, :NOMBRE, :FECHANACI, :DIASANTO, :MESSANTO)"));
+    s.setSql(QStringLiteral(
+        "insert into AGENDA (ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO) "
+        "values (:ID, :NOMBRE, :FECHANACI, :DIASANTO, :MESSANTO, :ANIVERSARIO)"));
     int id = 0;
     for (const Contacto& c : contactos) {
         s.setParam(QStringLiteral("ID"), ++id);
@@ -49,6 +54,8 @@ void FijarContactos(const QList<Contacto>& contactos)
                    c.fechanaci.isValid() ? QVariant(c.fechanaci) : QVariant());
         s.setParam(QStringLiteral("DIASANTO"), c.diasanto ? QVariant(c.diasanto) : QVariant());
         s.setParam(QStringLiteral("MESSANTO"), c.messanto ? QVariant(c.messanto) : QVariant());
+        s.setParam(QStringLiteral("ANIVERSARIO"),
+                   c.aniversario.isValid() ? QVariant(c.aniversario) : QVariant());
         s.execute();
     }
     dm->Ibt.commitRetaining();

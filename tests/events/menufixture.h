@@ -16,6 +16,7 @@ struct Contacto {
     QDate fechanaci;  // null: NULL
     int diasanto = 0; // 0: NULL
     int messanto = 0;
+    QDate aniversario; // null: NULL
 };
 
 // Program folder, database, data module; today fixed, Spanish dates, message boxes and the

@@ -1,3 +1,4 @@
+#include "common/funcion.h"
 #include "data/memtable.h"
 #include "events/eventos.h"
 #include "events/tablaeventos.h"
@@ -25,6 +26,11 @@ ContactoEvento nacido(const QString& nombre, const QDate& fecha)
 ContactoEvento santo(const QString& nombre, int mes, int dia)
 {
     return {nombre, QDate(), mes, dia};
+}
+
+ContactoEvento boda(const QString& nombre, const QDate& fecha)
+{
+    return {nombre, QDate(), 0, 0, fecha};
 }
 
 Evento hoyEs(const QString& nombre, const QString& tipo, const QDate& hoy, int dias = 0)
@@ -125,6 +131,27 @@ void TestEventos::unEvento_data()
         << h << nacido("ANA", d(9, 3, 2016)) << A << d(9, 3, 2016) << 365 << 0;
     QTest::newRow("day number 1") << h << nacido("ANA", d(31, 12, 1899)) << A << d(31, 12, 2015)
                                   << 296 << 116;
+    const QString N = TipoAniversario;
+    QTest::newRow("birthday, year unknown")
+        << h << nacido("ANA", d(20, 3, AnioDesconocido)) << A << d(20, 3, 2015) << 10 << 0;
+    QTest::newRow("birthday today, year unknown")
+        << h << nacido("ANA", d(10, 3, AnioDesconocido)) << A << d(10, 3, 2015) << 0 << 0;
+    QTest::newRow("29 Feb, year unknown, common year")
+        << d(28, 2, 2015) << nacido("ANA", d(29, 2, AnioDesconocido)) << A << d(28, 2, 2015) << 0
+        << 0;
+    QTest::newRow("29 Feb, year unknown, leap year")
+        << d(28, 2, 2016) << nacido("ANA", d(29, 2, AnioDesconocido)) << A << d(29, 2, 2016) << 1
+        << 0;
+    QTest::newRow("anniversary") << h << boda("PEPE", d(12, 3, 1990)) << N << d(12, 3, 2015) << 2
+                                 << 25;
+    QTest::newRow("anniversary today")
+        << h << boda("PEPE", d(10, 3, 2014)) << N << d(10, 3, 2015) << 0 << 1;
+    QTest::newRow("anniversary, year unknown")
+        << h << boda("PEPE", d(9, 3, AnioDesconocido)) << N << d(9, 3, 2016) << 365 << 0;
+    QTest::newRow("29 Feb anniversary, common year")
+        << h << boda("PEPE", d(29, 2, 2008)) << N << d(29, 2, 2016) << 356 << 8;
+    QTest::newRow("29 Feb anniversary on 28 Feb")
+        << d(28, 2, 2015) << boda("PEPE", d(29, 2, 2008)) << N << d(28, 2, 2015) << 0 << 7;
 }
 
 void TestEventos::unEvento()
@@ -155,6 +182,9 @@ void TestEventos::sinEvento_data()
     QTest::newRow("name day month 13") << santo("ANA", 13, 1);
     QTest::newRow("name day month -2") << santo("ANA", -2, 1);
     QTest::newRow("name day day -1") << santo("ANA", 6, -1);
+    QTest::newRow("anniversary day number 0") << boda("ANA", d(30, 12, 1899));
+    QTest::newRow("anniversary long before") << boda("ANA", d(1, 6, 1850));
+    QTest::newRow("year before the unknown one") << nacido("ANA", d(1, 6, AnioDesconocido - 1));
 }
 
 void TestEventos::sinEvento()
@@ -175,13 +205,15 @@ void TestEventos::ordenEstable()
         {"LUIS", QDate(), 3, 10},          // name day today
         {"CARLOS", d(12, 3, 1999), 3, 12}, // both in 2 days
         {"DORA", d(1, 1, 1960), 13, 1},    // birthday only: the name day is impossible
+        {"EVA", d(12, 3, AnioDesconocido), 3, 12, d(12, 3, 2000)}, // all three in 2 days
+        {"FELIX", QDate(), 0, 0, d(10, 3, 2001)},                  // anniversary today
     };
     const QList<Evento> eventos = CalcularEventos(contactos, h);
     QStringList orden;
     for (const Evento& e : eventos)
         orden << e.nombre + QLatin1Char(' ') + e.tipo + QString::number(e.diasRestantes);
-    QCOMPARE(orden, QStringList({"ANA A0", "ANA S0", "LUIS S0", "BEA A2", "CARLOS A2", "CARLOS S2",
-                                 "DORA A297"}));
+    QCOMPARE(orden, QStringList({"ANA A0", "ANA S0", "LUIS S0", "FELIX N0", "BEA A2", "CARLOS A2",
+                                 "CARLOS S2", "EVA A2", "EVA S2", "EVA N2", "DORA A297"}));
 }
 
 void TestEventos::aviso_data()
@@ -200,6 +232,12 @@ void TestEventos::aviso_data()
         << lf << "Memorelia|25/12/2015 Cumpleaños|ANA";
     QTest::newRow("nearest name day ahead")
         << QList<Evento>{hoyEs("LUIS", S, h, 1)} << lf << "Memorelia|11/03/2015 Onomástica|LUIS";
+    QTest::newRow("nearest anniversary ahead")
+        << QList<Evento>{hoyEs("PEPE", TipoAniversario, h, 3)} << lf
+        << "Memorelia|13/03/2015 Aniversario|PEPE";
+    QTest::newRow("anniversary today")
+        << QList<Evento>{hoyEs("ANA", A, h), hoyEs("PEPE", TipoAniversario, h)} << lf
+        << "Memorelia|Hoy Cumpleaños ANA|Hoy Aniversario PEPE";
     QTest::newRow("other type reads as name day")
         << QList<Evento>{hoyEs("LUIS", "X", h, 3)} << lf << "Memorelia|13/03/2015 Onomástica|LUIS";
     QTest::newRow("one today") << QList<Evento>{hoyEs("ANA", A, h), hoyEs("LUIS", S, h, 1)} << lf
@@ -261,17 +299,18 @@ void TestEventos::calculoEnNumerosDeDia_data()
 void TestEventos::calculoEnNumerosDeDia()
 {
     QFETCH(QDate, hoy);
+    using Clase = CalculoEventos::Clase;
     const CalculoEventos calculo(hoy);
-    CalculoEventos::Dia dias[2];
+    CalculoEventos::Dia dias[CalculoEventos::MaxEventos];
     for (int mes = -1; mes <= 13; ++mes) {
         for (int dia : {-1, 0, 1, 2, 15, 28, 29, 30, 31, 32, 40}) {
             const QDate esperada = ProximaFecha(hoy, mes, dia);
-            const int n = calculo.eventos(QDate(), mes, dia, dias);
+            const int n = calculo.eventos(QDate(), mes, dia, QDate(), dias);
             const bool hay = mes > 0 && dia > 0 && esperada.isValid();
             QCOMPARE(n, hay ? 1 : 0);
             if (!hay)
                 continue;
-            QVERIFY(!dias[0].cumpleanos);
+            QCOMPARE(dias[0].clase, Clase::Onomastica);
             QCOMPARE(QDate::fromJulianDay(dias[0].fecha), esperada);
             QCOMPARE(dias[0].diasRestantes, int(hoy.daysTo(esperada)));
             QCOMPARE(dias[0].anos, 0);
@@ -282,21 +321,34 @@ void TestEventos::calculoEnNumerosDeDia()
     for (QDate f = d(1, 1, 1999); f < d(1, 1, 2003); f = f.addDays(1))
         nacimientos << f;
     nacimientos << d(29, 2, 1904) << d(31, 12, 9999) << QDate();
+    // Year unknown: every day of its (leap) year.
+    for (QDate f = d(1, 1, AnioDesconocido); f.year() == AnioDesconocido; f = f.addDays(1))
+        nacimientos << f;
     for (const QDate& f : nacimientos) {
-        const int n = calculo.eventos(f, 0, 0, dias);
-        const QDate esperada = ProximaFecha(hoy, f.month(), f.day());
-        const bool hay = TieneFechaNacimiento(f) && esperada.isValid();
-        QCOMPARE(n, hay ? 1 : 0);
-        if (!hay)
-            continue;
-        QVERIFY(dias[0].cumpleanos);
-        QCOMPARE(QDate::fromJulianDay(dias[0].fecha), esperada);
-        QCOMPARE(dias[0].diasRestantes, int(hoy.daysTo(esperada)));
-        QCOMPARE(dias[0].anos, esperada.year() - f.year());
+        // The same date as a birth date and as an anniversary.
+        for (const Clase clase : {Clase::Cumpleanos, Clase::Aniversario}) {
+            const bool cumple = clase == Clase::Cumpleanos;
+            const int n = calculo.eventos(cumple ? f : QDate(), 0, 0, cumple ? QDate() : f, dias);
+            const QDate esperada = ProximaFecha(hoy, f.month(), f.day());
+            const bool hay = TieneFechaNacimiento(f) && esperada.isValid();
+            QCOMPARE(n, hay ? 1 : 0);
+            if (!hay)
+                continue;
+            QCOMPARE(dias[0].clase, clase);
+            QCOMPARE(QDate::fromJulianDay(dias[0].fecha), esperada);
+            QCOMPARE(dias[0].diasRestantes, int(hoy.daysTo(esperada)));
+            QCOMPARE(dias[0].anos, EsSinAnio(f) ? 0 : esperada.year() - f.year());
+        }
     }
-    QCOMPARE(calculo.eventos(d(5, 5, 1990), 5, 6, dias), hoy.year() < 9999 ? 2 : 0);
-    QVERIFY(dias[0].cumpleanos);
-    QCOMPARE(CalculoEventos(QDate()).eventos(d(5, 5, 1990), 5, 6, dias), 0);
+    if (hoy.year() < 9999) {
+        QCOMPARE(calculo.eventos(d(5, 5, 1990), 5, 6, d(7, 5, 2010), dias), 3);
+        QCOMPARE(dias[0].clase, Clase::Cumpleanos);
+        QCOMPARE(dias[1].clase, Clase::Onomastica);
+        QCOMPARE(dias[2].clase, Clase::Aniversario);
+    } else {
+        QCOMPARE(calculo.eventos(d(5, 5, 1990), 5, 6, d(7, 5, 2010), dias), 0);
+    }
+    QCOMPARE(CalculoEventos(QDate()).eventos(d(5, 5, 1990), 5, 6, d(7, 5, 2010), dias), 0);
 }
 
 // The events table filled from contact rows holds the rows of CalcularEventos, in its order.
@@ -307,6 +359,7 @@ void TestEventos::tablaComoElCalculo()
     agenda.addField(QStringLiteral("FECHANACI"), data::FieldType::Date);
     agenda.addField(QStringLiteral("MESSANTO"), data::FieldType::SmallInt);
     agenda.addField(QStringLiteral("DIASANTO"), data::FieldType::SmallInt);
+    agenda.addField(QStringLiteral("ANIVERSARIO"), data::FieldType::Date);
     agenda.open();
     QList<ContactoEvento> contactos;
     QRandomGenerator rng(11);
@@ -315,11 +368,15 @@ void TestEventos::tablaComoElCalculo()
         const QVariant nombre = i % 97 == 0 ? QVariant() : QVariant(QString::number(i));
         c.nombre = nombre.toString();
         const int tipoFecha = int(rng.bounded(10));
-        const QVariant fecha = tipoFecha == 0 ? QVariant()
-                               : tipoFecha == 1
-                                   ? QVariant(d(30, 12, 1899))
+        const QVariant fecha = tipoFecha == 0   ? QVariant()
+                               : tipoFecha == 1 ? QVariant(d(30, 12, 1899))
+                               : tipoFecha == 2
+                                   ? QVariant(d(1, 1, AnioDesconocido).addDays(rng.bounded(366)))
                                    : QVariant(d(1, 1, 1930).addDays(rng.bounded(30000)));
         c.fechanaci = fecha.toDate();
+        const QVariant aniversario =
+            i % 3 == 0 ? QVariant(d(1, 1, 1950).addDays(rng.bounded(25000))) : QVariant();
+        c.aniversario = aniversario.toDate();
         const QVariant mes = i % 13 == 0 ? QVariant() : QVariant(int(rng.bounded(14)));
         const QVariant dia = i % 17 == 0 ? QVariant() : QVariant(int(rng.bounded(33)));
         c.messanto = mes.toInt();
@@ -330,6 +387,7 @@ void TestEventos::tablaComoElCalculo()
         agenda.setValue(1, fecha);
         agenda.setValue(2, mes);
         agenda.setValue(3, dia);
+        agenda.setValue(4, aniversario);
         agenda.post();
     }
 

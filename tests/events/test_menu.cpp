@@ -111,6 +111,7 @@ private slots:
     void coloresDeFila();
     void nombreLargoRecortado();
     void celdaTipo();
+    void filasSinAnioYAniversarios();
     void agendaVacia_data();
     void agendaVacia();
     void globo_data();
@@ -241,6 +242,31 @@ void TestMenu::columnas()
     QCOMPARE(Celda(*menu, 2, "DIASRESTANTES"), QStringLiteral("365"));
 }
 
+void TestMenu::filasSinAnioYAniversarios()
+{
+    FijarContactos({{"ANA", QDate(AnioDesconocido, 3, 10)},
+                    {"PEPE", QDate(), 0, 0, QDate(2000, 3, 12)},
+                    {"LOLA", QDate(), 0, 0, QDate(AnioDesconocido, 2, 29)}});
+    auto menu = VentanaMostrada(true);
+    QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 3);
+    // Year unknown: the next date and the days left, no age.
+    QCOMPARE(Celda(*menu, 0, "NOMBRE"), QStringLiteral("ANA"));
+    QCOMPARE(Celda(*menu, 0, "FECHA"), QStringLiteral("10/03/2015"));
+    QCOMPARE(Celda(*menu, 0, "DIASRESTANTES"), QStringLiteral("0"));
+    QCOMPARE(Celda(*menu, 0, "ANOS"), QString());
+    QCOMPARE(Celda(*menu, 0, "TIPO"), QStringLiteral("Cumpleaños"));
+    // An anniversary counts the years completed.
+    QCOMPARE(Celda(*menu, 1, "TIPO"), QStringLiteral("Aniversario"));
+    QCOMPARE(Celda(*menu, 1, "TIPO", Qt::EditRole), QStringLiteral("N"));
+    QCOMPARE(Celda(*menu, 1, "ANOS"), QStringLiteral("15"));
+    QCOMPARE(Celda(*menu, 1, "DIASRESTANTES"), QStringLiteral("2"));
+    // 29 February without a year: the next one, in the coming leap year.
+    QCOMPARE(Celda(*menu, 2, "FECHA"), QStringLiteral("29/02/2016"));
+    QCOMPARE(Celda(*menu, 2, "ANOS"), QString());
+    QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\nHoy Cumpleaños ANA"));
+    QVERIFY(menu->BandejaAnimada());
+}
+
 void TestMenu::coloresDeFila()
 {
     FijarContactos(TresContactos);
@@ -298,7 +324,7 @@ void TestMenu::nombreLargoRecortado()
 
 void TestMenu::celdaTipo()
 {
-    FijarContactos(TresContactos);
+    FijarContactos(TresContactos + QList<Contacto>{{"PEPE", QDate(), 0, 0, QDate(2000, 3, 12)}});
     auto menu = VentanaMostrada(true);
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
@@ -308,7 +334,7 @@ void TestMenu::celdaTipo()
     const struct {
         int fila;
         int imagen;
-    } casos[] = {{0, IndiceDm::Cumpleanos}, {1, IndiceDm::Onomastica}};
+    } casos[] = {{0, IndiceDm::Cumpleanos}, {1, IndiceDm::Onomastica}, {2, IndiceDm::Aniversario}};
     for (const auto& caso : casos) {
         const QRect celda =
             grid->visualRect(grid->model()->index(caso.fila, Columna(*menu, "TIPO")));

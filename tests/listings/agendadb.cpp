@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "data/generator.h"
 #include "data/sqlstatement.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
@@ -14,6 +15,9 @@ AgendaDb::AgendaDb()
     if (CrearBaseDatos())
         modulo = std::make_unique<Tdm>();
     dm = modulo.get();
+    // Files are brought up to date as at every start.
+    if (conectado())
+        ActualizarEstructura();
 }
 
 AgendaDb::~AgendaDb()
@@ -32,9 +36,9 @@ int AgendaDb::anadir(const Contacto& c)
     data::SqlStatement s(dm->Ibt);
     s.setSql(QStringLiteral(
         "insert into AGENDA (ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, PROVINCIA, PAIS, "
-        "TELEFONO, MOVIL, EMAIL, FECHANACI, DIASANTO, MESSANTO, OBS) values (:ID, :NOMBRE, "
-        ":DIRECCION, :DIRECCION2, :POBLACION, :CP, :PROVINCIA, :PAIS, :TELEFONO, :MOVIL, :EMAIL, "
-        ":FECHANACI, :DIASANTO, :MESSANTO, :OBS)"));
+        "TELEFONO, MOVIL, EMAIL, FECHANACI, DIASANTO, MESSANTO, OBS, ANIVERSARIO) values (:ID, "
+        ":NOMBRE, :DIRECCION, :DIRECCION2, :POBLACION, :CP, :PROVINCIA, :PAIS, :TELEFONO, "
+        ":MOVIL, :EMAIL, :FECHANACI, :DIASANTO, :MESSANTO, :OBS, :ANIVERSARIO)"));
     s.setParam(QStringLiteral("ID"), id);
     s.setParam(QStringLiteral("NOMBRE"), c.nombre);
     s.setParam(QStringLiteral("DIRECCION"), QStringLiteral("Calle Mayor %1").arg(id));
@@ -50,6 +54,7 @@ int AgendaDb::anadir(const Contacto& c)
     s.setParam(QStringLiteral("DIASANTO"), c.diaSanto);
     s.setParam(QStringLiteral("MESSANTO"), c.mesSanto);
     s.setParam(QStringLiteral("OBS"), c.obs.isNull() ? QVariant() : QVariant(c.obs));
+    s.setParam(QStringLiteral("ANIVERSARIO"), c.aniversario);
     s.execute();
     dm->Ibt.commit();
     return id;

@@ -15,7 +15,8 @@ struct AgendaDb {
         QVariant fechaNaci; // QDate or null
         QVariant diaSanto;  // int or null
         QVariant mesSanto;
-        QByteArray obs; // null: no notes
+        QByteArray obs;       // null: no notes
+        QVariant aniversario; // QDate or null
     };
 
     QString carpeta;

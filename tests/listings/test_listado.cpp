@@ -224,10 +224,13 @@ private slots:
     {
         struct Caso {
             const char* nombre;
-            QVariant fecha, dia, mes;
+            QVariant fecha, dia, mes, aniversario;
         };
         const QVariant nulo;
         const Caso casos[] = {
+            {"IRENE", QDate(AnioDesconocido, 7, 9), nulo, nulo, QDate(2008, 2, 29)},
+            {"JULIA", nulo, nulo, nulo, QDate(AnioDesconocido, 3, 15)},
+            {"KIKO", nulo, nulo, nulo, QDate(1899, 12, 30)}, // day number 0: no anniversary
             {"ZOE", QDate(1980, 3, 15), 19, 3},
             {"ANA", nulo, 0, 5},                       // month without day: no name day
             {"LUIS", QDate(1899, 12, 30), nulo, nulo}, // day number 0: no birth date
@@ -240,7 +243,7 @@ private slots:
         };
         AgendaDb bd;
         for (const Caso& c : casos)
-            bd.anadir({QString::fromLatin1(c.nombre), c.fecha, c.dia, c.mes, {}});
+            bd.anadir({QString::fromLatin1(c.nombre), c.fecha, c.dia, c.mes, {}, c.aniversario});
 
         QVERIFY(bd.conectado());
         TfListado w;
@@ -253,12 +256,15 @@ private slots:
 
         const QString C = QStringLiteral("Cumpleaños"), O = QStringLiteral("Onomástica");
         // Month and day in order; rows of the same day in name order.
+        const QString N = QStringLiteral("Aniversario");
         const QStringList esperadas = {
             "FEDE|" + O + "|1|1|Enero",       "CARLOS|" + C + "|2|29|Febrero",
-            "BERTA|" + C + "|3|15|Marzo",     "GIL|" + O + "|3|15|Marzo",
+            "IRENE|" + N + "|2|29|Febrero",   "BERTA|" + C + "|3|15|Marzo",
+            "GIL|" + O + "|3|15|Marzo",       "JULIA|" + N + "|3|15|Marzo",
             "ZOE|" + C + "|3|15|Marzo",       "ZOE|" + O + "|3|19|Marzo",
-            "CARLOS|" + O + "|4|31|Abril",    "GIL|" + C + "|10|5|Octubre",
-            "HUGO|" + C + "|12|29|Diciembre", "FEDE|" + C + "|12|31|Diciembre",
+            "CARLOS|" + O + "|4|31|Abril",    "IRENE|" + C + "|7|9|Julio",
+            "GIL|" + C + "|10|5|Octubre",     "HUGO|" + C + "|12|29|Diciembre",
+            "FEDE|" + C + "|12|31|Diciembre",
         };
         const QStringList filas = filasCalendario(*w.calendario());
         QCOMPARE(filas, esperadas);
@@ -272,11 +278,12 @@ private slots:
         for (const QString& f : filas)
             nombres << f.section(u'|', 0, 0);
         QCOMPARE(textos(*p, "CdsNOMBRE"), nombres);
-        QCOMPARE(textos(*p, "CdsNOMMES"),
-                 QStringList({"Enero", "Febrero", "Marzo", "Abril", "Octubre", "Diciembre"}));
-        QCOMPARE(textoFila(*p, "CdsNUMDIA", 6), QStringLiteral("31"));
-        QCOMPARE(textoFila(*p, "Memo2", 9), C);
-        QCOMPARE(int(p->objects("MemoFondo").size()), 5); // rows 1, 3, 5, 7, 9
+        QCOMPARE(textos(*p, "CdsNOMMES"), QStringList({"Enero", "Febrero", "Marzo", "Abril",
+                                                       "Julio", "Octubre", "Diciembre"}));
+        QCOMPARE(textoFila(*p, "CdsNUMDIA", 8), QStringLiteral("31"));
+        QCOMPARE(textoFila(*p, "Memo2", 12), C);
+        QCOMPARE(textos(*p, "Memo2").count(N), 2);
+        QCOMPARE(int(p->objects("MemoFondo").size()), 7); // rows 1, 3, 5, 7, 9, 11, 13
         QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
     }
 
@@ -297,6 +304,7 @@ private slots:
             {"MORA, EVA", QDate(1985, 3, 7), 25, 9, "07/03/1985", "25 / 9", "Llamar en verano"},
             {"GIL, JUAN", QDate(1899, 12, 29), 1, nulo, "29/12/1899", "1 / ", nullptr},
             {"NIETO, ROSA", nulo, 0, 6, "", " / 6", "Prima de Juan"},
+            {"PONS, ELENA", QDate(AnioDesconocido, 7, 9), nulo, nulo, "09/07", " / ", nullptr},
         };
         AgendaDb bd;
         for (const Caso& c : casos)
@@ -307,11 +315,13 @@ private slots:
         TfListado w;
         const auto p = verConVistaPrevia(w.BbVer);
         QVERIFY(p);
-        QCOMPARE(p->pageCount(), 1);
-        QCOMPARE(textoFila(*p, "Memo15", -1), QStringLiteral("Pag. 1 / 1"));
-        QCOMPARE(textos(*p, "AgendaNOMBRE"), QStringList({"ABAD, LUIS", "GIL, JUAN", "MORA, EVA",
-                                                          "NIETO, ROSA", "RAMOS, ANA"}));
-        for (int fila = 0; fila < 5; ++fila) {
+        // Five bands of 180 fill a page: the sixth goes on the next.
+        QCOMPARE(p->pageCount(), 2);
+        QCOMPARE(textoFila(*p, "Memo15", -1), QStringLiteral("Pag. 1 / 2"));
+        QCOMPARE(textos(*p, "AgendaNOMBRE"),
+                 QStringList({"ABAD, LUIS", "GIL, JUAN", "MORA, EVA", "NIETO, ROSA", "PONS, ELENA",
+                              "RAMOS, ANA"}));
+        for (int fila = 0; fila < 6; ++fila) {
             const QString nombre = textoFila(*p, "AgendaNOMBRE", fila);
             const Caso* c = std::find_if(std::begin(casos), std::end(casos), [&](const Caso& k) {
                 return QString::fromUtf8(k.nombre) == nombre;
@@ -329,7 +339,7 @@ private slots:
         // The query stays open on the listing's statement.
         QVERIFY(dm->IbqAgenda.isActive());
         QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
-        QCOMPARE(dm->IbqAgenda.rowCount(), 5);
+        QCOMPARE(dm->IbqAgenda.rowCount(), 6);
     }
 
     // As a Spanish dictionary orders them: case and accents aside, Ñ after N, digits first.

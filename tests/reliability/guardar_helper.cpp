@@ -4,6 +4,7 @@
 #include "common/funcion.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
     if (!CrearBaseDatos())
         return 3;
     dm = new Tdm;
+    // Files are brought up to date as at every start.
+    if (dm->Ibdb.isConnected())
+        ActualizarEstructura();
     if (!dm->Ibdb.isConnected())
         return 4;
     const int nota = argc > 2 ? atoi(argv[2]) : 0;

@@ -12,6 +12,7 @@
 #include "events/menu.h"
 #include "listings/listado.h"
 #include "platform/messagebox.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
@@ -105,6 +106,9 @@ private slots:
         InicializarRutas(carpeta);
         QVERIFY(CrearBaseDatos());
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
         QVERIFY(dm->Ibdb.isConnected());
         try {
             data::SqlStatement s(dm->Ibt);

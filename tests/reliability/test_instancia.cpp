@@ -4,6 +4,7 @@
 #include "events/menu.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
@@ -83,6 +84,9 @@ private slots:
         InicializarRutas(testsupport::tempDir());
         QVERIFY(CrearBaseDatos());
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
         {
             TfMenu menu(true);
             menu.FormShow();

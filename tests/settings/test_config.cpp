@@ -11,10 +11,13 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/config.h"
+#include "common/direcciones.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -97,6 +101,18 @@ class TestConfig : public QObject {
         CargarConfig();
     }
 
+    // The reminder columns as a file just upgraded holds them.
+    void AvisosNulos()
+    {
+        data::Transaction t(dm->Ibdb);
+        data::SqlStatement s(t);
+        s.setSql(QStringLiteral(
+            "update CONFIG set AVISODIAS = null, AVISOCAMBIODIA = null where ID = 1"));
+        s.execute();
+        t.commit();
+        CargarConfig();
+    }
+
     QString Entrada() const { return xdg + QStringLiteral("/autostart/Memorelia.desktop"); }
 
     void EscribirEntrada(const QString& programa)
@@ -128,6 +144,9 @@ private slots:
         platform::setShellRecording(true);
         QVERIFY(CrearBaseDatos());
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
         QVERIFY(dm->Ibdb.isConnected());
         CargarConfig();
     }
@@ -465,15 +484,78 @@ private slots:
         QCOMPARE(LeerFila()[QStringLiteral("SMSUSU")].toString(), QStringLiteral("con enter"));
     }
 
+    void avisos()
+    {
+        EscribirFila({});
+        AvisosNulos();
+        QCOMPARE(AvisoDias, 0);
+        QCOMPARE(AvisoCambioDia, false);
+        {
+            TfConfig f;
+            Mostrar(f);
+            QCOMPARE(f.EdAvisoDias->value(), 0);
+            QCOMPARE(f.EdAvisoDias->minimum(), 0);
+            QCOMPARE(f.EdAvisoDias->maximum(), 30);
+            QVERIFY(!f.CbAvisoCambioDia->isChecked());
+            QCOMPARE(f.CbAvisoCambioDia->text(),
+                     QStringLiteral("Avisar también al cambiar de día"));
+            f.PageControl1->setCurrentWidget(f.TsAvisos);
+            f.EdAvisoDias->selectAll();
+            QTest::keyClicks(f.EdAvisoDias, QStringLiteral("45")); // beyond 30: refused
+            QCOMPARE(f.EdAvisoDias->value(), 4);
+            f.CbAvisoCambioDia->click();
+            QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        }
+        // The running program uses them at once, and the next start reads them.
+        QCOMPARE(AvisoDias, 4);
+        QCOMPARE(AvisoCambioDia, true);
+        const Fila fila = LeerFila();
+        AvisoDias = 0;
+        AvisoCambioDia = false;
+        CargarConfig();
+        QCOMPARE(AvisoDias, 4);
+        QCOMPARE(AvisoCambioDia, true);
+        {
+            TfConfig f;
+            Mostrar(f);
+            QCOMPARE(f.EdAvisoDias->value(), 4);
+            QVERIFY(f.CbAvisoCambioDia->isChecked());
+            QTest::mouseClick(f.BbSalir, Qt::LeftButton);
+        }
+        QCOMPARE(LeerFila(), fila);
+    }
+
+    void avisosSinTocarQuedanNulos()
+    {
+        EscribirFila({});
+        AvisosNulos();
+        {
+            TfConfig f;
+            Mostrar(f);
+            QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
+        }
+        data::Transaction t(dm->Ibdb);
+        data::SqlStatement s(t);
+        s.setSql(QStringLiteral("select AVISODIAS, AVISOCAMBIODIA from CONFIG where ID = 1"));
+        QVERIFY(s.execute());
+        QVERIFY(s.value(0).isNull());
+        QVERIFY(s.value(1).isNull());
+        s.close();
+        t.commit();
+    }
+
     void pestanasOcultasCadaVez()
     {
         TfConfig f;
         for (int vez = 0; vez < 2; ++vez) {
             Mostrar(f);
-            QCOMPARE(f.PageControl1->count(), 3);
+            QCOMPARE(f.PageControl1->count(), 4);
             QCOMPARE(f.PageControl1->currentIndex(), 0);
             QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("Inicio automático"));
             QVERIFY(f.PageControl1->isTabVisible(0));
+            const int avisos = f.PageControl1->indexOf(f.TsAvisos);
+            QCOMPARE(f.PageControl1->tabText(avisos), QStringLiteral("Avisos"));
+            QVERIFY(f.PageControl1->isTabVisible(avisos));
             QVERIFY(!f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TsSms)));
             QVERIFY(!f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TsEmail)));
             // Whatever was shown meanwhile, the next showing hides them again.

@@ -125,3 +125,20 @@ void StorageFixture::exec(data::Database& db, const QStringList& statements)
         t.commit();
     }
 }
+
+QList<QVariantList> StorageFixture::rows(data::Database& db, const QString& select)
+{
+    data::Transaction t(db);
+    data::Query q(t);
+    q.setSql(select);
+    q.open();
+    QList<QVariantList> out;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        QVariantList fila;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            fila.append(q.value(r, c));
+        out.append(fila);
+    }
+    t.commit();
+    return out;
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // A temporary program folder for one test: paths point there, and the secret key lives there
 // too.
@@ -20,4 +21,6 @@ struct StorageFixture {
     static QString primaryKey(data::Database& db, const QString& table);
     static int pageSize(data::Database& db);
     static void exec(data::Database& db, const QStringList& statements);
+    // Every row of a select, each as its values in column order.
+    static QList<QVariantList> rows(data::Database& db, const QString& select);
 };

@@ -1,5 +1,6 @@
 #include "common/funcion.h"
 #include "data/error.h"
+#include "data/services.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
@@ -63,7 +64,7 @@ private slots:
     {
         createConfigOnly();
         start();
-        ActualizarEstructura();
+        QVERIFY(ActualizarEstructura());
         QVERIFY(swReiniciar);
         stop();
 
@@ -75,27 +76,187 @@ private slots:
                               "PROVINCIA VARCHAR(30)", "PAIS VARCHAR(30)", "TELEFONO VARCHAR(30)",
                               "MOVIL VARCHAR(30)", "EMAIL VARCHAR(50)", "FECHANACI DATE",
                               "DIACUMPLE SMALLINT", "MESCUMPLE SMALLINT", "DIASANTO SMALLINT",
-                              "MESSANTO SMALLINT", "OBS BLOB SUB_TYPE 0 SEGMENT SIZE 80"}));
+                              "MESSANTO SMALLINT", "OBS BLOB SUB_TYPE 0 SEGMENT SIZE 80",
+                              "ANIVERSARIO DATE"}));
         QCOMPARE(StorageFixture::primaryKey(db, QStringLiteral("AGENDA")), QStringLiteral("ID"));
         QCOMPARE(StorageFixture::userGenerators(db), QStringList{"IDAGENDA"});
         db.detach();
 
         // The next start finds the table and goes on.
         start();
-        ActualizarEstructura();
+        QVERIFY(ActualizarEstructura());
         QVERIFY(!swReiniciar);
     }
 
-    void aNewFileIsNotChanged()
+    void aNewFileGetsOnlyTheAddedColumns()
     {
         QVERIFY(CrearBaseDatos());
+        QStringList agenda, config;
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            agenda = StorageFixture::columns(db, QStringLiteral("AGENDA"));
+            config = StorageFixture::columns(db, QStringLiteral("CONFIG"));
+            QCOMPARE(agenda.size(), 15);
+        }
         start();
-        ActualizarEstructura();
+        QVERIFY(ActualizarEstructura());
         QVERIFY(!swReiniciar);
         stop();
         data::Database db;
         StorageFixture::attach(db);
-        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).size(), 15);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")),
+                 (agenda + QStringList{"ANIVERSARIO DATE"}));
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")),
+                 (config + QStringList{"AVISODIAS SMALLINT", "AVISOCAMBIODIA SMALLINT",
+                                       "AVISOFECHA DATE",
+                                       "AVISOSMOSTRADOS BLOB SUB_TYPE 0 SEGMENT SIZE 80"}));
+    }
+
+    void theUpgradeKeepsEveryValueAndRunsOnce()
+    {
+        QVERIFY(CrearBaseDatos());
+        const QString leerAgenda = QStringLiteral(
+            "select ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, PROVINCIA, PAIS, TELEFONO, "
+            "MOVIL, EMAIL, FECHANACI, DIASANTO, MESSANTO, OBS from AGENDA order by ID");
+        const QString leerConfig = QStringLiteral(
+            "select ID, EMAILORIGEN, EMAILSMTP, EMAILPUERTO, EMAILUSUARIO, EMAILPWD, SMSUSU, "
+            "SMSPWD from CONFIG");
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            StorageFixture::exec(
+                db, {QStringLiteral("insert into AGENDA values (1, 'ANA', 'C/ Mayor 1', 'bajo', "
+                                    "'Soria', '42001', 'Soria', 'España', '975', '600', "
+                                    "'ana@example.org', '1980-03-10', 7, 3, 'notas')"),
+                     QStringLiteral("insert into AGENDA (ID, NOMBRE) values (2, 'LUIS')"),
+                     QStringLiteral("insert into CONFIG values (1, 'a@b.c', 'smtp.b.c', 25, "
+                                    "'yo', 'x', 'sms', 'y')")});
+        }
+        QList<QVariantList> antes, despues;
+        const auto leer = [&](QList<QVariantList>& filas) {
+            data::Database db;
+            StorageFixture::attach(db);
+            for (const QString& sql : {leerAgenda, leerConfig})
+                filas += StorageFixture::rows(db, sql);
+        };
+        leer(antes);
+        QCOMPARE(antes.size(), 3);
+
+        for (int vez = 0; vez < 2; ++vez) {
+            start();
+            QVERIFY(ActualizarEstructura());
+            QVERIFY(!swReiniciar);
+            stop();
+            despues.clear();
+            leer(despues);
+            QCOMPARE(despues, antes);
+            data::Database db;
+            StorageFixture::attach(db);
+            QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).size(), 16);
+            QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")).size(), 12);
+            const QList<QVariantList> nuevas =
+                StorageFixture::rows(db, QStringLiteral("select ANIVERSARIO from AGENDA"));
+            QCOMPARE(nuevas, (QList<QVariantList>{{QVariant()}, {QVariant()}}));
+        }
+    }
+
+    void backupsCarryTheAddedColumns()
+    {
+        QVERIFY(CrearBaseDatos());
+        const data::ServiceLogin login{UsuarioAdmin(), PasswordAdmin()};
+        const QString antigua = fx->folder + QStringLiteral("/antigua.gbk");
+        const QString nueva = fx->folder + QStringLiteral("/nueva.gbk");
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            StorageFixture::exec(db, {QStringLiteral("insert into AGENDA (ID, NOMBRE) values (1, "
+                                                     "'ANA')")});
+        }
+        data::backupDatabase(RutaBd, antigua, login); // made before the upgrade
+        start();
+        QVERIFY(ActualizarEstructura());
+        stop();
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            StorageFixture::exec(db, {QStringLiteral("update AGENDA set ANIVERSARIO = "
+                                                     "'2001-06-02' where ID = 1")});
+        }
+        data::backupDatabase(RutaBd, nueva, login);
+
+        const QString leer = QStringLiteral("select NOMBRE, ANIVERSARIO from AGENDA");
+        data::restoreDatabase(nueva, RutaBd, login);
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            QCOMPARE(StorageFixture::rows(db, leer),
+                     (QList<QVariantList>{{QStringLiteral("ANA"), QDate(2001, 6, 2)}}));
+        }
+        // The earlier backup restores without the column and gets it at the next start.
+        data::restoreDatabase(antigua, RutaBd, login);
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).size(), 15);
+        }
+        start();
+        QVERIFY(ActualizarEstructura());
+        QVERIFY(!swReiniciar);
+        stop();
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::rows(db, leer),
+                 (QList<QVariantList>{{QStringLiteral("ANA"), QVariant()}}));
+    }
+
+    void aFileWithoutSettingsGetsOnlyTheContactColumn()
+    {
+        createConfigOnly();
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            StorageFixture::exec(db, {QStringLiteral("drop table CONFIG"),
+                                      SentenciasScript(LineasEsquemaBd()).at(1)});
+        }
+        start();
+        QVERIFY(ActualizarEstructura());
+        QVERIFY(!swReiniciar);
+        stop();
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).last(),
+                 QStringLiteral("ANIVERSARIO DATE"));
+        QVERIFY(StorageFixture::columns(db, QStringLiteral("CONFIG")).isEmpty());
+    }
+
+    void aColumnOfAnotherTypeIsRefused_data()
+    {
+        QTest::addColumn<QString>("sentencia");
+        QTest::newRow("contacts") << "alter table AGENDA add ANIVERSARIO VARCHAR(10)";
+        QTest::newRow("settings") << "alter table CONFIG add AVISODIAS DATE";
+        QTest::newRow("blob") << "alter table CONFIG add AVISOSMOSTRADOS INTEGER";
+    }
+    void aColumnOfAnotherTypeIsRefused()
+    {
+        QFETCH(QString, sentencia);
+        QVERIFY(CrearBaseDatos());
+        QStringList agenda, config;
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            StorageFixture::exec(db, {sentencia});
+            agenda = StorageFixture::columns(db, QStringLiteral("AGENDA"));
+            config = StorageFixture::columns(db, QStringLiteral("CONFIG"));
+        }
+        start();
+        QVERIFY(!ActualizarEstructura());
+        QVERIFY(!swReiniciar);
+        stop();
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")), agenda);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")), config);
     }
 
     void existeTabla_data()

@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "platform/secretstore.h"
+#include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storagefixture.h"
@@ -20,6 +21,9 @@ class TestDataMod : public QObject {
     {
         delete dm;
         dm = new Tdm;
+        // Files are brought up to date as at every start.
+        if (dm->Ibdb.isConnected())
+            ActualizarEstructura();
     }
     void stop()
     {
@@ -54,14 +58,17 @@ private slots:
         QCOMPARE(dm->Cds.fieldInfo(1).size, 1);
         QCOMPARE(dm->DsCds.source(), &dm->Cds);
         QCOMPARE(dm->IbqAgenda.sql(), QStringLiteral("select * from AGENDA"));
-        QVERIFY(dm->IbdConfig.insertSql().contains(
-            QLatin1String("EMAILUSUARIO, ID, SMSPWD, \n   SMSUSU)\nvalues\n")));
+        QVERIFY(dm->IbdConfig.insertSql().contains(QLatin1String(
+            "EMAILUSUARIO, ID, SMSPWD, \n   SMSUSU, AVISODIAS, AVISOCAMBIODIA)\nvalues\n")));
         QVERIFY(dm->IbdConfig.modifySql().endsWith(QLatin1String("where\n  ID = :OLD_ID")));
         QVERIFY(dm->IbdConfig.refreshSql().startsWith(QLatin1String("Select \n  ID,\n")));
         dm->IbqAgenda.open();
-        QCOMPARE(dm->IbqAgenda.fieldCount(), 15);
+        // The fifteen columns of the schema script, then the anniversary the check added.
+        QCOMPARE(dm->IbqAgenda.fieldCount(), 16);
         QCOMPARE(dm->IbqAgenda.fieldInfo(5).type, data::FieldType::FixedText);
         QCOMPARE(dm->IbqAgenda.fieldInfo(14).type, data::FieldType::Blob);
+        QCOMPARE(dm->IbqAgenda.fieldName(15), QStringLiteral("ANIVERSARIO"));
+        QCOMPARE(dm->IbqAgenda.fieldInfo(15).type, data::FieldType::Date);
     }
 
     void settingsRowOnANewFileThenOnTheNextStart()

@@ -7,7 +7,7 @@
 // all drawn for this program and kept as Qt resources.
 
 // 16 x 16: tab pictures, event types, button pictures.
-inline constexpr int NumImagenesDm = 26;
+inline constexpr int NumImagenesDm = 27;
 // 32 x 32: toolbar pictures of the main window and the contact list.
 inline constexpr int NumImagenes32 = 11;
 // 16 x 16: the two frames of the tray icon, shown alternately while blinking.
@@ -41,6 +41,7 @@ inline constexpr int Estrella = 22;
 inline constexpr int Onomastica = 23;
 inline constexpr int Cumpleanos = 24;
 inline constexpr int Observaciones = 25;
+inline constexpr int Aniversario = 26;
 } // namespace IndiceDm
 
 namespace Indice32 {

@@ -725,6 +725,27 @@ void Nota16(QPainter& p)
         Linea(p, 4.5, 4.5 + i * 2.4, i == 3 ? 8.5 : 11.5, 4.5 + i * 2.4, QColor("#5b7fb8"), 0.9);
 }
 
+void Anillos16(QPainter& p)
+{
+    // two interlocked wedding rings with a small stone
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Pluma(QColor("#8a6d0b"), 2.6));
+    p.drawEllipse(QPointF(5.8, 9.4), 3.9, 3.9);
+    p.drawEllipse(QPointF(10.2, 9.4), 3.9, 3.9);
+    p.setPen(Pluma(QColor("#f2c94c"), 1.4));
+    p.drawEllipse(QPointF(5.8, 9.4), 3.9, 3.9);
+    p.drawEllipse(QPointF(10.2, 9.4), 3.9, 3.9);
+    QPainterPath piedra;
+    piedra.moveTo(5.8, 2.2);
+    piedra.lineTo(7.6, 4.0);
+    piedra.lineTo(5.8, 5.8);
+    piedra.lineTo(4.0, 4.0);
+    piedra.closeSubpath();
+    p.setPen(Pluma(QColor("#2b6cb0"), 0.8));
+    p.setBrush(Brillo(QPointF(5.8, 4), 2, QColor("#e3f2ff"), QColor("#5aa9f0")));
+    p.drawPath(piedra);
+}
+
 // ---- tray ----
 
 void Bandeja(QPainter& p, bool destello)
@@ -984,6 +1005,7 @@ int main(int argc, char** argv)
         [](QPainter& p) { Flor(p, 1); },
         [](QPainter& p) { Tarta(p, 1); },
         Nota16,
+        Anillos16,
     };
     for (int i = 0; i < listaDm.size(); ++i)
         ok &= Guardar(Pintar(16, listaDm[i]), dir.filePath(QString::asprintf("dm%02d.png", i)));

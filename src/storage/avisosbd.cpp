@@ -1,0 +1,39 @@
+#include "storage/avisosbd.h"
+
+#include "data/cp1252.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+
+QByteArray AvisosMostrados::aBytes() const
+{
+    return data::cp1252::encode(claves.join(u'\n'));
+}
+
+QStringList AvisosMostrados::desdeBytes(const QByteArray& bytes)
+{
+    return data::cp1252::decode(bytes).split(u'\n', Qt::SkipEmptyParts);
+}
+
+AvisosMostrados LeerAvisosMostrados(data::Transaction& t)
+{
+    data::SqlStatement s(t);
+    s.setSql(QStringLiteral("select AVISOFECHA, AVISOSMOSTRADOS from CONFIG where ID = 1"));
+    AvisosMostrados r;
+    if (s.execute()) {
+        r.fecha = s.value(0).toDate();
+        r.claves = AvisosMostrados::desdeBytes(s.value(1).toByteArray());
+    }
+    s.close();
+    return r;
+}
+
+void GuardarAvisosMostrados(data::Transaction& t, const AvisosMostrados& mostrados)
+{
+    data::SqlStatement s(t);
+    s.setSql(QStringLiteral(
+        "update CONFIG set AVISOFECHA = :FECHA, AVISOSMOSTRADOS = :CLAVES where ID = 1"));
+    s.setParam(QStringLiteral("FECHA"), mostrados.fecha);
+    s.setParam(QStringLiteral("CLAVES"), mostrados.aBytes());
+    s.execute();
+    t.commitRetaining();
+}

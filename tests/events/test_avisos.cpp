@@ -1,0 +1,140 @@
+#include "common/funcion.h"
+#include "data/memtable.h"
+#include "events/avisos.h"
+#include "events/tablaeventos.h"
+#include "menufixture.h"
+#include "storage/avisosbd.h"
+#include "storage/datamod.h"
+
+#include <QTest>
+
+// What the reminders ahead of the day announce, and what is kept of it, without windows.
+namespace {
+
+QDate d(int dia, int mes, int anio)
+{
+    return QDate(anio, mes, dia);
+}
+
+const QDate Hoy10 = d(10, 3, 2015);
+
+Evento ev(const QString& nombre, const QString& tipo, int dias)
+{
+    return {nombre, tipo, Hoy10.addDays(dias), dias, 0};
+}
+
+} // namespace
+
+class TestAvisos : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { menufixture::Preparar(Hoy10); }
+    void cleanupTestCase() { menufixture::Terminar(); }
+
+    void linea_data()
+    {
+        QTest::addColumn<Evento>("evento");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("today") << ev("ANA", TipoCumpleanos, 0) << "Hoy: Cumpleaños ANA";
+        QTest::newRow("tomorrow") << ev("LUIS", TipoOnomastica, 1) << "Mañana: Onomástica LUIS";
+        QTest::newRow("in 3 days")
+            << ev("PEPE", TipoAniversario, 3) << "Dentro de 3 días: Aniversario PEPE";
+        QTest::newRow("in 30 days")
+            << ev("EVA", TipoCumpleanos, 30) << "Dentro de 30 días: Cumpleaños EVA";
+    }
+    void linea()
+    {
+        QFETCH(Evento, evento);
+        QFETCH(QString, linea);
+        QCOMPARE(LineaAviso(evento), linea);
+    }
+
+    void texto()
+    {
+        QCOMPARE(TextoAvisos({ev("ANA", TipoCumpleanos, 0), ev("LUIS", TipoOnomastica, 1)},
+                             QStringLiteral("\n")),
+                 QStringLiteral("Hoy: Cumpleaños ANA\nMañana: Onomástica LUIS"));
+        QCOMPARE(TextoAvisos({}, QStringLiteral("\n")), QString());
+    }
+
+    void unaVezPorDiaYEvento()
+    {
+        const Evento ana = ev("ANA", TipoCumpleanos, 0);
+        const Evento luis = ev("LUIS", TipoOnomastica, 1);
+        const Evento anaSanto = ev("ANA", TipoOnomastica, 1);
+        AvisosMostrados nada;
+        QCOMPARE(EventosPorAnunciar({ana, luis}, nada, Hoy10), (QList<Evento>{ana, luis}));
+
+        const AvisosMostrados hoy = AnotarAnunciados(nada, {ana}, Hoy10);
+        QCOMPARE(hoy.fecha, Hoy10);
+        // Another event of the same contact is another event.
+        QCOMPARE(EventosPorAnunciar({ana, luis, anaSanto}, hoy, Hoy10),
+                 (QList<Evento>{luis, anaSanto}));
+        const AvisosMostrados luego = AnotarAnunciados(hoy, {luis, anaSanto}, Hoy10);
+        QVERIFY(EventosPorAnunciar({ana, luis, anaSanto}, luego, Hoy10).isEmpty());
+
+        // What was kept for yesterday says nothing of today, and is dropped.
+        const QDate manana = Hoy10.addDays(1);
+        QCOMPARE(EventosPorAnunciar({luis}, luego, manana), QList<Evento>{luis});
+        const AvisosMostrados nuevo = AnotarAnunciados(luego, {luis}, manana);
+        QCOMPARE(nuevo.fecha, manana);
+        QCOMPARE(nuevo.claves, QStringList{ClaveAviso(luis)});
+    }
+
+    void clavesComoBytes()
+    {
+        const AvisosMostrados m{Hoy10,
+                                {ClaveAviso(ev("ÑOÑO GÜEMES", TipoCumpleanos, 0)),
+                                 ClaveAviso(ev("ANA", TipoAniversario, 2))}};
+        const QByteArray bytes = m.aBytes();
+        QVERIFY(bytes.contains("\xd1O\xd1O G\xdc"
+                               "EMES")); // Windows-1252
+        QCOMPARE(AvisosMostrados::desdeBytes(bytes), m.claves);
+        QVERIFY(AvisosMostrados::desdeBytes(QByteArray()).isEmpty());
+    }
+
+    void eventosHasta()
+    {
+        // The data module's events table, as the main window fills it.
+        data::MemTable& cds = dm->Cds;
+        cds.emptyTable();
+        QCOMPARE(EventosHasta(cds, 3), QList<Evento>());
+        const QList<Evento> todos = {ev("ANA", TipoCumpleanos, 0), ev("LUIS", TipoOnomastica, 1),
+                                     ev("PEPE", TipoAniversario, 3), ev("EVA", TipoCumpleanos, 4)};
+        for (const Evento& e : todos) {
+            cds.append();
+            cds.setValue(QStringLiteral("NOMBRE"), e.nombre);
+            cds.setValue(QStringLiteral("TIPO"), e.tipo);
+            cds.setValue(QStringLiteral("FECHA"), e.fecha);
+            cds.setValue(QStringLiteral("DIASRESTANTES"), e.diasRestantes);
+            cds.setValue(QStringLiteral("ANOS"), e.anos);
+            cds.post();
+        }
+        QCOMPARE(EventosHasta(cds, 3), todos.mid(0, 3));
+        QCOMPARE(EventosHasta(cds, 0), todos.mid(0, 1));
+        QCOMPARE(EventosHasta(cds, 30), todos);
+    }
+
+    void guardadosEnLaFilaDeAjustes()
+    {
+        // Without the settings row nothing was announced, and nothing can be kept.
+        QCOMPARE(LeerAvisosMostrados(dm->Ibt).claves, QStringList());
+        GuardarAvisosMostrados(dm->Ibt, {Hoy10, {QStringLiteral("x")}});
+        QVERIFY(!LeerAvisosMostrados(dm->Ibt).fecha.isValid());
+
+        CargarConfig();
+        const AvisosMostrados m{Hoy10,
+                                {ClaveAviso(ev("ÁNGEL", TipoCumpleanos, 0)),
+                                 ClaveAviso(ev("LUIS", TipoOnomastica, 1))}};
+        GuardarAvisosMostrados(dm->Ibt, m);
+        const AvisosMostrados leido = LeerAvisosMostrados(dm->Ibt);
+        QCOMPARE(leido.fecha, m.fecha);
+        QCOMPARE(leido.claves, m.claves);
+        // The contacts' rows are not where it lives.
+        menufixture::FijarContactos({{"ANA", d(10, 3, 1980)}});
+        QCOMPARE(LeerAvisosMostrados(dm->Ibt).claves, m.claves);
+    }
+};
+
+QTEST_MAIN(TestAvisos)
+#include "test_avisos.moc"

@@ -1,0 +1,211 @@
+#include "common/funcion.h"
+#include "data/memtable.h"
+#include "data/sqlstatement.h"
+#include "events/menu.h"
+#include "menufixture.h"
+#include "storage/datamod.h"
+#include "support/notificaciones.h"
+
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTest>
+
+// The main window's reminders ahead of the day, as a notification service on the session bus
+// receives them, over several starts of one day.
+namespace {
+
+QDate d(int dia, int mes, int anio)
+{
+    return QDate(anio, mes, dia);
+}
+
+const QDate Hoy10 = d(10, 3, 2015);
+
+const QList<menufixture::Contacto> Contactos = {
+    {"EVA", d(15, 3, 1990)},                 // in 5 days
+    {"ANA", d(10, 3, AnioDesconocido)},      // today, year unknown
+    {"LUIS", QDate(), 11, 3},                // name day tomorrow
+    {"PEPE", QDate(), 0, 0, d(13, 3, 2000)}, // anniversary in 3 days
+};
+
+const QString TextoTres = QStringLiteral(
+    "Hoy: Cumpleaños ANA\nMañana: Onomástica LUIS\nDentro de 3 días: Aniversario PEPE");
+
+} // namespace
+
+class TestMenuAvisos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::BusPrivado> bus;
+    std::unique_ptr<testsupport::ServidorNotificaciones> servidor;
+
+    // Forgets what was announced: a day as yet without notifications.
+    static void OlvidarAnunciados()
+    {
+        data::SqlStatement s(dm->Ibt);
+        s.setSql(QStringLiteral(
+            "update CONFIG set AVISOFECHA = null, AVISOSMOSTRADOS = null where ID = 1"));
+        s.execute();
+        dm->Ibt.commitRetaining();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        bus = std::make_unique<testsupport::BusPrivado>();
+        QVERIFY2(bus->iniciado(), "dbus-daemon did not start");
+        menufixture::Preparar(Hoy10);
+        CargarConfig();
+        QCOMPARE(AvisoDias, 0);
+        QCOMPARE(AvisoCambioDia, false);
+    }
+    void cleanupTestCase()
+    {
+        servidor.reset();
+        menufixture::Terminar();
+        bus.reset();
+    }
+    void init()
+    {
+        FijarHoy(Hoy10);
+        OlvidarAnunciados();
+        menufixture::FijarContactos(Contactos);
+        servidor = std::make_unique<testsupport::ServidorNotificaciones>(
+            bus->direccion, QStringList{QStringLiteral("actions")});
+        QVERIFY(servidor->registrado());
+        AvisoDias = 3;
+        AvisoCambioDia = false;
+    }
+    void cleanup()
+    {
+        servidor.reset();
+        AvisoDias = 0;
+        AvisoCambioDia = false;
+    }
+
+    void conLosAjustesDeSiempreSoloElGlobo()
+    {
+        AvisoDias = 0;
+        auto menu = std::make_unique<TfMenu>(true);
+        QSignalSpy globos(menu.get(), &TfMenu::globoMostrado);
+        QSignalSpy anunciados(menu.get(), &TfMenu::eventosAnunciados);
+        menu->FormShow();
+        QCOMPARE(globos.size(), 1);
+        QCOMPARE(globos.first().at(1).toString(),
+                 QStringLiteral("Hoy tiene eventos en su agenda."));
+        QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\nHoy Cumpleaños ANA"));
+        // Nothing went to the service: announcing is what sends.
+        QCOMPARE(anunciados.size(), 0);
+        QVERIFY(servidor->recibidas.isEmpty());
+    }
+
+    void unaNotificacionConLosProximosDias()
+    {
+        auto menu = std::make_unique<TfMenu>(true);
+        QSignalSpy globos(menu.get(), &TfMenu::globoMostrado);
+        menu->FormShow();
+        QTRY_COMPARE(servidor->recibidas.size(), 1);
+        const testsupport::NotificacionRecibida& n = servidor->recibidas.first();
+        QCOMPARE(n.aplicacion, QStringLiteral("Memorelia"));
+        QCOMPARE(n.titulo, QStringLiteral("Memorelia"));
+        QCOMPARE(n.texto, TextoTres);
+        QCOMPARE(n.acciones, (QStringList{"ver", "Ver"}));
+        QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\n") + TextoTres);
+        QVERIFY(menu->BandejaAnimada());
+        QCOMPARE(globos.size(), 0);
+    }
+
+    void otroArranqueElMismoDiaNoRepite()
+    {
+        {
+            auto menu = std::make_unique<TfMenu>(true);
+            menu->FormShow();
+            QTRY_COMPARE(servidor->recibidas.size(), 1);
+        }
+        {
+            auto menu = std::make_unique<TfMenu>(true);
+            QSignalSpy anunciados(menu.get(), &TfMenu::eventosAnunciados);
+            menu->FormShow();
+            QCOMPARE(anunciados.size(), 0);
+            QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\n") + TextoTres);
+        }
+        // A new event of the day is announced alone at the next start.
+        QList<menufixture::Contacto> mas = Contactos;
+        mas.append({"BEA", QDate(), 12, 3});
+        menufixture::FijarContactos(mas);
+        {
+            auto menu = std::make_unique<TfMenu>(true);
+            QSignalSpy anunciados(menu.get(), &TfMenu::eventosAnunciados);
+            menu->FormShow();
+            QCOMPARE(anunciados.size(), 1);
+            QTRY_COMPARE(servidor->recibidas.size(), 2);
+        }
+        QCOMPARE(servidor->recibidas.last().texto,
+                 QStringLiteral("Dentro de 2 días: Onomástica BEA"));
+    }
+
+    void verTraeLaVentanaEnLaFila()
+    {
+        QList<menufixture::Contacto> sinHoy = Contactos;
+        sinHoy.removeAt(1); // ANA
+        menufixture::FijarContactos(sinHoy);
+        auto menu = std::make_unique<TfMenu>(true);
+        menu->FormShow();
+        QVERIFY(!menu->isVisible());
+        // Blinking stays for the day's events.
+        QVERIFY(!menu->BandejaAnimada());
+        QTRY_COMPARE(servidor->recibidas.size(), 1);
+        QCOMPARE(servidor->recibidas.first().texto,
+                 QStringLiteral("Mañana: Onomástica LUIS\nDentro de 3 días: Aniversario PEPE"));
+        menu->DBGrid1->selectRow(2);
+        servidor->invocar(servidor->recibidas.first().id, QStringLiteral("ver"));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(dm->Cds.value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("LUIS"));
+    }
+
+    void sinServicioElGloboLlevaElTexto()
+    {
+        servidor.reset();
+        auto menu = std::make_unique<TfMenu>(true);
+        QSignalSpy globos(menu.get(), &TfMenu::globoMostrado);
+        menu->FormShow();
+        QTRY_COMPARE(globos.size(), 1);
+        QCOMPARE(globos.first().at(0).toString(), QStringLiteral("Memorelia"));
+        QCOMPARE(globos.first().at(1).toString(), TextoTres);
+    }
+
+    void alCambiarDeDia_data()
+    {
+        QTest::addColumn<bool>("cambioDia");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void alCambiarDeDia()
+    {
+        QFETCH(bool, cambioDia);
+        AvisoCambioDia = cambioDia;
+        auto menu = std::make_unique<TfMenu>(true);
+        menu->FormShow();
+        QTRY_COMPARE(servidor->recibidas.size(), 1);
+        QSignalSpy anunciados(menu.get(), &TfMenu::eventosAnunciados);
+        FijarHoy(Hoy10.addDays(1));
+        menu->Timer1Timer();
+        QCOMPARE(anunciados.size(), cambioDia ? 1 : 0);
+        QCOMPARE(menu->FechaCargada(), Hoy10.addDays(1));
+        QCOMPARE(
+            menu->TrayIcon1->toolTip(),
+            QStringLiteral("Memorelia\nHoy: Onomástica LUIS\nDentro de 2 días: Aniversario PEPE"));
+        if (cambioDia) {
+            QTRY_COMPARE(servidor->recibidas.size(), 2);
+            QCOMPARE(servidor->recibidas.last().texto,
+                     QStringLiteral("Hoy: Onomástica LUIS\nDentro de 2 días: Aniversario PEPE"));
+        } else {
+            QCOMPARE(servidor->recibidas.size(), 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestMenuAvisos)
+#include "test_menuavisos.moc"
