@@ -11,11 +11,11 @@
 
 // One row of "select nombre,fechanaci,messanto,diasanto,aniversario from agenda".
 struct ContactoEvento {
-    QString nombre;
-    QDate fechanaci;   // null when the column is NULL
-    int messanto = 0;  // NULL reads as 0
-    int diasanto = 0;  // NULL reads as 0
-    QDate aniversario; // null when the column is NULL
+    QString nombre{};
+    QDate fechanaci{};   // null when the column is NULL
+    int messanto = 0;    // NULL reads as 0
+    int diasanto = 0;    // NULL reads as 0
+    QDate aniversario{}; // null when the column is NULL
 };
 
 // One row of the events table.

@@ -24,16 +24,16 @@ struct AgendaFixture {
     ~AgendaFixture();
 
     struct Contacto {
-        QString nombre;
-        QString telefono;
-        QString movil;
-        QVariant fechanaci; // QDate or NULL
-        QVariant diasanto;
-        QVariant messanto;
-        QVariant obs;
-        QString email;
-        QString poblacion;
-        QVariant aniversario; // QDate or NULL
+        QString nombre{};
+        QString telefono{};
+        QString movil{};
+        QVariant fechanaci{}; // QDate or NULL
+        QVariant diasanto{};
+        QVariant messanto{};
+        QVariant obs{};
+        QString email{};
+        QString poblacion{};
+        QVariant aniversario{}; // QDate or NULL
     };
     // Inserts and commits; returns the new ID.
     int insertar(const Contacto& c);

@@ -91,15 +91,6 @@ QByteArray printToPdf(TfezEditor& w, const QString& name)
     return readFile(pdf);
 }
 
-// Texts of the boxes shown so far.
-QStringList shownTexts()
-{
-    QStringList texts;
-    for (const auto& m : platform::shownMessages())
-        texts.append(m.text);
-    return texts;
-}
-
 } // namespace
 
 class TestEzEditor : public QObject {

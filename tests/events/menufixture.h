@@ -12,11 +12,11 @@
 namespace menufixture {
 
 struct Contacto {
-    QString nombre;
-    QDate fechanaci;  // null: NULL
-    int diasanto = 0; // 0: NULL
+    QString nombre{};
+    QDate fechanaci{}; // null: NULL
+    int diasanto = 0;  // 0: NULL
     int messanto = 0;
-    QDate aniversario; // null: NULL
+    QDate aniversario{}; // null: NULL
 };
 
 // Program folder, database, data module; today fixed, Spanish dates, message boxes and the

@@ -11,12 +11,12 @@ class Tdm;
 // `dm` connected to it for the fixture's lifetime.
 struct AgendaDb {
     struct Contacto {
-        QString nombre;
-        QVariant fechaNaci; // QDate or null
-        QVariant diaSanto;  // int or null
-        QVariant mesSanto;
-        QByteArray obs;       // null: no notes
-        QVariant aniversario; // QDate or null
+        QString nombre{};
+        QVariant fechaNaci{}; // QDate or null
+        QVariant diaSanto{};  // int or null
+        QVariant mesSanto{};
+        QByteArray obs{};       // null: no notes
+        QVariant aniversario{}; // QDate or null
     };
 
     QString carpeta;

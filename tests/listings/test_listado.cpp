@@ -224,7 +224,7 @@ private slots:
     {
         struct Caso {
             const char* nombre;
-            QVariant fecha, dia, mes, aniversario;
+            QVariant fecha, dia, mes, aniversario{};
         };
         const QVariant nulo;
         const Caso casos[] = {

@@ -11,7 +11,6 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/config.h"
-#include "common/direcciones.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
