@@ -1,6 +1,7 @@
 #include "contacts/listacontactos.h"
 
 #include "common/funcion.h"
+#include "data/cp1252.h"
 
 #include <QDate>
 
@@ -53,6 +54,17 @@ QString RecortarNombre(const QString& nombre)
     while (fin > inicio && nombre.at(fin - 1).unicode() <= 0x20)
         --fin;
     return nombre.mid(inicio, fin - inicio);
+}
+
+QString MayusculasNombre(const QString& nombre)
+{
+    QString r = nombre;
+    for (QChar& c : r) {
+        const QString mayuscula = QString(c).toUpper();
+        if (mayuscula.size() == 1 && data::cp1252::canEncode(mayuscula.at(0)))
+            c = mayuscula.at(0);
+    }
+    return r;
 }
 
 QString TextoInicial(int tecla)
