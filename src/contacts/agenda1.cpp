@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/agenda2.h"
 #include "contacts/columnaorden.h"
+#include "contacts/intercambiolista.h"
 #include "contacts/listacontactos.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
@@ -217,6 +218,10 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                       &TfAgenda1::acBorrarExecute);
     acSalir = accion(QStringLiteral("Salir"), QStringLiteral("&Salir"), Indice32::Salir,
                      &TfAgenda1::acSalirExecute);
+    acImportar = accion(QStringLiteral("Importar…"), QStringLiteral("&Importar…"),
+                        Indice32::Importar, &TfAgenda1::acImportarExecute);
+    acExportar = accion(QStringLiteral("Exportar…"), QStringLiteral("E&xportar…"),
+                        Indice32::Exportar, &TfAgenda1::acExportarExecute);
     auto* estilo = new TEstiloBarra;
     estilo->setParent(ActionToolBar1);
     for (QAction* a : ActionToolBar1->actions())
@@ -514,8 +519,8 @@ void TfAgenda1::acEditarExecute()
 {
     if (!IbdCli->isActive() || IbdCli->isEmpty())
         return;
-    if (!AbrirEditor(
-            QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(), false))
+    if (!AbrirEditor(QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(),
+                     false))
         return;
     CargarLista(IdActual());
 }
@@ -545,4 +550,18 @@ void TfAgenda1::acBorrarExecute()
 void TfAgenda1::acSalirExecute()
 {
     close();
+}
+
+void TfAgenda1::acImportarExecute()
+{
+    if (!ImportarContactos(this))
+        return;
+    CargarLista(IdActual());
+    HabilitarAcciones();
+}
+
+void TfAgenda1::acExportarExecute()
+{
+    ExportarContactos(this, IdActual(),
+                      IdActual() ? IbdCli->value(QStringLiteral("NOMBRE")).toString() : QString());
 }

@@ -43,6 +43,9 @@ public:
     QAction* acObservaciones;
     QAction* acBorrar;
     QAction* acSalir;
+    // Exchange with other address books and calendars.
+    QAction* acImportar;
+    QAction* acExportar;
     QTableView* DBGrid1;
     QWidget* ButtonGroup1;
     QButtonGroup* Botones;
@@ -69,6 +72,8 @@ private:
     void acObservacionesExecute();
     void acBorrarExecute();
     void acSalirExecute();
+    void acImportarExecute();
+    void acExportarExecute();
 
     void CargarLista(int id);
     void HabilitarAcciones();

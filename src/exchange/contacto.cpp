@@ -53,6 +53,16 @@ bool TieneOnomastica(const Contacto& c)
 
 void AnadirContacto(Contacto c, Lectura& lectura)
 {
+    // Control characters mean nothing in a field and would make the files written from it
+    // look binary; a line break in a field of one line becomes a blank.
+    for (const ColumnaTexto& col : ColumnasTexto)
+        for (QChar& ch : c.*col.campo)
+            if (ch.category() == QChar::Other_Control)
+                ch = QLatin1Char(' ');
+    c.notas.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    c.notas.removeIf([](QChar ch) {
+        return ch.category() == QChar::Other_Control && ch != u'\n' && ch != u'\t';
+    });
     c.nombre = MayusculasNombre(RecortarNombre(c.nombre));
     for (const ColumnaTexto& col : ColumnasTexto) {
         QString& valor = c.*col.campo;

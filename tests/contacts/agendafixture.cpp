@@ -1,6 +1,8 @@
 #include "agendafixture.h"
 
 #include "common/funcion.h"
+#include "contacts/agenda1.h"
+#include "contacts/columnaorden.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "storage/crearbd.h"
@@ -13,9 +15,34 @@ AgendaFixture::AgendaFixture()
     InicializarRutas(folder);
     if (!CrearBaseDatos())
         qFatal("no test database");
-    dm = new Tdm;
     db.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
     tx = std::make_unique<data::Transaction>(db);
+    // The anniversary column comes from the structure check of a newer tree; added here while
+    // this one's check does not add it yet.
+    if (!columnaExiste(QStringLiteral("ANIVERSARIO")))
+        ejecutar(QStringLiteral("alter table AGENDA add ANIVERSARIO DATE"));
+    dm = new Tdm;
+}
+
+bool AgendaFixture::columnaExiste(const QString& columna)
+{
+    data::Transaction t(db);
+    data::Query q(t);
+    q.setSql(QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                            "'AGENDA' and RDB$FIELD_NAME = :C"));
+    q.setParam(QStringLiteral("C"), columna);
+    q.open();
+    const bool existe = !q.isEmpty();
+    t.commit();
+    return existe;
+}
+
+void AgendaFixture::ejecutar(const QString& sql)
+{
+    data::SqlStatement s(*tx);
+    s.setSql(sql);
+    s.execute();
+    tx->commit();
 }
 
 AgendaFixture::~AgendaFixture()
@@ -49,10 +76,7 @@ int AgendaFixture::insertar(const Contacto& c)
 
 void AgendaFixture::vaciar()
 {
-    data::SqlStatement s(*tx);
-    s.setSql(QStringLiteral("delete from AGENDA"));
-    s.execute();
-    tx->commit();
+    ejecutar(QStringLiteral("delete from AGENDA"));
 }
 
 QVariant AgendaFixture::columna(int id, const QString& col)
@@ -82,5 +106,13 @@ QList<int> AgendaFixture::ids(const QString& where)
     for (q.first(); !q.eof(); q.next())
         r.append(q.value(0).toInt());
     t.commit();
+    return r;
+}
+
+QStringList NombresRejilla(TfAgenda1& w)
+{
+    QStringList r;
+    for (int row = 0; row < w.DsCli->rowCount(); ++row)
+        r.append(w.DsCli->index(row, 0).data().toString());
     return r;
 }

@@ -28,14 +28,6 @@ QColor ColorTitulo(QTableView* grid, int col)
         .color();
 }
 
-QStringList NombresRejilla(TfAgenda1& w)
-{
-    QStringList r;
-    for (int row = 0; row < w.DsCli->rowCount(); ++row)
-        r.append(w.DsCli->index(row, 0).data().toString());
-    return r;
-}
-
 QString NombreActual(TfAgenda1& w)
 {
     return w.IbdCli->value(QStringLiteral("NOMBRE")).toString();
@@ -141,7 +133,8 @@ void TestAgenda1::ventana()
     for (QAction* a : w.ActionToolBar1->actions())
         items << a->iconText() + QLatin1Char('/') + a->text();
     QCOMPARE(items, (QStringList{"&Nuevo/Nuevo", "E&ditar/Editar", "&Observaciones/Observaciones",
-                                 "&Borrar/Borrar", "&Salir/Salir"}));
+                                 "&Borrar/Borrar", "&Salir/Salir", "&Importar…/Importar…",
+                                 "E&xportar…/Exportar…"}));
     QStringList titulos;
     for (int c = 0; c < w.DsCli->columnCount(); ++c)
         titulos << w.DsCli->headerData(c, Qt::Horizontal).toString();

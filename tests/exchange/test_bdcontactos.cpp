@@ -1,3 +1,4 @@
+#include "../contacts/agendafixture.h"
 #include "common/funcion.h"
 #include "data/database.h"
 #include "data/error.h"
@@ -9,7 +10,6 @@
 #include "exchange/fichero.h"
 #include "exchange/vcard.h"
 #include "richtext/rtfreader.h"
-#include "storage/crearbd.h"
 #include "support/testsupport.h"
 
 #include <QTest>
@@ -20,21 +20,8 @@ namespace {
 
 // A new agenda.db in a temporary program folder, attached.
 struct Bd {
-    data::Database db;
-
-    Bd()
-    {
-        InicializarRutas(testsupport::tempDir());
-        if (!CrearBaseDatos())
-            qFatal("no test database");
-        db.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
-        // The anniversary column comes with the structure check of a newer program; added
-        // here while this tree's check does not add it yet.
-        if (!uno("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'AGENDA' "
-                 "and RDB$FIELD_NAME = 'ANIVERSARIO'")
-                 .toInt())
-            sql("alter table AGENDA add ANIVERSARIO DATE");
-    }
+    AgendaFixture fixture;
+    data::Database& db = fixture.db;
 
     void sql(const QString& texto, const QVariantHash& params = {})
     {

@@ -68,7 +68,7 @@ void TestVCard::versiones_data()
                 "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:L=C3=ADnea uno=0D=0AL=C3=ADnea "
                 "=\ndos\n"
                 "END:VCARD\n")
-        << QStringLiteral("JOSÉ PEÑA") << QStringLiteral("Línea uno\r\nLínea dos");
+        << QStringLiteral("JOSÉ PEÑA") << QStringLiteral("Línea uno\nLínea dos");
     QTest::newRow("2.1 bare QUOTED-PRINTABLE, ISO-8859-1")
         << Crlf("BEGIN:VCARD\nVERSION:2.1\nFN;QUOTED-PRINTABLE;CHARSET=ISO-8859-1:Jos=E9 Pe=F1a\n"
                 "END:VCARD\n")
@@ -83,6 +83,9 @@ void TestVCard::versiones_data()
     QTest::newRow("ORG when there is no name")
         << QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nFN:\nORG:Talleres Pérez;Ventas\nEND:VCARD\n")
         << QStringLiteral("TALLERES PÉREZ") << QString();
+    QTest::newRow("control characters")
+        << QStringLiteral("BEGIN:VCARD\nFN:ana\u0001gil\u007f\nNOTE:a\u0002b\tc\\nd\nEND:VCARD\n")
+        << QStringLiteral("ANA GIL") << QStringLiteral("ab\tc\nd");
     QTest::newRow("several notes, photo skipped")
         << Crlf("BEGIN:VCARD\nVERSION:2.1\nFN:Ana\nPHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQ\n"
                 " SkZJRgABAQ\n\nNOTE:a\nNOTE:b\nEND:VCARD\n")
