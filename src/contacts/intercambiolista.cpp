@@ -44,9 +44,8 @@ bool ImportarContactos(QWidget* owner)
     try {
         platform::BusyCursor cursor;
         lectura = intercambio::LeerContactos(intercambio::LeerFichero(fichero));
-        data::Transaction t(dm->Ibdb);
-        repetidos = intercambio::Repetidos(t, lectura.contactos);
-        t.commit();
+        // Read in the list's own transaction: it is running and sees what is committed.
+        repetidos = intercambio::Repetidos(dm->Ibt, lectura.contactos);
     } catch (const intercambio::ErrorFichero& e) {
         platform::showMessage(owner, kAtencion, e.mensaje(), platform::MsgIcon::Warning);
         return false;
@@ -109,8 +108,10 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
     try {
         platform::BusyCursor cursor;
         data::Transaction t(dm->Ibdb);
+        // A calendar carries only the names and the dates.
         contactos = intercambio::LeerAgenda(
-            t, opciones.soloSeleccionado() ? QSet<int>{idSeleccionado} : QSet<int>());
+            t, opciones.soloSeleccionado() ? QSet<int>{idSeleccionado} : QSet<int>(),
+            ics ? intercambio::CamposLeidos::Fechas : intercambio::CamposLeidos::Todos);
         t.commit();
         QByteArray bytes;
         switch (formato) {

@@ -19,12 +19,11 @@ QString Columnas()
     QString r = QStringLiteral("ID");
     for (const ColumnaTexto& col : ColumnasTexto)
         r += QStringLiteral(", ") + QLatin1String(col.nombre);
-    return r + QStringLiteral(", FECHANACI, DIASANTO, MESSANTO, OBS, ANIVERSARIO");
+    return r + QStringLiteral(", FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO, OBS");
 }
 
-QDate FechaLeida(const QVariant& v)
+QDate FechaLeida(const QDate& d)
 {
-    const QDate d = v.toDate();
     return EsFechaEvento(d) ? d : QDate();
 }
 
@@ -76,29 +75,37 @@ private:
 
 } // namespace
 
-QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids)
+QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids, CamposLeidos campos)
 {
+    const bool todos = campos == CamposLeidos::Todos;
     data::Query q(tx);
-    q.setSql(QStringLiteral("select ") + Columnas() +
+    q.setSql(QStringLiteral("select ") +
+             (todos ? Columnas()
+                    : QStringLiteral("ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO")) +
              QStringLiteral(" from AGENDA order by NOMBRE, ID"));
     q.open();
     QList<Contacto> r;
     Notas notas;
     const int n = q.recordCount();
+    r.reserve(ids.isEmpty() ? n : ids.size());
     for (int row = 0; row < n; ++row) {
         Contacto c;
-        c.id = q.value(row, 0).toInt();
+        c.id = q.intValue(row, 0);
         if (!ids.isEmpty() && !ids.contains(c.id))
             continue;
         int f = 1;
-        for (const ColumnaTexto& col : ColumnasTexto)
-            c.*col.campo = q.value(row, f++).toString().trimmed();
-        c.fechanaci = FechaLeida(q.value(row, f++));
-        c.diasanto = q.value(row, f++).toInt();
-        c.messanto = q.value(row, f++).toInt();
-        if (const QByteArray obs = q.value(row, f++).toByteArray(); !obs.isEmpty())
-            c.notas = notas.texto(obs);
-        c.aniversario = FechaLeida(q.value(row, f++));
+        if (todos)
+            for (const ColumnaTexto& col : ColumnasTexto)
+                c.*col.campo = q.textValue(row, f++).trimmed();
+        else
+            c.nombre = q.textValue(row, f++).trimmed();
+        c.fechanaci = FechaLeida(q.dateValue(row, f++));
+        c.diasanto = q.intValue(row, f++);
+        c.messanto = q.intValue(row, f++);
+        c.aniversario = FechaLeida(q.dateValue(row, f++));
+        if (todos)
+            if (const QByteArray obs = q.value(row, f).toByteArray(); !obs.isEmpty())
+                c.notas = notas.texto(obs);
         if (!TieneOnomastica(c))
             c.diasanto = c.messanto = 0;
         r.append(std::move(c));
@@ -131,15 +138,18 @@ int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<b
     for (const ColumnaTexto& col : ColumnasTexto)
         valores += QStringLiteral(", :") + QLatin1String(col.nombre);
     s.setSql(QStringLiteral("insert into AGENDA (") + Columnas() + QStringLiteral(") values (") +
-             valores + QStringLiteral(", :FECHANACI, :DIASANTO, :MESSANTO, :OBS, :ANIVERSARIO)"));
+             valores + QStringLiteral(", :FECHANACI, :DIASANTO, :MESSANTO, :ANIVERSARIO, :OBS)"));
     Notas notas;
+    QStringList parametros; // built once: a name per row and column costs more than its value
+    for (const ColumnaTexto& col : ColumnasTexto)
+        parametros.append(QLatin1String(col.nombre));
     int insertados = 0;
     for (qsizetype i = 0; i < contactos.size(); ++i) {
         if (omitir.value(i))
             continue;
         const Contacto& c = contactos[i];
-        for (const ColumnaTexto& col : ColumnasTexto)
-            s.setParam(QLatin1String(col.nombre), Texto(c.*col.campo));
+        for (qsizetype k = 0; k < parametros.size(); ++k)
+            s.setParam(parametros[k], Texto(c.*ColumnasTexto[k].campo));
         s.setParam(QStringLiteral("FECHANACI"), Fecha(c.fechanaci));
         s.setParam(QStringLiteral("DIASANTO"), Numero(c.diasanto));
         s.setParam(QStringLiteral("MESSANTO"), Numero(c.messanto));

@@ -13,9 +13,14 @@ class Transaction;
 // The contacts of AGENDA as the exchange files see them.
 namespace intercambio {
 
+// What LeerAgenda fills: every field, or only what the calendar needs (ID, name and the
+// three dates).
+enum class CamposLeidos { Todos, Fechas };
+
 // Every contact in name order, or only those whose ID is in ids when it is not empty. Notes
 // come as plain text; a birth date the program takes as none comes as invalid.
-QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids = {});
+QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids = {},
+                           CamposLeidos campos = CamposLeidos::Todos);
 
 // For each contact, whether AGENDA already has one with the same name and birth date.
 QList<bool> Repetidos(data::Transaction& tx, const QList<Contacto>& contactos);

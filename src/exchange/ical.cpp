@@ -49,9 +49,12 @@ QList<EventoAnual> EventosAnuales(const Contacto& c, const QDate& hoy)
     QList<EventoAnual> r;
     const auto anadir = [&](TipoEvento tipo, const char* clave, const QString& titulo, int anio,
                             int mes, int dia) {
-        r.append({tipo, titulo + QStringLiteral(" de ") + c.nombre,
-                  QStringLiteral("memorelia-%1-%2").arg(QLatin1String(clave)).arg(c.id),
-                  DiaValido(anio, mes, dia), mes, DiaDelMes(mes, dia)});
+        QString uid = QStringLiteral("memorelia-");
+        uid.append(QLatin1String(clave)).append(QLatin1Char('-')).append(QString::number(c.id));
+        QString texto = titulo;
+        texto.append(QLatin1String(" de ")).append(c.nombre);
+        r.append({tipo, std::move(texto), std::move(uid), DiaValido(anio, mes, dia), mes,
+                  DiaDelMes(mes, dia)});
     };
     const auto fecha = [&](TipoEvento tipo, const char* clave, const QString& titulo,
                            const QDate& d) {

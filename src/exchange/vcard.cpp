@@ -68,57 +68,59 @@ bool EsQuotedPrintable(const QList<std::pair<QString, QString>>& parametros)
 }
 
 // Splits "NAME;params:value". False when the line has no colon.
-bool PartirLinea(const QString& linea, Propiedad& p)
+bool PartirLinea(QStringView linea, Propiedad& p)
 {
-    qsizetype dosPuntos = -1;
+    p.parametros.clear();
     bool comillas = false;
+    qsizetype inicio = 0;
+    bool nombre = true;
     for (qsizetype i = 0; i < linea.size(); ++i) {
         const QChar c = linea.at(i);
-        if (c == u'"')
+        if (c == u'"') {
             comillas = !comillas;
-        else if (c == u':' && !comillas) {
-            dosPuntos = i;
-            break;
-        }
-    }
-    if (dosPuntos < 0)
-        return false;
-    const QString cabeza = linea.left(dosPuntos);
-    p.valor = linea.mid(dosPuntos + 1);
-    p.parametros.clear();
-    QStringList partes;
-    QString actual;
-    comillas = false;
-    for (const QChar c : cabeza) {
-        if (c == u'"')
-            comillas = !comillas;
-        else if (c == u';' && !comillas) {
-            partes.append(actual);
-            actual.clear();
             continue;
         }
-        actual.append(c);
-    }
-    partes.append(actual);
-    p.nombre = partes.takeFirst().trimmed().toUpper();
-    if (const qsizetype punto = p.nombre.lastIndexOf(QLatin1Char('.')); punto >= 0)
-        p.nombre = p.nombre.mid(punto + 1);
-    for (const QString& parte : partes) {
-        const qsizetype igual = parte.indexOf(QLatin1Char('='));
-        if (igual < 0) {
-            const QString v = parte.trimmed();
+        if (comillas || (c != u';' && c != u':'))
+            continue;
+        const QStringView parte = linea.mid(inicio, i - inicio).trimmed();
+        if (nombre) {
+            p.nombre = parte.mid(parte.lastIndexOf(u'.') + 1).toString().toUpper();
+            nombre = false;
+        } else if (const qsizetype igual = parte.indexOf(u'='); igual < 0) {
             const bool codificacion =
-                v.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0 ||
-                v.compare(QLatin1String("BASE64"), Qt::CaseInsensitive) == 0;
-            p.parametros.append(
-                {codificacion ? QStringLiteral("ENCODING") : QStringLiteral("TYPE"), v});
-            continue;
+                parte.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0 ||
+                parte.compare(QLatin1String("BASE64"), Qt::CaseInsensitive) == 0;
+            p.parametros.append({codificacion ? QStringLiteral("ENCODING") : QStringLiteral("TYPE"),
+                                 parte.toString()});
+        } else {
+            p.parametros.append({parte.left(igual).trimmed().toString().toUpper(),
+                                 parte.mid(igual + 1).trimmed().toString().remove(u'"')});
         }
-        QString v = parte.mid(igual + 1).trimmed();
-        v.remove(QLatin1Char('"'));
-        p.parametros.append({parte.left(igual).trimmed().toUpper(), v});
+        inicio = i + 1;
+        if (c == u':') {
+            p.valor = linea.mid(inicio).toString();
+            return true;
+        }
     }
-    return true;
+    return false;
+}
+
+// The lines of the text, whatever their ends.
+QList<QStringView> Lineas(QStringView texto)
+{
+    QList<QStringView> r;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        r.append(texto.mid(inicio, i - inicio));
+        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    r.append(texto.mid(inicio));
+    return r;
 }
 
 QString Desescapar(QStringView v)
@@ -344,22 +346,24 @@ bool EsVCard(const QString& texto)
 Lectura LeerVCard(const QString& texto)
 {
     Lectura lectura;
-    const QStringList lineas = QString(texto)
-                                   .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                                   .split(QLatin1Char('\n'));
+    const QList<QStringView> lineas = Lineas(texto);
     std::optional<Tarjeta> tarjeta;
     int inicio = 0;
     int anidadas = 0; // a vCard 2.1 AGENT may hold a whole card
     int tarjetas = 0;
     Propiedad p;
     for (qsizetype i = 0; i < lineas.size(); ++i) {
-        QString linea = lineas[i];
+        QStringView linea = lineas[i];
         const int numero = int(i) + 1;
         // Folded lines go on with a blank; quoted-printable ones end with "=".
+        QString plegada;
         while (i + 1 < lineas.size() && !lineas[i + 1].isEmpty() &&
-               (lineas[i + 1].at(0) == u' ' || lineas[i + 1].at(0) == u'\t'))
-            linea += lineas[++i].mid(1);
+               (lineas[i + 1].at(0) == u' ' || lineas[i + 1].at(0) == u'\t')) {
+            if (plegada.isEmpty())
+                plegada = linea.toString();
+            plegada += lineas[++i].mid(1);
+            linea = plegada;
+        }
         if (linea.trimmed().isEmpty())
             continue;
         if (!PartirLinea(linea, p)) {

@@ -47,10 +47,10 @@ struct Bd {
 
     int cuenta() { return uno(QStringLiteral("select count(*) from AGENDA")).toInt(); }
 
-    QList<Contacto> leer(const QSet<int>& ids = {})
+    QList<Contacto> leer(const QSet<int>& ids = {}, CamposLeidos campos = CamposLeidos::Todos)
     {
         data::Transaction t(db);
-        QList<Contacto> r = LeerAgenda(t, ids);
+        QList<Contacto> r = LeerAgenda(t, ids, campos);
         t.commit();
         return r;
     }
@@ -175,6 +175,12 @@ void TestBdContactos::columnas()
     QVERIFY(!q.value(7).isValid());
     t.commit();
     QCOMPARE(bd.leer().value(0).notas, QStringLiteral("hola\nadiós"));
+    // The calendar's reading: the name and the dates only.
+    const Contacto fechas = bd.leer({}, CamposLeidos::Fechas).value(0);
+    QCOMPARE(fechas.nombre, QStringLiteral("ANA GIL"));
+    QCOMPARE(fechas.fechanaci, QDate(AnioSinAnio, 3, 10));
+    QCOMPARE(fechas.diasanto, 26);
+    QVERIFY(fechas.notas.isEmpty() && fechas.cp.isEmpty());
 }
 
 void TestBdContactos::repetidos()
