@@ -3,6 +3,7 @@
 #include "exchange/fechas.h"
 #include "exchange/texto.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ namespace {
 
 // One content line: [group.]NAME;PARAM=VALUE...:value
 struct Propiedad {
+    QString grupo;                                 // "ITEM1" of "item1.TEL", upper case
     QString nombre;                                // upper case, without its group
     QList<std::pair<QString, QString>> parametros; // names upper case
     QString valor;
@@ -84,7 +86,9 @@ bool PartirLinea(QStringView linea, Propiedad& p)
             continue;
         const QStringView parte = linea.mid(inicio, i - inicio).trimmed();
         if (nombre) {
-            p.nombre = parte.mid(parte.lastIndexOf(u'.') + 1).toString().toUpper();
+            const qsizetype punto = parte.lastIndexOf(u'.');
+            p.grupo = punto < 0 ? QString() : parte.left(punto).toString().toUpper();
+            p.nombre = parte.mid(punto + 1).toString().toUpper();
             nombre = false;
         } else if (const qsizetype igual = parte.indexOf(u'='); igual < 0) {
             const bool codificacion =
@@ -210,12 +214,14 @@ public:
             const bool movil = p.tieneTipo(QLatin1String("cell")) ||
                                p.tieneTipo(QLatin1String("mobile")) ||
                                p.tieneTipo(QLatin1String("iphone"));
-            if (tel.isEmpty())
-                return;
-            if (movil && m_c.movil.isEmpty())
-                m_c.movil = tel;
-            else if (m_c.telefono.isEmpty())
-                m_c.telefono = tel;
+            if (!tel.isEmpty())
+                m_tels.append({tel, movil, p.grupo});
+        } else if (n == QLatin1String("X-ABLABEL")) {
+            // Apple's label of the other properties of its group ("item1.X-ABLabel").
+            m_etiquetas.insert(p.grupo, Desescapar(valor));
+        } else if (n == QLatin1String("X-ABDATE")) {
+            m_fechasApple.append(p);
+            m_fechasApple.last().valor = valor;
         } else if (n == QLatin1String("EMAIL")) {
             if (m_c.email.isEmpty())
                 m_c.email = SinPrefijo(Desescapar(valor).trimmed(), QLatin1String("mailto:"));
@@ -250,6 +256,17 @@ public:
                 {m_linea, QStringLiteral("la tarjeta no tiene nombre; no se importa.")});
             return;
         }
+        // The first mobile is MOVIL, the first other telephone TELEFONO.
+        for (const Telefono& t : m_tels) {
+            const bool movil =
+                t.movil || Etiqueta(t.grupo, {"mobile", "movil", "móvil", "cell", "iphone"});
+            QString& destino = movil && m_c.movil.isEmpty() ? m_c.movil : m_c.telefono;
+            if (destino.isEmpty())
+                destino = t.numero;
+        }
+        for (const Propiedad& p : m_fechasApple)
+            if (!m_c.aniversario.isValid() && Etiqueta(p.grupo, {"anniversary", "aniversario"}))
+                m_c.aniversario = fecha(p, p.valor, QStringLiteral("aniversario"), lectura);
         if (!m_adr.isEmpty()) {
             // A street of several lines keeps its first one; the rest goes to the second line.
             QStringList calle = m_adr.value(2).split(QLatin1Char('\n'));
@@ -266,6 +283,24 @@ public:
     }
 
 private:
+    struct Telefono {
+        QString numero;
+        bool movil;
+        QString grupo;
+    };
+
+    // The group's label names one of these (Apple writes "_$!<Mobile>!$_").
+    bool Etiqueta(const QString& grupo, std::initializer_list<const char*> nombres) const
+    {
+        if (grupo.isEmpty())
+            return false;
+        const QString etiqueta = m_etiquetas.value(grupo);
+        for (const char* n : nombres)
+            if (etiqueta.contains(QString::fromUtf8(n), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+
     QDate fecha(const Propiedad& p, const QString& valor, const QString& que, Lectura& lectura)
     {
         const QString texto = Desescapar(valor).trimmed();
@@ -288,6 +323,9 @@ private:
     QStringList m_adr;
     bool m_adrPref = false;
     QStringList m_notas;
+    QList<Telefono> m_tels;
+    QHash<QString, QString> m_etiquetas;
+    QList<Propiedad> m_fechasApple;
 };
 
 bool Empieza(const QString& linea, QLatin1String que)

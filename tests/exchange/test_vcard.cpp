@@ -46,6 +46,7 @@ private slots:
     void fechas_data();
     void fechas();
     void telefonos();
+    void etiquetasApple();
     void direccion();
     void nombreYColumnas();
     void errores_data();
@@ -166,6 +167,21 @@ void TestVCard::telefonos()
     QCOMPARE(l.contactos[1].email, QStringLiteral("b@c.es"));
     QCOMPARE(l.contactos[2].movil, QStringLiteral("600 444"));
     QCOMPARE(l.contactos[2].telefono, QStringLiteral("91 333"));
+}
+
+// Apple's labelled groups: a telephone labelled mobile, a date labelled anniversary.
+void TestVCard::etiquetasApple()
+{
+    const Lectura l = LeerVCard(
+        Crlf("BEGIN:VCARD\nVERSION:3.0\nFN:A\nitem1.TEL;type=pref:+34 600 1\n"
+             "item1.X-ABLabel:_$!<Mobile>!$_\nitem2.TEL:91 1\nitem2.X-ABLabel:_$!<Home>!$_\n"
+             "item3.X-ABDATE:2010-05-01\nitem3.X-ABLabel:_$!<Other>!$_\n"
+             "item4.X-ABDATE;type=pref:2001-09-30\nitem4.X-ABLabel:_$!<Anniversary>!$_\n"
+             "END:VCARD\n"));
+    QCOMPARE(l.contactos.size(), 1);
+    QCOMPARE(l.contactos[0].movil, QStringLiteral("+34 600 1"));
+    QCOMPARE(l.contactos[0].telefono, QStringLiteral("91 1"));
+    QCOMPARE(l.contactos[0].aniversario, QDate(2001, 9, 30));
 }
 
 void TestVCard::direccion()
