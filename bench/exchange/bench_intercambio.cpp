@@ -3,7 +3,7 @@
 // same rows with one prepared statement in one transaction on its bare API. Goal: at most 2.
 // ratio export_ics_100k: the iCalendar export of 100,000 contacts (read from the database,
 // events built, serialised, written) against libical building and serialising the same events
-// from values computed beforehand, and writing them. Goal: at most 1.5.
+// from values computed beforehand, and writing them the same way. Goal: at most 1.5.
 #include "common/funcion.h"
 #include "data/connection_state.h"
 #include "data/cp1252.h"
@@ -19,7 +19,6 @@
 #include "storage/crearbd.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
@@ -188,9 +187,12 @@ struct EntornoImport {
 };
 EntornoImport* g_import = nullptr;
 
+// Empties the table between runs. The scan afterwards collects the deleted rows' garbage here,
+// untimed, instead of in the next run's first read.
 void Vaciar()
 {
     g_import->bd.sql("delete from AGENDA");
+    g_import->bd.sql("select count(*) from AGENDA");
 }
 
 void BM_InsertDirecto(benchmark::State& state)
@@ -273,9 +275,9 @@ void BM_IcsDirecto(benchmark::State& state)
                 icalcomponent_add_component(cal, ev);
             }
             char* texto = icalcomponent_as_ical_string_r(cal);
-            QFile f(g_ics->ruta);
-            if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0)
-                qFatal("cannot write");
+            // Written as the export writes its file (beside it, then renamed), so that the
+            // write weighs the same on both sides.
+            intercambio::GuardarFichero(g_ics->ruta, QByteArray(texto));
             free(texto);
             icalcomponent_free(cal);
         },

@@ -58,11 +58,12 @@ QString RecortarNombre(const QString& nombre)
 
 QString MayusculasNombre(const QString& nombre)
 {
+    // The simple case mapping: a letter whose capital is two letters (ß) maps to itself.
     QString r = nombre;
     for (QChar& c : r) {
-        const QString mayuscula = QString(c).toUpper();
-        if (mayuscula.size() == 1 && data::cp1252::canEncode(mayuscula.at(0)))
-            c = mayuscula.at(0);
+        const char32_t mayuscula = QChar::toUpper(char32_t(c.unicode()));
+        if (mayuscula <= 0xFFFF && data::cp1252::canEncode(QChar(char16_t(mayuscula))))
+            c = QChar(char16_t(mayuscula));
     }
     return r;
 }
