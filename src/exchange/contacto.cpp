@@ -51,7 +51,7 @@ bool TieneOnomastica(const Contacto& c)
     return c.diasanto >= 1 && c.diasanto <= 31 && c.messanto >= 1 && c.messanto <= 12;
 }
 
-void AnadirContacto(Contacto c, Lectura& lectura)
+bool AnadirContacto(Contacto c, Lectura& lectura)
 {
     // Control characters mean nothing in a field and would make the files written from it
     // look binary; a line break in a field of one line becomes a blank.
@@ -64,6 +64,8 @@ void AnadirContacto(Contacto c, Lectura& lectura)
         return ch.category() == QChar::Other_Control && ch != u'\n' && ch != u'\t';
     });
     c.nombre = MayusculasNombre(RecortarNombre(c.nombre));
+    if (c.nombre.isEmpty())
+        return false;
     for (const ColumnaTexto& col : ColumnasTexto) {
         QString& valor = c.*col.campo;
         valor = valor.trimmed();
@@ -77,6 +79,7 @@ void AnadirContacto(Contacto c, Lectura& lectura)
         }
     }
     lectura.contactos.append(std::move(c));
+    return true;
 }
 
 } // namespace intercambio

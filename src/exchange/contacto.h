@@ -78,7 +78,8 @@ private:
 
 // Puts a contact read from a file into the columns' form: the name trimmed and in capitals
 // as the editor stores it, characters Windows-1252 lacks replaced by "?", values cut at their
-// column's length. Counts both in lectura and appends the contact to it.
-void AnadirContacto(Contacto c, Lectura& lectura);
+// column's length. Counts both in lectura and appends the contact to it; false, appending
+// nothing, when no name is left.
+bool AnadirContacto(Contacto c, Lectura& lectura);
 
 } // namespace intercambio

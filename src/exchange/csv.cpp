@@ -462,8 +462,7 @@ public:
             c.nombre = organizacion;
         if (c.nombre.isEmpty()) {
             if (!(c.telefono + c.movil + c.email + c.notas).isEmpty())
-                m_lectura.problemas.append(
-                    {r.linea, QStringLiteral("la fila no tiene nombre; no se importa.")});
+                sinNombre(r.linea);
             return;
         }
         if (cumple.isEmpty() && !mes.isEmpty() && !dia.isEmpty())
@@ -487,10 +486,17 @@ public:
                      QStringLiteral("onomástica no reconocida: «%1».").arg(santo.left(40))});
             }
         }
-        AnadirContacto(std::move(c), m_lectura);
+        if (!AnadirContacto(std::move(c), m_lectura))
+            sinNombre(r.linea);
     }
 
 private:
+    void sinNombre(int linea)
+    {
+        m_lectura.problemas.append(
+            {linea, QStringLiteral("la fila no tiene nombre; no se importa.")});
+    }
+
     OrdenFecha orden() const { return m_espanol ? OrdenFecha::DiaMes : OrdenFecha::MesDia; }
 
     QDate fecha(const QString& texto, int linea, const QString& que)

@@ -252,8 +252,7 @@ public:
     {
         m_c.nombre = !m_fn.isEmpty() ? m_fn : !m_n.isEmpty() ? m_n : m_org;
         if (m_c.nombre.trimmed().isEmpty()) {
-            lectura.problemas.append(
-                {m_linea, QStringLiteral("la tarjeta no tiene nombre; no se importa.")});
+            sinNombre(lectura);
             return;
         }
         // The first mobile is MOVIL, the first other telephone TELEFONO.
@@ -279,10 +278,17 @@ public:
             m_c.pais = m_adr.value(6);
         }
         m_c.notas = m_notas.join(QLatin1Char('\n'));
-        AnadirContacto(std::move(m_c), lectura);
+        if (!AnadirContacto(std::move(m_c), lectura))
+            sinNombre(lectura);
     }
 
 private:
+    void sinNombre(Lectura& lectura) const
+    {
+        lectura.problemas.append(
+            {m_linea, QStringLiteral("la tarjeta no tiene nombre; no se importa.")});
+    }
+
     struct Telefono {
         QString numero;
         bool movil;

@@ -165,9 +165,11 @@ void TestCsv::sinTitulos()
 
 void TestCsv::sinNombre()
 {
-    const Lectura l = LeerCsv(QStringLiteral("Name,Phone,Birthday\n,91 1,\nAna,,ayer\n,,\n"));
+    const Lectura l =
+        LeerCsv(QStringLiteral("Name,Phone,Birthday\n,91 1,\nAna,,ayer\n,,\n\u0001\u0002,91 2,\n"));
     QCOMPARE(l.contactos.size(), 1);
-    QCOMPARE(l.problemas.size(), 2);
+    QCOMPARE(l.problemas.size(), 3);
+    QCOMPARE(l.problemas[2].linea, 5); // a name of control characters only
     QCOMPARE(l.problemas[0],
              (Problema{2, QStringLiteral("la fila no tiene nombre; no se importa.")}));
     QCOMPARE(l.problemas[1].linea, 3);

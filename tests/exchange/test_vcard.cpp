@@ -49,6 +49,7 @@ private slots:
     void etiquetasApple();
     void direccion();
     void nombreYColumnas();
+    void nombreVacio();
     void errores_data();
     void errores();
     void ida_y_vuelta_data();
@@ -220,6 +221,17 @@ void TestVCard::nombreYColumnas()
     QCOMPARE(l.contactos[1].nombre, QStringLiteral("STRAßE"));
     for (const Contacto& c : l.contactos)
         QVERIFY(data::cp1252::canEncode(c.nombre));
+}
+
+// A name of nothing but control characters and blanks is no name: the card is left out.
+void TestVCard::nombreVacio()
+{
+    const Lectura l =
+        LeerVCard(QStringLiteral("BEGIN:VCARD\nFN:A\nEND:VCARD\n"
+                                 "BEGIN:VCARD\nN:\u0081 \u0001;;;;\nTEL:1\nEND:VCARD\n"));
+    QCOMPARE(l.contactos.size(), 1);
+    QCOMPARE(l.problemas,
+             (QList<Problema>{{4, QStringLiteral("la tarjeta no tiene nombre; no se importa.")}}));
 }
 
 void TestVCard::errores_data()
