@@ -2,7 +2,6 @@
 
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
-#include "contacts/listacontactos.h"
 #include "controls/ezDBRichEdit.h"
 #include "data/cp1252.h"
 #include "data/dataset.h"
@@ -41,7 +40,11 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        input = MayusculasNombre(input);
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QString mayuscula = QString(input.at(i)).toUpper();
+            if (mayuscula.size() == 1 && data::cp1252::canEncode(mayuscula.at(0)))
+                input[i] = mayuscula.at(0);
+        }
         return data::cp1252::canEncode(input) ? Acceptable : Invalid;
     }
 };

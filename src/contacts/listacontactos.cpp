@@ -1,7 +1,6 @@
 #include "contacts/listacontactos.h"
 
 #include "common/funcion.h"
-#include "data/cp1252.h"
 
 #include <QDate>
 
@@ -54,18 +53,6 @@ QString RecortarNombre(const QString& nombre)
     while (fin > inicio && nombre.at(fin - 1).unicode() <= 0x20)
         --fin;
     return nombre.mid(inicio, fin - inicio);
-}
-
-QString MayusculasNombre(const QString& nombre)
-{
-    // The simple case mapping: a letter whose capital is two letters (ß) maps to itself.
-    QString r = nombre;
-    for (QChar& c : r) {
-        const char32_t mayuscula = QChar::toUpper(char32_t(c.unicode()));
-        if (mayuscula <= 0xFFFF && data::cp1252::canEncode(QChar(char16_t(mayuscula))))
-            c = QChar(char16_t(mayuscula));
-    }
-    return r;
 }
 
 QString TextoInicial(int tecla)

@@ -27,10 +27,6 @@ QString TextoSanto(const QVariant& diasanto, const QVariant& messanto);
 // The name without the blanks and control characters around it.
 QString RecortarNombre(const QString& nombre);
 
-// The name in capitals as the editor types it: a letter whose capital Windows-1252 lacks (or
-// that becomes two letters) stays as it is.
-QString MayusculasNombre(const QString& nombre);
-
 // The text an initial key looks for: the digit, or the letter upper-cased. Empty for any
 // other key (Qt key code).
 QString TextoInicial(int tecla);

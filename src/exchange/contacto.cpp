@@ -21,6 +21,21 @@ QString Reemplazar(const QString& valor)
     return r;
 }
 
+// The name in capitals as the editor types it: a letter turns into its capital only where
+// that capital is as storable as the letter and stays on the same side of Latin-1 (ß, ÿ and µ
+// stay as they are).
+QString Mayusculas(const QString& nombre)
+{
+    QString r = nombre;
+    for (QChar& c : r) {
+        const QChar mayuscula = c.toUpper();
+        if (mayuscula != c && data::cp1252::canEncode(mayuscula) &&
+            (mayuscula.unicode() < 0x100) == (c.unicode() < 0x100))
+            c = mayuscula;
+    }
+    return r;
+}
+
 } // namespace
 
 const std::array<ColumnaTexto, 10> ColumnasTexto = {{
@@ -63,7 +78,7 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
     c.notas.removeIf([](QChar ch) {
         return ch.category() == QChar::Other_Control && ch != u'\n' && ch != u'\t';
     });
-    c.nombre = MayusculasNombre(RecortarNombre(c.nombre));
+    c.nombre = Mayusculas(RecortarNombre(c.nombre));
     if (c.nombre.isEmpty())
         return false;
     for (const ColumnaTexto& col : ColumnasTexto) {

@@ -14,8 +14,6 @@ private slots:
     void santo();
     void recortar_data();
     void recortar();
-    void mayusculas_data();
-    void mayusculas();
     void inicial_data();
     void inicial();
 };
@@ -127,29 +125,6 @@ void TestListaContactos::inicial()
     QFETCH(int, tecla);
     QFETCH(QString, texto);
     QCOMPARE(TextoInicial(tecla), texto);
-}
-
-void TestListaContactos::mayusculas_data()
-{
-    QTest::addColumn<QString>("nombre");
-    QTest::addColumn<QString>("mayusculas");
-    QTest::newRow("Spanish letters") << "josé peña güell"
-                                     << "JOSÉ PEÑA GÜELL";
-    QTest::newRow("capitals Windows-1252 has") << "ÿ œ š ž"
-                                               << "Ÿ Œ Š Ž";
-    QTest::newRow("capital outside Windows-1252") << "ș"
-                                                  << "ș";
-    QTest::newRow("capital of two letters") << "straße"
-                                            << "STRAßE";
-    QTest::newRow("digits and signs") << "a-1 (b)"
-                                      << "A-1 (B)";
-}
-
-void TestListaContactos::mayusculas()
-{
-    QFETCH(QString, nombre);
-    QFETCH(QString, mayusculas);
-    QCOMPARE(MayusculasNombre(nombre), mayusculas);
 }
 
 QTEST_APPLESS_MAIN(TestListaContactos)

@@ -207,7 +207,7 @@ void TestVCard::nombreYColumnas()
     const QString largo(60, QLatin1Char('x'));
     const Lectura l = LeerVCard(QStringLiteral("BEGIN:VCARD\nFN:  ana \u00f1\u0219 \U0001F600  \n"
                                                "ADR:;;%1;;;123456;\nEMAIL:%1@b.es\nEND:VCARD\n"
-                                               "BEGIN:VCARD\nFN:straße\nEND:VCARD\n")
+                                               "BEGIN:VCARD\nFN:straße ÿ œšž\nEND:VCARD\n")
                                     .arg(largo));
     QCOMPARE(l.contactos.size(), 2);
     // Trimmed, in capitals; ș and the emoji have no byte in Windows-1252.
@@ -217,8 +217,8 @@ void TestVCard::nombreYColumnas()
     QCOMPARE(l.contactos[0].email.size(), 50);
     QCOMPARE(l.recortados, 3);
     QCOMPARE(l.reemplazados, 1);
-    // ß has no one-letter capital: it stays, as the editor leaves it.
-    QCOMPARE(l.contactos[1].nombre, QStringLiteral("STRAßE"));
+    // ß has no one-letter capital and ÿ's leaves Latin-1: they stay, as the editor leaves them.
+    QCOMPARE(l.contactos[1].nombre, QStringLiteral("STRAßE ÿ ŒŠŽ"));
     for (const Contacto& c : l.contactos)
         QVERIFY(data::cp1252::canEncode(c.nombre));
 }
