@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/agenda2.h"
 #include "contacts/columnaorden.h"
+#include "contacts/intercambiolista.h"
 #include "contacts/listacontactos.h"
 #include "controls/botonesbarra.h"
 #include "controls/rejillas.h"
@@ -167,6 +168,10 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                       &TfAgenda1::acBorrarExecute);
     acSalir = accion(QStringLiteral("Salir"), QStringLiteral("&Salir"), Indice32::Salir,
                      &TfAgenda1::acSalirExecute);
+    acImportar = accion(QStringLiteral("Importar…"), QStringLiteral("&Importar…"),
+                        Indice32::Importar, &TfAgenda1::acImportarExecute);
+    acExportar = accion(QStringLiteral("Exportar…"), QStringLiteral("E&xportar…"),
+                        Indice32::Exportar, &TfAgenda1::acExportarExecute);
     PrepararBotonesBarra(ActionToolBar1, EstiloBarra::XP);
     layout->addWidget(ActionToolBar1);
 
@@ -596,4 +601,18 @@ void TfAgenda1::acBorrarExecute()
 void TfAgenda1::acSalirExecute()
 {
     close();
+}
+
+void TfAgenda1::acImportarExecute()
+{
+    if (!ImportarContactos(this))
+        return;
+    CargarLista(IdActual());
+    HabilitarAcciones();
+}
+
+void TfAgenda1::acExportarExecute()
+{
+    ExportarContactos(this, IdActual(),
+                      IdActual() ? IbdCli->value(QStringLiteral("NOMBRE")).toString() : QString());
 }

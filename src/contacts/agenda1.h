@@ -48,6 +48,9 @@ public:
     QAction* acObservaciones;
     QAction* acBorrar;
     QAction* acSalir;
+    // Exchange with other address books and calendars.
+    QAction* acImportar;
+    QAction* acExportar;
     QTableView* DBGrid1;
     // The rows of DsCli the search box finds, as the grid shows them.
     data::SearchFilterModel* Filtro;
@@ -77,6 +80,8 @@ private:
     void acObservacionesExecute();
     void acBorrarExecute();
     void acSalirExecute();
+    void acImportarExecute();
+    void acExportarExecute();
 
     void CargarLista(int id);
     void HabilitarAcciones();

@@ -56,4 +56,12 @@ bool canEncode(const QString& text)
     return true;
 }
 
+QChar storableCapital(QChar c)
+{
+    const QChar up = c.toUpper();
+    if (up == c || !canEncode(up) || (up.unicode() < 0x100) != (c.unicode() < 0x100))
+        return c;
+    return up;
+}
+
 } // namespace data::cp1252

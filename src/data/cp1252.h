@@ -15,5 +15,8 @@ inline QString decode(const QByteArray& bytes)
 }
 bool canEncode(QChar c);
 bool canEncode(const QString& text);
+// The capital of a letter where it is as storable as the letter and stays on the same side of
+// Latin-1 (µ would turn Greek, ÿ into Ÿ): such letters, like ß, stay as they are.
+QChar storableCapital(QChar c);
 
 } // namespace data::cp1252

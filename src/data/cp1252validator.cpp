@@ -4,20 +4,6 @@
 
 namespace data {
 
-namespace {
-
-// A capital that leaves the Latin-1 range (µ to Greek, ÿ to Ÿ) would turn a name readable by
-// every Latin-1 tool into one that is not: such letters stay as typed, like ß.
-QChar capital(QChar c)
-{
-    const QChar up = c.toUpper();
-    if (up == c || !cp1252::canEncode(up) || (up.unicode() < 0x100) != (c.unicode() < 0x100))
-        return c;
-    return up;
-}
-
-} // namespace
-
 Cp1252Validator::Cp1252Validator(QObject* parent, bool capitals)
     : QValidator(parent), capitals_(capitals)
 {
@@ -58,7 +44,7 @@ QString Cp1252Validator::clean(const QString& input, QString* dropped, int* pos)
             i += width - 1;
             continue;
         }
-        out.append(capitals_ ? capital(c) : c);
+        out.append(capitals_ ? cp1252::storableCapital(c) : c);
     }
     if (pos)
         *pos = newCursor;

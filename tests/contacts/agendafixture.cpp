@@ -1,6 +1,8 @@
 #include "agendafixture.h"
 
 #include "common/funcion.h"
+#include "contacts/agenda1.h"
+#include "contacts/columnaorden.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "storage/actstru.h"
@@ -89,5 +91,13 @@ QList<int> AgendaFixture::ids(const QString& where)
     for (q.first(); !q.eof(); q.next())
         r.append(q.value(0).toInt());
     t.commit();
+    return r;
+}
+
+QStringList NombresRejilla(TfAgenda1& w)
+{
+    QStringList r;
+    for (int row = 0; row < w.DsCli->rowCount(); ++row)
+        r.append(w.DsCli->index(row, 0).data().toString());
     return r;
 }

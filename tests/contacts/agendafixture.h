@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
@@ -38,11 +39,16 @@ struct AgendaFixture {
     // Inserts and commits; returns the new ID.
     int insertar(const Contacto& c);
     void vaciar();
+    // Runs a statement in tx and commits.
     // One column of the rows of AGENDA, read in a transaction of its own.
     QVariant columna(int id, const QString& col);
     int cuenta();
     QList<int> ids(const QString& where = QString());
 };
+
+class TfAgenda1;
+// The names the contact list's grid shows, top to bottom.
+QStringList NombresRejilla(TfAgenda1& w);
 
 // Runs accion on the next modal window of type T once it is showing; the action must close
 // it. Fails the test when none appears in a few seconds.

@@ -32,14 +32,6 @@ QColor ColorTitulo(QTableView* grid, int col)
         .color();
 }
 
-QStringList NombresRejilla(TfAgenda1& w)
-{
-    QStringList r;
-    for (int row = 0; row < w.DsCli->rowCount(); ++row)
-        r.append(w.DsCli->index(row, 0).data().toString());
-    return r;
-}
-
 // The names as the grid shows them, the search applied.
 QStringList NombresVisibles(TfAgenda1& w)
 {
@@ -177,7 +169,8 @@ void TestAgenda1::ventana()
         if (!qobject_cast<QWidgetAction*>(a)) // the search box at the right end
             items << a->iconText() + QLatin1Char('/') + a->text();
     QCOMPARE(items, (QStringList{"&Nuevo/Nuevo", "E&ditar/Editar", "&Observaciones/Observaciones",
-                                 "&Borrar/Borrar", "&Salir/Salir"}));
+                                 "&Borrar/Borrar", "&Salir/Salir", "&Importar…/Importar…",
+                                 "E&xportar…/Exportar…"}));
     QStringList titulos;
     for (int c = 0; c < w.DsCli->columnCount(); ++c)
         titulos << w.DsCli->headerData(c, Qt::Horizontal).toString();

@@ -9,7 +9,7 @@
 // 16 x 16: tab pictures, event types, button pictures.
 inline constexpr int NumImagenesDm = 27;
 // 32 x 32: toolbar pictures of the main window and the contact list.
-inline constexpr int NumImagenes32 = 11;
+inline constexpr int NumImagenes32 = 13;
 // 16 x 16: the two frames of the tray icon, shown alternately while blinking.
 inline constexpr int NumImagenesTray = 2;
 
@@ -56,6 +56,8 @@ inline constexpr int Salir = 7;
 inline constexpr int Borrar = 8;
 inline constexpr int Agenda = 9;
 inline constexpr int Observaciones = 10;
+inline constexpr int Importar = 11;
+inline constexpr int Exportar = 12;
 } // namespace Indice32
 
 // A null pixmap for an index outside the list. Need a QGuiApplication.

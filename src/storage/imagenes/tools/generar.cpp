@@ -497,6 +497,20 @@ void Agenda32(QPainter& p)
     Linea(p, 13, 26, 21, 26, QColor("#f4c542"), 1.2);
 }
 
+// A contact card with an arrow coming into it (import) or going out of it (export).
+void Intercambio32(QPainter& p, bool entrada)
+{
+    const QRectF tarjeta(entrada ? 10.5 : 2.5, 5.5, 19, 21);
+    Caja(p, tarjeta, 2, Vertical(tarjeta, QColor("#fffdf4"), QColor("#efe6c8")), QColor("#8a6d3b"),
+         1);
+    Persona(p, tarjeta.center().x(), 8, 10, QColor("#3a78c9"), QColor("#1f3f6e"), 0.9);
+    Linea(p, tarjeta.left() + 3, 21.5, tarjeta.right() - 3, 21.5, QColor("#f4c542"), 1.2);
+    if (entrada)
+        Flecha(p, QPointF(1, 16), QPointF(15, 16), 4.5, QColor("#2e9d3a"), 1);
+    else
+        Flecha(p, QPointF(17, 16), QPointF(31, 16), 4.5, QColor("#d9822b"), 1);
+}
+
 // ---- 16 x 16 ----
 
 void Disco16(QPainter& p)
@@ -971,9 +985,19 @@ int main(int argc, char** argv)
     bool ok = true;
 
     const QList<Dibujo> lista32 = {
-        Disco32,  Lupa32,   Configuracion32, [](QPainter& p) { Info(p, 2); },
-        Editar32, Nuevo32,  Impresora32,     [](QPainter& p) { Puerta(p, 2, true); },
-        Borrar32, Agenda32, Observaciones32,
+        Disco32,
+        Lupa32,
+        Configuracion32,
+        [](QPainter& p) { Info(p, 2); },
+        Editar32,
+        Nuevo32,
+        Impresora32,
+        [](QPainter& p) { Puerta(p, 2, true); },
+        Borrar32,
+        Agenda32,
+        Observaciones32,
+        [](QPainter& p) { Intercambio32(p, true); },
+        [](QPainter& p) { Intercambio32(p, false); },
     };
     for (int i = 0; i < lista32.size(); ++i)
         ok &= Guardar(Pintar(32, lista32[i]), dir.filePath(QString::asprintf("i32_%02d.png", i)));

@@ -1,0 +1,343 @@
+// ratio import_10k: a 10,000-card vCard file imported through the program's own path (read,
+// look for repeated contacts, insert in one transaction) against the engine inserting the
+// same rows with one prepared statement in one transaction on its bare API. Goal: at most 2.
+// ratio export_ics_100k: the iCalendar export of 100,000 contacts (read from the database,
+// events built, serialised, written) against libical building and serialising the same events
+// from values computed beforehand, and writing them the same way. Goal: at most 1.5.
+#include "common/funcion.h"
+#include "data/connection_state.h"
+#include "data/cp1252.h"
+#include "data/database.h"
+#include "data/fbapi.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+#include "exchange/bdcontactos.h"
+#include "exchange/fichero.h"
+#include "exchange/ical.h"
+#include "exchange/vcard.h"
+#include "richtext/rtfwriter.h"
+#include "storage/crearbd.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <libical/ical.h>
+#include <map>
+
+namespace {
+
+constexpr int kCards = 10000;
+constexpr int kContactos = 100000;
+
+// The fastest run of each benchmark, in seconds.
+std::map<std::string, double> g_mejor;
+
+// Times paso alone; despues runs untimed after each run.
+template <class F, class G>
+void Medir(benchmark::State& state, const char* nombre, F&& paso, G&& despues)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        paso();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double& m = g_mejor[nombre];
+        m = m > 0 ? std::min(m, s) : s;
+        despues();
+    }
+}
+
+struct Bd {
+    QTemporaryDir dir;
+    data::Database db;
+
+    Bd()
+    {
+        InicializarRutas(dir.path());
+        if (!CrearBaseDatos())
+            qFatal("no database");
+        db.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
+        // The structure check adds the anniversary column at start; there is no start here.
+        sql("alter table AGENDA add ANIVERSARIO DATE");
+    }
+    void sql(const char* texto)
+    {
+        data::Transaction t(db);
+        data::SqlStatement s(t);
+        s.setSql(QString::fromLatin1(texto));
+        s.execute();
+        t.commit();
+    }
+};
+
+QList<intercambio::Contacto> Generar(int n)
+{
+    QList<intercambio::Contacto> r;
+    for (int i = 1; i <= n; ++i) {
+        intercambio::Contacto c;
+        c.nombre = QStringLiteral("CONTACTO NÚMERO %1").arg(i);
+        c.direccion = QStringLiteral("Calle Mayor %1").arg(i % 200);
+        c.direccion2 = i % 3 ? QString() : QStringLiteral("2º B");
+        c.poblacion = QStringLiteral("Alcalá de Henares");
+        c.cp = QStringLiteral("28%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
+        c.provincia = QStringLiteral("Madrid");
+        c.pais = QStringLiteral("España");
+        c.telefono = QStringLiteral("91 555 %1").arg(i % 10000);
+        c.movil = QStringLiteral("600 %1").arg(i);
+        c.email = QStringLiteral("persona%1@ejemplo.es").arg(i);
+        c.fechanaci = i % 7 ? QDate(1950, 1, 1).addDays(i % 20000)
+                            : QDate(intercambio::AnioSinAnio, 1 + i % 12, 1 + i % 28);
+        c.diasanto = 1 + i % 28;
+        c.messanto = 1 + i % 12;
+        if (i % 5 == 0)
+            c.aniversario = QDate(2000, 1, 1).addDays(i % 5000);
+        if (i % 10 == 0)
+            c.notas = QStringLiteral("Notas del contacto %1\nSegunda línea").arg(i);
+        r.append(c);
+    }
+    return r;
+}
+
+// The same rows through the engine's API alone: one prepared statement, one message buffer.
+void InsertarDirecto(data::Database& db, const QList<intercambio::Contacto>& contactos,
+                     const QList<QByteArray>& rtf)
+{
+    using namespace Firebird;
+    IAttachment* att = db.state()->att;
+    data::fb::Status st;
+    ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+    const char* sql = "insert into AGENDA (ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, "
+                      "PROVINCIA, PAIS, TELEFONO, MOVIL, EMAIL, FECHANACI, DIASANTO, MESSANTO, "
+                      "OBS, ANIVERSARIO) values (gen_id(IDAGENDA, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "?, ?, ?, ?, ?, ?)";
+    IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, 0);
+    IMessageMetadata* in = stmt->getInputMetadata(&st);
+    std::vector<unsigned char> msg(in->getMessageLength(&st));
+    const auto nulo = [&](unsigned i, bool es) {
+        *reinterpret_cast<short*>(&msg[in->getNullOffset(&st, i)]) = es ? -1 : 0;
+    };
+    const auto texto = [&](unsigned i, const QString& v) {
+        nulo(i, v.isEmpty());
+        const QByteArray b = data::cp1252::encode(v);
+        unsigned char* p = &msg[in->getOffset(&st, i)];
+        if (in->getType(&st, i) == SQL_TEXT) {
+            std::memset(p, ' ', in->getLength(&st, i));
+            std::memcpy(p, b.constData(), size_t(b.size()));
+        } else {
+            *reinterpret_cast<unsigned short*>(p) = static_cast<unsigned short>(b.size());
+            std::memcpy(p + 2, b.constData(), size_t(b.size()));
+        }
+    };
+    const auto fecha = [&](unsigned i, const QDate& d) {
+        nulo(i, !d.isValid());
+        *reinterpret_cast<ISC_DATE*>(&msg[in->getOffset(&st, i)]) =
+            ISC_DATE(d.toJulianDay() - 2400001);
+    };
+    const auto corto = [&](unsigned i, int v) {
+        nulo(i, v <= 0);
+        *reinterpret_cast<short*>(&msg[in->getOffset(&st, i)]) = short(v);
+    };
+    for (qsizetype k = 0; k < contactos.size(); ++k) {
+        const intercambio::Contacto& c = contactos[k];
+        unsigned i = 0;
+        for (const intercambio::ColumnaTexto& col : intercambio::ColumnasTexto)
+            texto(i++, c.*col.campo);
+        fecha(i++, c.fechanaci);
+        corto(i++, c.diasanto);
+        corto(i++, c.messanto);
+        nulo(i, rtf[k].isEmpty());
+        if (!rtf[k].isEmpty()) {
+            ISC_QUAD id;
+            IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+            blob->putSegment(&st, unsigned(rtf[k].size()), rtf[k].constData());
+            blob->close(&st);
+            *reinterpret_cast<ISC_QUAD*>(&msg[in->getOffset(&st, i)]) = id;
+        }
+        ++i;
+        fecha(i++, c.aniversario);
+        stmt->execute(&st, tra, in, msg.data(), nullptr, nullptr);
+    }
+    in->release();
+    stmt->free(&st);
+    tra->commit(&st);
+}
+
+struct EntornoImport {
+    Bd bd;
+    // The contact list's transaction, running while its window is open.
+    data::Transaction lista{bd.db};
+    QByteArray fichero;
+    QList<intercambio::Contacto> leidos;
+    QList<QByteArray> rtf;
+
+    EntornoImport()
+    {
+        fichero = intercambio::EscribirVCard(Generar(kCards), intercambio::VersionVCard::V30);
+        leidos = intercambio::LeerContactos(fichero).contactos;
+        QTextDocument doc;
+        for (const intercambio::Contacto& c : leidos) {
+            doc.setPlainText(c.notas);
+            rtf.append(c.notas.isEmpty() ? QByteArray() : richtext::writeRtf(&doc));
+        }
+    }
+};
+EntornoImport* g_import = nullptr;
+
+// Empties the table between runs. The scan afterwards collects the deleted rows' garbage here,
+// untimed, instead of in the next run's first read.
+void Vaciar()
+{
+    g_import->bd.sql("delete from AGENDA");
+    g_import->bd.sql("select count(*) from AGENDA");
+}
+
+void BM_InsertDirecto(benchmark::State& state)
+{
+    Medir(
+        state, "directo", [] { InsertarDirecto(g_import->bd.db, g_import->leidos, g_import->rtf); },
+        Vaciar);
+}
+
+void BM_Importar(benchmark::State& state)
+{
+    Medir(
+        state, "importar",
+        [] {
+            const intercambio::Lectura l = intercambio::LeerContactos(g_import->fichero);
+            const QList<bool> repetidos = intercambio::Repetidos(g_import->lista, l.contactos);
+            if (intercambio::Importar(g_import->bd.db, l.contactos, repetidos) != kCards)
+                qFatal("not every card was imported");
+        },
+        Vaciar);
+}
+
+struct EntornoIcs {
+    Bd bd;
+    QString ruta;
+    // What libical is given in the bare run: every value already computed.
+    struct Valores {
+        QByteArray uid, titulo;
+        icaltimetype inicio, fin;
+        short mes, dia;
+    };
+    std::vector<Valores> eventos;
+
+    EntornoIcs()
+    {
+        ruta = bd.dir.path() + QStringLiteral("/agenda.ics");
+        const QList<intercambio::Contacto> todos = Generar(kContactos);
+        intercambio::Importar(bd.db, todos);
+        data::Transaction t(bd.db);
+        for (const intercambio::Contacto& c : intercambio::LeerAgenda(t))
+            for (const intercambio::EventoAnual& e : intercambio::EventosAnuales(c, Hoy())) {
+                icaltimetype d = icaltime_null_date();
+                d.year = e.inicio.year();
+                d.month = e.inicio.month();
+                d.day = e.inicio.day();
+                eventos.push_back({e.uid.toUtf8(), e.titulo.toUtf8(), d,
+                                   icaltime_add(d, icaldurationtype_from_int(86400)), short(e.mes),
+                                   short(e.diaDelMes)});
+            }
+        t.commit();
+    }
+};
+EntornoIcs* g_ics = nullptr;
+
+void BM_IcsDirecto(benchmark::State& state)
+{
+    Medir(
+        state, "ics_directo",
+        [] {
+            icalcomponent* cal = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+            icalcomponent_add_property(cal, icalproperty_new_prodid("-//Memorelia//Agenda//ES"));
+            icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
+            icalcomponent_add_property(cal, icalproperty_new_calscale("GREGORIAN"));
+            const icaltimetype stamp =
+                icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+            for (const EntornoIcs::Valores& v : g_ics->eventos) {
+                icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+                icalcomponent_add_property(ev, icalproperty_new_uid(v.uid.constData()));
+                icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
+                icalcomponent_add_property(ev, icalproperty_new_dtstart(v.inicio));
+                icalcomponent_add_property(ev, icalproperty_new_dtend(v.fin));
+                icalrecurrencetype r;
+                icalrecurrencetype_clear(&r);
+                r.freq = ICAL_YEARLY_RECURRENCE;
+                r.by_month[0] = v.mes;
+                r.by_month_day[0] = v.dia;
+                icalcomponent_add_property(ev, icalproperty_new_rrule(r));
+                icalcomponent_add_property(ev, icalproperty_new_summary(v.titulo.constData()));
+                icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+                icalcomponent_add_component(cal, ev);
+            }
+            char* texto = icalcomponent_as_ical_string_r(cal);
+            // Written as the export writes its file (beside it, then renamed), so that the
+            // write weighs the same on both sides.
+            intercambio::GuardarFichero(g_ics->ruta, QByteArray(texto));
+            free(texto);
+            icalcomponent_free(cal);
+        },
+        [] {});
+}
+
+void BM_ExportarIcs(benchmark::State& state)
+{
+    Medir(
+        state, "ics_exportar",
+        [] {
+            data::Transaction t(g_ics->bd.db);
+            const QList<intercambio::Contacto> c =
+                intercambio::LeerAgenda(t, {}, intercambio::CamposLeidos::Fechas);
+            t.commit();
+            intercambio::GuardarFichero(
+                g_ics->ruta, intercambio::EscribirIcs(c, Hoy(), QDateTime::currentDateTimeUtc()));
+        },
+        [] {});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // One reporter for both runs: the library's own does not survive a second run.
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    {
+        EntornoImport e;
+        g_import = &e;
+        for (int round = 0; round < 5; ++round) {
+            benchmark::RegisterBenchmark("BM_InsertDirecto", BM_InsertDirecto)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+            benchmark::RegisterBenchmark("BM_Importar", BM_Importar)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::ClearRegisteredBenchmarks();
+        g_import = nullptr;
+    }
+    {
+        EntornoIcs e;
+        g_ics = &e;
+        for (int round = 0; round < 2; ++round) {
+            benchmark::RegisterBenchmark("BM_IcsDirecto", BM_IcsDirecto)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2);
+            benchmark::RegisterBenchmark("BM_ExportarIcs", BM_ExportarIcs)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2);
+        }
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        g_ics = nullptr;
+    }
+    std::printf("ratio import_10k %.3f\n", g_mejor["importar"] / g_mejor["directo"]);
+    std::printf("ratio export_ics_100k %.3f\n", g_mejor["ics_exportar"] / g_mejor["ics_directo"]);
+    benchmark::Shutdown();
+    return 0;
+}

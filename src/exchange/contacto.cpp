@@ -1,0 +1,94 @@
+#include "exchange/contacto.h"
+
+#include "contacts/listacontactos.h"
+#include "data/cp1252.h"
+
+namespace intercambio {
+
+namespace {
+
+// One "?" per character the code page lacks, a pair of surrogates being one character.
+QString Reemplazar(const QString& valor)
+{
+    QString r;
+    r.reserve(valor.size());
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar ch = valor.at(i);
+        if (ch.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate())
+            ++i;
+        r.append(data::cp1252::canEncode(ch) ? ch : QLatin1Char('?'));
+    }
+    return r;
+}
+
+// The name in capitals as the editor types it.
+QString Mayusculas(const QString& nombre)
+{
+    QString r = nombre;
+    for (QChar& c : r)
+        c = data::cp1252::storableCapital(c);
+    return r;
+}
+
+} // namespace
+
+const std::array<ColumnaTexto, 10> ColumnasTexto = {{
+    {"NOMBRE", 50, &Contacto::nombre},
+    {"DIRECCION", 50, &Contacto::direccion},
+    {"DIRECCION2", 50, &Contacto::direccion2},
+    {"POBLACION", 50, &Contacto::poblacion},
+    {"CP", 5, &Contacto::cp},
+    {"PROVINCIA", 30, &Contacto::provincia},
+    {"PAIS", 30, &Contacto::pais},
+    {"TELEFONO", 30, &Contacto::telefono},
+    {"MOVIL", 30, &Contacto::movil},
+    {"EMAIL", 50, &Contacto::email},
+}};
+
+bool EsSinAnio(const QDate& fecha)
+{
+    return fecha.isValid() && fecha.year() == AnioSinAnio;
+}
+
+bool EsFechaEvento(const QDate& fecha)
+{
+    return EsSinAnio(fecha) || (fecha.isValid() && fecha > QDate(1899, 12, 30));
+}
+
+bool TieneOnomastica(const Contacto& c)
+{
+    return c.diasanto >= 1 && c.diasanto <= 31 && c.messanto >= 1 && c.messanto <= 12;
+}
+
+bool AnadirContacto(Contacto c, Lectura& lectura)
+{
+    // Control characters mean nothing in a field and would make the files written from it
+    // look binary; a line break in a field of one line becomes a blank.
+    for (const ColumnaTexto& col : ColumnasTexto)
+        for (QChar& ch : c.*col.campo)
+            if (ch.category() == QChar::Other_Control)
+                ch = QLatin1Char(' ');
+    c.notas.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    c.notas.removeIf([](QChar ch) {
+        return ch.category() == QChar::Other_Control && ch != u'\n' && ch != u'\t';
+    });
+    c.nombre = Mayusculas(RecortarNombre(c.nombre));
+    if (c.nombre.isEmpty())
+        return false;
+    for (const ColumnaTexto& col : ColumnasTexto) {
+        QString& valor = c.*col.campo;
+        valor = valor.trimmed();
+        if (!data::cp1252::canEncode(valor)) {
+            valor = Reemplazar(valor);
+            ++lectura.reemplazados;
+        }
+        if (valor.size() > col.longitud) {
+            valor.truncate(col.longitud);
+            ++lectura.recortados;
+        }
+    }
+    lectura.contactos.append(std::move(c));
+    return true;
+}
+
+} // namespace intercambio

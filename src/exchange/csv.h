@@ -1,0 +1,20 @@
+#pragma once
+
+#include "exchange/contacto.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Contacts in CSV files of the common address books (Google, Outlook, Thunderbird, Spanish or
+// English column titles), separated by comma, semicolon or tab.
+namespace intercambio {
+
+// Throws ErrorFichero when no row of titles is recognised.
+Lectura LeerCsv(const QString& texto);
+
+// UTF-8 with BOM, CRLF, with the column titles of Google Contacts so that it imports there
+// unchanged.
+QByteArray EscribirCsv(const QList<Contacto>& contactos);
+
+} // namespace intercambio

@@ -1,0 +1,258 @@
+#include "agendafixture.h"
+#include "common/funcion.h"
+#include "contacts/agenda1.h"
+#include "contacts/columnaorden.h"
+#include "contacts/exportar.h"
+#include "contacts/importar.h"
+#include "data/dataset.h"
+#include "exchange/fichero.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "storage/datamod.h"
+#include "support/testsupport.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+using C = AgendaFixture::Contacto;
+
+QString Escribir(const QByteArray& bytes, const QString& nombre)
+{
+    const QString ruta = testsupport::tempDir() + QLatin1Char('/') + nombre;
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the test file");
+    return ruta;
+}
+
+const QByteArray kTresTarjetas =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana\r\nBDAY:1980-05-01\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Luis\r\nTEL;TYPE=cell:600 1\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eva\r\nBDAY:ayer\r\nNOTE:hola\r\n"
+    "EMAIL:una.direccion.de.correo.muy.larga.que.no.cabe@ejemplo.es\r\nEND:VCARD\r\n";
+
+} // namespace
+
+class TestIntercambioLista : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void botones();
+    void importar_data();
+    void importar();
+    void ficheroRechazado();
+    void exportar_data();
+    void exportar();
+    void exportarReemplaza();
+
+private:
+    void Abrir(TfAgenda1& w);
+
+    std::unique_ptr<AgendaFixture> db_;
+};
+
+void TestIntercambioLista::initTestCase()
+{
+    db_ = std::make_unique<AgendaFixture>();
+    FijarHoy(QDate(2024, 5, 10));
+}
+
+void TestIntercambioLista::init()
+{
+    platform::clearScriptedMessages();
+    platform::clearScriptedDialogs();
+    platform::setNonInteractive(true);
+    platform::setNonInteractiveDialogs(true);
+    db_->vaciar();
+}
+
+void TestIntercambioLista::cleanup()
+{
+    if (dm->Ibt.isActive())
+        dm->Ibt.commit();
+}
+
+void TestIntercambioLista::Abrir(TfAgenda1& w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+// The two buttons come after the others, which keep their places.
+void TestIntercambioLista::botones()
+{
+    db_->insertar(C{"ANA"});
+    TfAgenda1 w;
+    Abrir(w);
+    const QList<QAction*> acciones = w.ActionToolBar1->actions();
+    QCOMPARE(acciones.size(), 9); // then the search box and the room before it
+    QCOMPARE(acciones[5], w.acImportar);
+    QCOMPARE(acciones[6], w.acExportar);
+    QCOMPARE(w.acImportar->iconText(), QStringLiteral("&Importar…"));
+    QCOMPARE(w.acExportar->iconText(), QStringLiteral("E&xportar…"));
+    int derecha = 0;
+    for (QAction* a : acciones) {
+        const QRect r = w.ActionToolBar1->widgetForAction(a)->geometry();
+        QVERIFY(r.left() >= derecha);
+        derecha = r.right();
+    }
+    QVERIFY(derecha < w.width());
+    QVERIFY(w.acImportar->isEnabled());
+    QVERIFY(w.acExportar->isEnabled());
+}
+
+void TestIntercambioLista::importar_data()
+{
+    QTest::addColumn<QString>("boton");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("Importar todos") << "BbTodos" << QStringList{"ANA", "ANA", "EVA", "LUIS", "ZOE"};
+    QTest::newRow("Omitir los repetidos") << "BbOmitir" << QStringList{"ANA", "EVA", "LUIS", "ZOE"};
+    QTest::newRow("Cancelar") << "BbCancelar" << QStringList{"ANA", "ZOE"};
+}
+
+void TestIntercambioLista::importar()
+{
+    QFETCH(QString, boton);
+    QFETCH(QStringList, nombres);
+    db_->insertar(C{"ANA", {}, {}, QDate(1980, 5, 1)});
+    db_->insertar(C{"ZOE"});
+    TfAgenda1 w;
+    Abrir(w);
+    platform::queueFileName(Escribir(kTresTarjetas, QStringLiteral("libreta.vcf")));
+    QString resumen, problemas;
+    bool omitirActivo = false;
+    AlAbrir<TfImportar>([&](TfImportar* v) {
+        resumen = v->LbResumen->text();
+        problemas = v->MemoProblemas->toPlainText();
+        omitirActivo = v->BbOmitir->isEnabled();
+        (boton == QLatin1String("BbTodos")    ? v->BbTodos
+         : boton == QLatin1String("BbOmitir") ? v->BbOmitir
+                                              : v->BbCancelar)
+            ->click();
+    });
+    w.acImportar->trigger();
+    QTRY_VERIFY(!resumen.isEmpty());
+    QVERIFY(resumen.contains(QStringLiteral("Contactos que se van a importar: 3\n")));
+    QVERIFY(resumen.contains(
+        QStringLiteral("Parecen ya en la agenda (mismo nombre y fecha de nacimiento): 1\n")));
+    QVERIFY(resumen.contains(QStringLiteral("Valores recortados a la longitud de su campo: 1\n")));
+    QVERIFY(omitirActivo);
+    QCOMPARE(problemas, QStringLiteral("Línea 14: fecha de nacimiento no reconocida: «ayer»."));
+    // The list shows what the agenda now holds.
+    QTRY_COMPARE(NombresRejilla(w), nombres);
+    QCOMPARE(db_->cuenta(), nombres.size());
+    const bool cancelado = boton == QLatin1String("BbCancelar");
+    QCOMPARE(platform::shownMessages().size(), cancelado ? 0 : 1);
+    if (!cancelado)
+        QCOMPARE(platform::shownMessages().first().text,
+                 QStringLiteral("Importados: %1 contactos.").arg(nombres.size() - 2));
+}
+
+void TestIntercambioLista::ficheroRechazado()
+{
+    db_->insertar(C{"ANA"});
+    TfAgenda1 w;
+    Abrir(w);
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("BEGIN:VCARD\r\nFN:Eva\r\n"), QByteArray("\0\1\2\3", 4)}) {
+        platform::clearScriptedMessages();
+        platform::queueFileName(Escribir(bytes, QStringLiteral("malo.vcf")));
+        w.acImportar->trigger();
+        QCOMPARE(platform::shownMessages().size(), 1);
+        QCOMPARE(platform::shownMessages().first().caption, QStringLiteral("¡ Atención !"));
+        QCOMPARE(platform::shownMessages().first().icon, platform::MsgIcon::Warning);
+    }
+    QCOMPARE(db_->cuenta(), 1);
+    // A cancelled file dialog does nothing.
+    platform::clearScriptedMessages();
+    platform::queueFileName(QString());
+    w.acImportar->trigger();
+    QVERIFY(platform::shownMessages().isEmpty());
+}
+
+void TestIntercambioLista::exportar_data()
+{
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<bool>("solo");
+    QTest::addColumn<QString>("extension"); // the dialog adds it to a name typed without one
+    QTest::newRow("vCard 4.0, all") << int(TfExportar::VCard40) << false << "vcf";
+    QTest::newRow("vCard 3.0, the selected one") << int(TfExportar::VCard30) << true << "vcf";
+    QTest::newRow("CSV, all") << int(TfExportar::Csv) << false << "csv";
+    QTest::newRow("iCalendar, all") << int(TfExportar::ICalendar) << false << "ics";
+}
+
+void TestIntercambioLista::exportar()
+{
+    QFETCH(int, formato);
+    QFETCH(bool, solo);
+    QFETCH(QString, extension);
+    db_->insertar(C{"ANA", "91 1", "600 1", QDate(1980, 5, 1), 26, 7});
+    db_->insertar(C{"LUIS", {}, {}, QDate(1992, 2, 29)});
+    TfAgenda1 w;
+    Abrir(w);
+    QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("LUIS")));
+    const QString sinExtension = testsupport::tempDir() + QStringLiteral("/salida");
+    const QString ruta = sinExtension + QLatin1Char('.') + extension;
+    platform::queueFileName(sinExtension);
+    QString seleccionado;
+    AlAbrir<TfExportar>([&](TfExportar* e) {
+        seleccionado = e->RbSeleccionado->text();
+        e->RgFormato->button(formato)->click();
+        (solo ? e->RbSeleccionado : e->RbTodos)->click();
+        e->accept();
+    });
+    w.acExportar->trigger();
+    QTRY_VERIFY(QFile::exists(ruta));
+    QCOMPARE(seleccionado, QStringLiteral("Solo el contacto seleccionado: LUIS"));
+    const QByteArray bytes = intercambio::LeerFichero(ruta);
+    if (formato == TfExportar::ICalendar) {
+        QCOMPARE(bytes.count("BEGIN:VEVENT"), 3);
+        QVERIFY(bytes.contains("SUMMARY:Onomástica de ANA"));
+    } else {
+        QStringList nombres;
+        for (const intercambio::Contacto& c : intercambio::LeerContactos(bytes).contactos)
+            nombres.append(c.nombre);
+        QCOMPARE(nombres, solo ? QStringList{"LUIS"} : (QStringList{"ANA", "LUIS"}));
+    }
+    QCOMPARE(platform::shownMessages().size(), 1);
+    QVERIFY(platform::shownMessages().first().text.startsWith(
+        solo ? QStringLiteral("Exportados: 1 contacto en ")
+             : QStringLiteral("Exportados: 2 contactos en ")));
+}
+
+// An existing file is replaced only when the user agrees.
+void TestIntercambioLista::exportarReemplaza()
+{
+    db_->insertar(C{"ANA"});
+    TfAgenda1 w;
+    Abrir(w);
+    const QString ruta = Escribir("antes", QStringLiteral("existe.vcf"));
+    for (const platform::MsgAnswer respuesta :
+         {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
+        platform::clearScriptedMessages();
+        platform::queueFileName(ruta);
+        platform::queueAnswer(respuesta);
+        AlAbrir<TfExportar>([](TfExportar* e) { e->accept(); });
+        w.acExportar->trigger();
+        QTRY_VERIFY(!platform::shownMessages().isEmpty());
+        QCOMPARE(platform::shownMessages().first().buttons, platform::MsgButtons::YesNo);
+        QVERIFY(platform::shownMessages().first().text.contains(QStringLiteral("ya existe")));
+        if (respuesta == platform::MsgAnswer::No)
+            QCOMPARE(intercambio::LeerFichero(ruta), QByteArray("antes"));
+    }
+    QVERIFY(intercambio::LeerFichero(ruta).startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+}
+
+QTEST_MAIN(TestIntercambioLista)
+#include "test_intercambiolista.moc"
