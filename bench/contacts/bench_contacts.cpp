@@ -23,6 +23,7 @@
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
+#include "support/mejores.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -321,23 +322,6 @@ void BM_ScanContainsCaseSensitive(benchmark::State& state)
     Scan(state, Qt::CaseSensitive);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    // No colours: their escape codes would run into the ratio lines.
-    Collector() : ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                double& t = times[r.run_name.function_name];
-                const double now = r.GetAdjustedRealTime();
-                t = t > 0 ? std::min(t, now) : now;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -397,7 +381,7 @@ int main(int argc, char** argv)
         ->MinTime(1.0);
     benchmark::RegisterBenchmark("BM_SearchFirstKeystroke", BM_SearchFirstKeystroke)
         ->Unit(benchmark::kMillisecond);
-    Collector reporter;
+    MejoresTiempos reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double bare = reporter.times["BM_BareFetchNombre"];

@@ -6,6 +6,7 @@
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
+#include "support/mejores.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -122,22 +123,6 @@ void BM_QueryReadAll(benchmark::State& state)
     }
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                // The best of the repetitions: other work on the machine only adds time.
-                double& t = times[r.run_name.function_name];
-                const double now = r.GetAdjustedRealTime();
-                t = t > 0 ? std::min(t, now) : now;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,7 +139,7 @@ int main(int argc, char** argv)
             ->MinTime(1.0);
     }
     benchmark::RegisterBenchmark("BM_QueryReadAll", BM_QueryReadAll)->Unit(benchmark::kMillisecond);
-    Collector reporter;
+    MejoresTiempos reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.times["BM_BareFetch"];
     const double query = reporter.times["BM_QueryFetch"];

@@ -12,6 +12,7 @@
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
+#include "support/mejores.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +29,6 @@ using namespace Firebird;
 namespace {
 
 const int NumContactos = 100000;
-std::map<std::string, double> g_tiempos; // seconds per iteration, by benchmark
 
 // The five columns through a cursor and the engine's own message buffer: the least any
 // reader of those rows can cost.
@@ -169,17 +169,6 @@ void BM_DesplazarRejilla(benchmark::State& state)
     state.counters["filas"] = g_menu->DBGrid1->model()->rowCount();
 }
 
-class Recolector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                g_tiempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -192,14 +181,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Preparar();
     benchmark::Initialize(&argc, argv);
-    Recolector informe;
+    MejoresTiempos informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
-    const double limite = g_tiempos["BM_LecturaDirecta"];
-    const double tiempo = g_tiempos["BM_CargarEventos"];
+    const double limite = informe.times["BM_LecturaDirecta"];
+    const double tiempo = informe.times["BM_CargarEventos"];
     if (limite > 0 && tiempo > 0)
         std::printf("ratio events_100k %.3f\n", tiempo / limite);
-    const double pintar = g_tiempos["BM_PintarRejilla"];
-    const double desplazar = g_tiempos["BM_DesplazarRejilla"];
+    const double pintar = informe.times["BM_PintarRejilla"];
+    const double desplazar = informe.times["BM_DesplazarRejilla"];
     if (pintar > 0 && desplazar > 0)
         std::printf("ratio grid_scroll_200k %.3f\n", desplazar / pintar);
     delete g_menu;

@@ -5,6 +5,7 @@
 #include "report/progress.h"
 #include "report/render.h"
 #include "report/report.h"
+#include "support/mejores.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -172,25 +173,13 @@ BENCHMARK(BM_ListingPdfProgress)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class Collect : public benchmark::ConsoleReporter {
-public:
-    Collect() : ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv); // the progress box is a widget
     benchmark::Initialize(&argc, argv);
-    Collect reporter;
+    MejoresTiempos reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double engine = reporter.times["BM_ListingPdf"];
     const double direct = reporter.times["BM_DirectPdf"];

@@ -6,6 +6,7 @@
 #include "controls/ezEditor.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
+#include "support/mejores.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -214,21 +215,6 @@ const bool kHugeRegistered = [] {
 }();
 
 // Keeps the time per iteration of every benchmark for the ratios.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    // No colours: the ratio lines must start at the beginning of a line.
-    Recorder() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -240,7 +226,7 @@ int main(int argc, char** argv)
     std::printf("document: %lld bytes of RTF, %lld characters, %d paragraphs\n",
                 static_cast<long long>(f.rtf.size()),
                 static_cast<long long>(f.doc.characterCount()), f.doc.blockCount());
-    Recorder recorder;
+    MejoresTiempos recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     auto ratio = [&](const char* name, const char* mine, const char* limit) {
         if (recorder.times.count(mine) && recorder.times.count(limit) && recorder.times[limit] > 0)
