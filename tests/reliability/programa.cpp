@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-Programa::Programa()
+ProgramaCopiado::ProgramaCopiado()
 {
     carpeta = testsupport::tempDir();
     runtime = testsupport::tempDir();
@@ -20,7 +20,7 @@ Programa::Programa()
     ejecutable = QFileInfo(ejecutable).canonicalFilePath();
 }
 
-QProcessEnvironment Programa::entorno() const
+QProcessEnvironment ProgramaCopiado::entorno() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -28,7 +28,7 @@ QProcessEnvironment Programa::entorno() const
     return env;
 }
 
-std::unique_ptr<QProcess> Programa::iniciar(const QStringList& args) const
+std::unique_ptr<QProcess> ProgramaCopiado::iniciar(const QStringList& args) const
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(entorno());
@@ -39,20 +39,20 @@ std::unique_ptr<QProcess> Programa::iniciar(const QStringList& args) const
     return p;
 }
 
-bool Programa::escuchando() const
+bool ProgramaCopiado::escuchando() const
 {
     return !QDir(runtime)
                 .entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System)
                 .isEmpty();
 }
 
-bool Programa::reactivar() const
+bool ProgramaCopiado::reactivar() const
 {
     platform::SingleInstance otra(runtime, ejecutable);
     return otra.sendReactivation(10000);
 }
 
-int Programa::procesos() const
+int ProgramaCopiado::procesos() const
 {
     int n = 0;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);

@@ -6,12 +6,12 @@
 
 // The real program, copied into a temporary program folder of its own, with a private
 // runtime folder (single-instance lock and socket) and configuration folder.
-struct Programa {
+struct ProgramaCopiado {
     QString carpeta; // program folder: agenda and agenda.db
     QString runtime; // XDG_RUNTIME_DIR
     QString ejecutable;
 
-    Programa();
+    ProgramaCopiado();
     QProcessEnvironment entorno() const;
     // Starts a copy with the given arguments; the caller owns the process.
     std::unique_ptr<QProcess> iniciar(const QStringList& args) const;

@@ -130,7 +130,7 @@ private slots:
     // The real program starts hidden on them and answers once its events are loaded.
     void arranqueDelPrograma()
     {
-        Programa prog;
+        ProgramaCopiado prog;
         dm->Ibt.commit();
         dm->Ibdb.detach(); // the engine holds the file while attached
         QVERIFY(QFile::copy(RutaBd, prog.carpeta + QStringLiteral("/agenda.db")));

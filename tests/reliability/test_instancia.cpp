@@ -35,7 +35,7 @@ class TestInstancia : public QObject {
     static constexpr int kArranques = 50;
 
     // A later start: it must end by itself, at once and without error.
-    static void segundoArranque(const Programa& prog, const QStringList& args)
+    static void segundoArranque(const ProgramaCopiado& prog, const QStringList& args)
     {
         auto p = prog.iniciar(args);
         QVERIFY(p->waitForStarted());
@@ -55,7 +55,7 @@ class TestInstancia : public QObject {
 private slots:
     void cincuentaArranquesConElProgramaEnMarcha()
     {
-        Programa prog;
+        ProgramaCopiado prog;
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || primera->state() == QProcess::NotRunning,
                                  60000);
@@ -80,7 +80,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
-        Programa prog;
+        ProgramaCopiado prog;
         InicializarRutas(testsupport::tempDir());
         QVERIFY(CrearBaseDatos());
         dm = new Tdm;
@@ -124,7 +124,7 @@ private slots:
     void unaCopiaQueNoRespondeSeAvisa()
     {
         QFETCH(bool, autorun);
-        Programa prog;
+        ProgramaCopiado prog;
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || primera->state() == QProcess::NotRunning,
                                  60000);
@@ -172,7 +172,7 @@ private slots:
 
     void unCerrojoHuerfanoNoImpideArrancar()
     {
-        Programa prog;
+        ProgramaCopiado prog;
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando(), 60000);
         Matar(primera->processId(), SIGKILL);

@@ -193,7 +193,7 @@ private slots:
         QFETCH(bool, sinCarpeta);
         const bool ayudante = estado != QLatin1String("info") && estado != QLatin1String("bandeja");
 
-        Programa prog;
+        ProgramaCopiado prog;
         PrepararBase(prog.carpeta);
         if (QTest::currentTestFailed())
             return;

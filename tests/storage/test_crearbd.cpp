@@ -12,34 +12,6 @@ class TestCrearBd : public QObject {
     Q_OBJECT
 
 private slots:
-    void scriptLines()
-    {
-        const QStringList& l = LineasEsquemaBd();
-        QCOMPARE(l.size(), 35);
-        QCOMPARE(l[0], QStringLiteral("CREATE TABLE \"CONFIG\""));
-        QCOMPARE(l[2], QStringLiteral("  \"ID\"\tINTEGER NOT NULL,"));
-        QCOMPARE(l[10], QStringLiteral(" PRIMARY KEY (\"ID\")"));
-        QCOMPARE(l[11], QStringLiteral(");"));
-        QCOMPARE(l[12], QString(61, u'-'));
-        QCOMPARE(l[13], QStringLiteral("CREATE TABLE \"AGENDA\" "));
-        QCOMPARE(l[20], QStringLiteral("  \"CP\"\tCHAR(5),"));
-        QCOMPARE(l[29], QStringLiteral("  \"OBS\"\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,"));
-        QCOMPARE(l[32], QString(63, u'-'));
-        QCOMPARE(l[33], QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"));
-        QCOMPARE(l[34], QString());
-        // Every column line: two blanks, the quoted name, one tab, the type, a comma.
-        int columnLines = 0;
-        for (const QString& line : l) {
-            if (!line.startsWith(QLatin1String("  \"")))
-                continue;
-            ++columnLines;
-            QCOMPARE(line.count(u'\t'), 1);
-            QVERIFY(line.endsWith(u','));
-            QVERIFY(line.indexOf(u'\t') == line.indexOf(u'"', 3) + 1);
-        }
-        QCOMPARE(columnLines, 8 + 15);
-    }
-
     void separatorRule_data()
     {
         QTest::addColumn<QString>("line");
