@@ -269,6 +269,10 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
 TfAgenda1::~TfAgenda1()
 {
     qApp->removeEventFilter(this);
+    // The children (dataset, models) go after this class's part of the object: what they
+    // signal on the way out must not reach its slots.
+    for (QObject* hijo : findChildren<QObject*>())
+        disconnect(hijo, nullptr, this, nullptr);
     if (fAgenda1 == this)
         fAgenda1 = nullptr;
 }

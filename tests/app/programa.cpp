@@ -2,7 +2,6 @@
 
 #include "support/testsupport.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,14 +152,4 @@ bool soloAvisoAgendaVacia(const QList<QJsonObject>& mensajes)
            mensajes[0][QStringLiteral("caption")].toString() == QStringLiteral("Info") &&
            mensajes[0][QStringLiteral("text")].toString().startsWith(
                QStringLiteral("Su agenda está vacia."));
-}
-
-QByteArray hashFichero(const QString& ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
 }

@@ -45,6 +45,3 @@ private:
 
 // Whether the boxes of a run are exactly the empty-agenda "Info" box of a complete start.
 bool soloAvisoAgendaVacia(const QList<QJsonObject>& mensajes);
-
-// SHA-256 of a file's bytes, empty when it cannot be read.
-QByteArray hashFichero(const QString& ruta);

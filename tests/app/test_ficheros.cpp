@@ -112,10 +112,10 @@ private slots:
         if (soloLectura || deOtroUsuario)
             QVERIFY(QFile::setPermissions(p.rutaBd(),
                                           deOtroUsuario ? lectura | QFile::WriteOwner : lectura));
-        const QByteArray antes = hashFichero(p.rutaBd());
+        const QByteArray antes = testsupport::fileDigest(p.rutaBd());
 
         verificarMensajeConexion(p, p.ejecutar({}, deOtroUsuario));
-        QCOMPARE(hashFichero(p.rutaBd()), antes);
+        QCOMPARE(testsupport::fileDigest(p.rutaBd()), antes);
         QCOMPARE(QFileInfo(p.rutaBd()).size(), qint64(contenido.size()));
         QCOMPARE(entradas(p.carpeta()), (QStringList{"agenda", "agenda.db"}));
     }
@@ -128,10 +128,10 @@ private slots:
         {
             data::Database otro; // this process keeps it open on the same engine lock folder
             otro.attach(p.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
-            const QByteArray antes = hashFichero(p.rutaBd());
+            const QByteArray antes = testsupport::fileDigest(p.rutaBd());
 
             verificarMensajeConexion(p, p.ejecutar());
-            QCOMPARE(hashFichero(p.rutaBd()), antes);
+            QCOMPARE(testsupport::fileDigest(p.rutaBd()), antes);
             otro.detach();
         }
         // Once let go, the same file serves the program again.

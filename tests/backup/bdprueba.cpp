@@ -2,7 +2,6 @@
 
 #include "common/funcion.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -164,16 +163,6 @@ int TamanoPagina(const QString& bd)
     if (cabecera.size() < 18)
         return -1;
     return quint8(cabecera[16]) | (quint8(cabecera[17]) << 8);
-}
-
-QByteArray Huella(const QString& fichero)
-{
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result().toHex();
 }
 
 } // namespace bdprueba

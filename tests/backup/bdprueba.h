@@ -21,7 +21,5 @@ bool GbakCopia(const QString& bd, const QString& copia);
 bool GbakRestaura(const QString& copia, const QString& bd);
 // Page size stored in the database's header page.
 int TamanoPagina(const QString& bd);
-// Content digest of a file; empty when the file cannot be read.
-QByteArray Huella(const QString& fichero);
 
 } // namespace bdprueba

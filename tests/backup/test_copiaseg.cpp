@@ -42,7 +42,9 @@ QMap<QString, QByteArray> Generaciones()
         QDir d(DirGeneracion(QuitarDelimitador(DirPrograma), n));
         for (const QString& f : d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
             huellas.insert(QStringLiteral("Copia%1/").arg(n) + f,
-                           QFileInfo(d.filePath(f)).isDir() ? "<dir>" : Huella(d.filePath(f)));
+                           QFileInfo(d.filePath(f)).isDir()
+                               ? "<dir>"
+                               : testsupport::fileDigest(d.filePath(f)));
     }
     return huellas;
 }
@@ -172,14 +174,14 @@ private slots:
                 QVERIFY(AnadirContactos(RutaBd, 100 + i, 1)); // every backup differs
             f.BbGoClick();
             QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
-            copias.prepend(Huella(En(1, "agenda.gbk")));
+            copias.prepend(testsupport::fileDigest(En(1, "agenda.gbk")));
             if (i == 1)
                 QVERIFY(QFile::exists(En(2, "agenda.log")));
         }
         QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
         // Newest first: Copia1 holds the sixth, Copia5 the second; the first is gone.
         for (int n = 1; n <= 5; ++n) {
-            QCOMPARE(Huella(En(n, "agenda.gbk")), copias.at(n - 1));
+            QCOMPARE(testsupport::fileDigest(En(n, "agenda.gbk")), copias.at(n - 1));
             QVERIFY(QFile::exists(En(n, "Copias.log")));
         }
         QVERIFY(!copias.mid(0, 5).contains(copias.at(5)));

@@ -234,7 +234,8 @@ private slots:
         QVERIFY(AnadirContactos(origen, 50, 2));
         QVERIFY(QDir().mkdir(otra + Sep + "Copia1"));
         QVERIFY(GbakCopia(origen, otra + Sep + "Copia1" + Sep + "agenda.gbk"));
-        const QByteArray huella = Huella(otra + Sep + "Copia1" + Sep + "agenda.gbk");
+        const QByteArray huella =
+            testsupport::fileDigest(otra + Sep + "Copia1" + Sep + "agenda.gbk");
         EscribirIni("[Config]\r\nPathGbk=" + otra + Sep + "\r\n");
 
         Conectar();
@@ -248,7 +249,7 @@ private slots:
 
         Desconectar();
         QCOMPARE(Nombres(RutaBd), QStringList({"Contacto 50", "Contacto 51"}));
-        QCOMPARE(Huella(otra + Sep + "Copia1" + Sep + "agenda.gbk"), huella);
+        QCOMPARE(testsupport::fileDigest(otra + Sep + "Copia1" + Sep + "agenda.gbk"), huella);
         QVERIFY(!QFile::exists(otra + Sep + "agenda.db"));
     }
 

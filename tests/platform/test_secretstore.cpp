@@ -7,13 +7,6 @@
 #include <sys/stat.h>
 
 namespace {
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
 } // namespace
 
 class TestSecretStore : public QObject {
@@ -95,8 +88,8 @@ private slots:
     {
         platform::protectSecret(QStringLiteral("x"));
         QVERIFY(QFile::exists(keyFile));
-        QCOMPARE(modeOf(keyFile), mode_t(0600));
-        QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(testsupport::fileMode(keyFile), 0600u);
+        QCOMPARE(testsupport::fileMode(folder), 0700u);
         QCOMPARE(QFile(keyFile).size(), qint64(32));
     }
 

@@ -44,19 +44,11 @@ private:
     QString buffer;
 };
 
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
-
 // Whether a user without rights of owner or group can enter the folder and all above it.
 bool reachableByOthers(QString path)
 {
     for (; !path.isEmpty() && path != QStringLiteral("/"); path = QFileInfo(path).path())
-        if (!(modeOf(path) & S_IXOTH))
+        if (!(testsupport::fileMode(path) & S_IXOTH))
             return false;
     return true;
 }
@@ -151,7 +143,7 @@ private slots:
         platform::SingleInstance probe(folder, helper);
         const QString socket = probe.serverName();
         QVERIFY2(QFileInfo::exists(socket), qPrintable(socket));
-        QCOMPARE(modeOf(socket) & 0077, mode_t(0));
+        QCOMPARE(testsupport::fileMode(socket) & 0077, 0u);
         QVERIFY(QFileInfo(socket).fileName().startsWith(
             QStringLiteral("MemoreliaPlataformaDeMensajes")));
     }
@@ -233,7 +225,7 @@ private slots:
         const QString f = platform::SingleInstance::defaultFolder();
         QVERIFY(!f.isEmpty());
         QVERIFY(QFileInfo(f).isDir());
-        QCOMPARE(modeOf(f) & 0077, mode_t(0));
+        QCOMPARE(testsupport::fileMode(f) & 0077, 0u);
     }
 };
 

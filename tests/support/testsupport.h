@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Shared helpers for the test executables: keep this small.
@@ -7,5 +8,11 @@ namespace testsupport {
 
 // A fresh temporary folder, removed when the test process ends.
 QString tempDir();
+
+// SHA-256 of a file's bytes, in hexadecimal; empty when the file cannot be read.
+QByteArray fileDigest(const QString& path);
+
+// The permission bits of a file or folder (st_mode & 07777); 0 when it cannot be read.
+unsigned fileMode(const QString& path);
 
 } // namespace testsupport
