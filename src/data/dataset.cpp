@@ -306,13 +306,6 @@ void DataSet::append()
     startInsert(rowCount());
 }
 
-void DataSet::insert()
-{
-    requireActive();
-    checkBrowseMode();
-    startInsert(std::max(0, currentRow()));
-}
-
 void DataSet::edit()
 {
     requireActive();

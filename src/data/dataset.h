@@ -44,7 +44,7 @@ class DataSet : public RowSource, private detail::TransactionClient {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> onNewRecord; // after append/insert: set defaults here
+        std::function<void()> onNewRecord; // after append: set defaults here
         std::function<void()> beforePost;  // throw to refuse the post
         std::function<void()> afterPost;
         std::function<void()> beforeDelete;
@@ -80,7 +80,6 @@ public:
     void close();
 
     void append();
-    void insert();
     void edit(); // on an empty dataset: append
     void post();
     void cancel();

@@ -465,4 +465,4 @@ void TestRtfWriter::emptyDocument()
 }
 
 QTEST_MAIN(TestRtfWriter)
-#include "tst_rtfwriter.moc"
+#include "test_rtfwriter.moc"

@@ -175,4 +175,4 @@ void TestRtfMalformed::corpus()
 }
 
 QTEST_MAIN(TestRtfMalformed)
-#include "tst_rtfmalformed.moc"
+#include "test_rtfmalformed.moc"

@@ -548,4 +548,4 @@ void TestRtfReader::fixtureWordLike()
 }
 
 QTEST_MAIN(TestRtfReader)
-#include "tst_rtfreader.moc"
+#include "test_rtfreader.moc"
