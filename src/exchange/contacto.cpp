@@ -73,8 +73,6 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
         return ch.category() == QChar::Other_Control && ch != u'\n' && ch != u'\t';
     });
     c.nombre = Mayusculas(RecortarNombre(c.nombre));
-    if (c.nombre.isEmpty())
-        return false;
     for (const ColumnaTexto& col : ColumnasTexto) {
         QString& valor = c.*col.campo;
         valor = valor.trimmed();
@@ -87,6 +85,9 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
             ++lectura.recortados;
         }
     }
+    // Checked once trimmed: a name of hard blanks alone is no name either.
+    if (c.nombre.isEmpty())
+        return false;
     lectura.contactos.append(std::move(c));
     return true;
 }

@@ -223,15 +223,18 @@ void TestVCard::nombreYColumnas()
         QVERIFY(data::cp1252::canEncode(c.nombre));
 }
 
-// A name of nothing but control characters and blanks is no name: the card is left out.
+// A name of nothing but control characters and blanks, hard ones too, is no name: the card is
+// left out.
 void TestVCard::nombreVacio()
 {
-    const Lectura l =
-        LeerVCard(QStringLiteral("BEGIN:VCARD\nFN:A\nEND:VCARD\n"
-                                 "BEGIN:VCARD\nN:\u0081 \u0001;;;;\nTEL:1\nEND:VCARD\n"));
+    const Lectura l = LeerVCard(
+        QStringLiteral("BEGIN:VCARD\nFN:A\nEND:VCARD\n"
+                       "BEGIN:VCARD\nN:\u0081 \u0001;;;;\nTEL:1\nEND:VCARD\n"
+                       "BEGIN:VCARD\nFN:\u0081\u00a0\u0081\nTEL:2\nEND:VCARD\n"));
     QCOMPARE(l.contactos.size(), 1);
     QCOMPARE(l.problemas,
-             (QList<Problema>{{4, QStringLiteral("la tarjeta no tiene nombre; no se importa.")}}));
+             (QList<Problema>{{4, QStringLiteral("la tarjeta no tiene nombre; no se importa.")},
+                              {8, QStringLiteral("la tarjeta no tiene nombre; no se importa.")}}));
 }
 
 void TestVCard::errores_data()
