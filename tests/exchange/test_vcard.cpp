@@ -227,10 +227,10 @@ void TestVCard::nombreYColumnas()
 // left out.
 void TestVCard::nombreVacio()
 {
-    const Lectura l = LeerVCard(
-        QStringLiteral("BEGIN:VCARD\nFN:A\nEND:VCARD\n"
-                       "BEGIN:VCARD\nN:\u0081 \u0001;;;;\nTEL:1\nEND:VCARD\n"
-                       "BEGIN:VCARD\nFN:\u0081\u00a0\u0081\nTEL:2\nEND:VCARD\n"));
+    const Lectura l =
+        LeerVCard(QStringLiteral("BEGIN:VCARD\nFN:A\nEND:VCARD\n"
+                                 "BEGIN:VCARD\nN:\u0081 \u0001;;;;\nTEL:1\nEND:VCARD\n"
+                                 "BEGIN:VCARD\nFN:\u0081\u00a0\u0081\nTEL:2\nEND:VCARD\n"));
     QCOMPARE(l.contactos.size(), 1);
     QCOMPARE(l.problemas,
              (QList<Problema>{{4, QStringLiteral("la tarjeta no tiene nombre; no se importa.")},
