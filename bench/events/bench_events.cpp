@@ -36,33 +36,33 @@ class LecturaDirecta {
 public:
     explicit LecturaDirecta(const QString& ruta)
     {
-        master_ = fb_get_master_interface();
-        ThrowStatusWrapper st(master_->getStatus());
-        IProvider* prov = master_->getDispatcher();
+        m_master = fb_get_master_interface();
+        ThrowStatusWrapper st(m_master->getStatus());
+        IProvider* prov = m_master->getDispatcher();
         IXpbBuilder* dpb =
-            master_->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            m_master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, UsuarioAdmin().toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, PasswordAdmin().toUtf8().constData());
-        att_ = prov->attachDatabase(&st, ruta.toUtf8().constData(), dpb->getBufferLength(&st),
-                                    dpb->getBuffer(&st));
+        m_att = prov->attachDatabase(&st, ruta.toUtf8().constData(), dpb->getBufferLength(&st),
+                                     dpb->getBuffer(&st));
         dpb->dispose();
         prov->release();
         st.dispose();
     }
     ~LecturaDirecta()
     {
-        ThrowStatusWrapper st(master_->getStatus());
-        att_->detach(&st);
+        ThrowStatusWrapper st(m_master->getStatus());
+        m_att->detach(&st);
         st.dispose();
     }
 
     // Fetches every row; returns how many came back.
     long leer()
     {
-        ThrowStatusWrapper st(master_->getStatus());
-        ITransaction* tra = att_->startTransaction(&st, 0, nullptr);
-        IStatement* stmt = att_->prepare(&st, tra, 0, SqlContactosEventos.toUtf8().constData(), 3,
-                                         IStatement::PREPARE_PREFETCH_METADATA);
+        ThrowStatusWrapper st(m_master->getStatus());
+        ITransaction* tra = m_att->startTransaction(&st, 0, nullptr);
+        IStatement* stmt = m_att->prepare(&st, tra, 0, SqlContactosEventos.toUtf8().constData(), 3,
+                                          IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* meta = stmt->getOutputMetadata(&st);
         std::vector<unsigned char> buf(meta->getMessageLength(&st));
         IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
@@ -80,8 +80,8 @@ public:
     }
 
 private:
-    IMaster* master_ = nullptr;
-    IAttachment* att_ = nullptr;
+    IMaster* m_master = nullptr;
+    IAttachment* m_att = nullptr;
 };
 
 QTemporaryDir* g_dir = nullptr;

@@ -13,9 +13,9 @@
 
 #include <stdexcept>
 
-Tfcopiaseg::Tfcopiaseg(QWidget* parent, FuncionCopia servicio_)
+Tfcopiaseg::Tfcopiaseg(QWidget* parent, FuncionCopia copia)
     : VentanaCopias(parent, QStringLiteral("Copia de Seguridad"), 289),
-      servicio(servicio_ ? std::move(servicio_) : CopiaDelServidor())
+      servicio(copia ? std::move(copia) : CopiaDelServidor())
 {
     setObjectName(QStringLiteral("fcopiaseg"));
     BbGo->setText(QStringLiteral("Iniciar copia de seguridad local"));

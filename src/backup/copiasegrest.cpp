@@ -13,10 +13,10 @@
 
 #include <stdexcept>
 
-Tfcopiasegrest::Tfcopiasegrest(QWidget* parent, ConexionPrograma* conexion_,
-                               FuncionRestauracion servicio_)
-    : VentanaCopias(parent, QStringLiteral("Restaurar Copia de Seguridad"), 294),
-      conexion(conexion_), servicio(servicio_ ? std::move(servicio_) : RestauracionDelServidor())
+Tfcopiasegrest::Tfcopiasegrest(QWidget* parent, ConexionPrograma* con,
+                               FuncionRestauracion restaurar)
+    : VentanaCopias(parent, QStringLiteral("Restaurar Copia de Seguridad"), 294), conexion(con),
+      servicio(restaurar ? std::move(restaurar) : RestauracionDelServidor())
 {
     setObjectName(QStringLiteral("fcopiasegrest"));
     if (!conexion) {

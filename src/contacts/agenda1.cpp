@@ -232,7 +232,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int fila = Filtro->sourceRow(current.row());
-                if (!syncing_ && fila >= 0 && fila != IbdCli->currentRow())
+                if (!m_syncing && fila >= 0 && fila != IbdCli->currentRow())
                     IbdCli->moveTo(fila);
             });
     connect(IbdCli, &data::RowSource::currentRowChanged, this, &TfAgenda1::SeleccionarFilaActual);
@@ -301,9 +301,9 @@ void TfAgenda1::done(int r)
 
 void TfAgenda1::FormClose()
 {
-    if (closed_)
+    if (m_closed)
         return;
-    closed_ = true;
+    m_closed = true;
     ConfirmarTransaccion();
 }
 
@@ -500,7 +500,7 @@ void TfAgenda1::HabilitarAcciones()
 void TfAgenda1::SeleccionarFilaActual()
 {
     const int row = IbdCli->isActive() ? Filtro->rowOf(IbdCli->currentRow()) : -1;
-    syncing_ = true;
+    m_syncing = true;
     if (row < 0) {
         DBGrid1->selectionModel()->clearSelection();
     } else {
@@ -510,7 +510,7 @@ void TfAgenda1::SeleccionarFilaActual()
                                                               QItemSelectionModel::Rows);
         DBGrid1->scrollTo(index);
     }
-    syncing_ = false;
+    m_syncing = false;
 }
 
 int TfAgenda1::IdActual() const

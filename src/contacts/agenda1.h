@@ -102,8 +102,8 @@ private:
     int IdActual() const;
 
     QString CampoOrden;
-    bool closed_ = false;
-    bool syncing_ = false;
+    bool m_closed = false;
+    bool m_syncing = false;
 };
 
 // The list window while it exists; the editor window works on its rows.

@@ -50,7 +50,7 @@ void TCbCierre::hidePopup()
 void TEdCampo::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!autoSelect_ && hasSelectedText() && selectedText() == text())
+    if (!m_autoSelect && hasSelectedText() && selectedText() == text())
         deselect();
 }
 
@@ -186,10 +186,10 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
             [this] { CambiarSinAnio(DtpAniv, CbAnivSinAnio); });
     for (TDtpFecha* dtp : {DtpFn, DtpAniv}) {
         connect(dtp, &QDateEdit::dateChanged, this,
-                [this, dtp] { fechasFueraDeRango_.removeAll(dtp->objectName()); });
+                [this, dtp] { m_fechasFueraDeRango.removeAll(dtp->objectName()); });
     }
     connect(CbAniversario, &QCheckBox::toggled, this,
-            [this] { fechasFueraDeRango_.removeAll(DtpAniv->objectName()); });
+            [this] { m_fechasFueraDeRango.removeAll(DtpAniv->objectName()); });
     connect(CbDias, &TCbCierre::closeUp, this, &TfAgenda2::CbDiasCloseUp);
     connect(CbMess, &TCbCierre::closeUp, this, &TfAgenda2::CbMessCloseUp);
 
@@ -255,13 +255,13 @@ void TfAgenda2::FormShow()
     const bool conAniversario = aniversario.isValid() && FechaANumero(aniversario) != 0;
     CbAniversario->setChecked(conAniversario);
     MostrarFecha(DtpAniv, CbAnivSinAnio, conAniversario ? aniversario : Hoy());
-    fechasFueraDeRango_.clear();
+    m_fechasFueraDeRango.clear();
     if (d) {
         for (const auto& [dtp, campo] : {std::pair{DtpFn, QStringLiteral("FECHANACI")},
                                          std::pair{DtpAniv, QStringLiteral("ANIVERSARIO")}}) {
             const QDate guardada = d->value(campo).toDate();
             if (guardada.isValid() && guardada != dtp->date())
-                fechasFueraDeRango_.append(dtp->objectName());
+                m_fechasFueraDeRango.append(dtp->objectName());
         }
     }
 
@@ -321,7 +321,7 @@ void TfAgenda2::CambiarSinAnio(TDtpFecha* dtp, QCheckBox* sinAnio)
 
 QVariant TfAgenda2::FechaDe(TDtpFecha* dtp, const QString& campo) const
 {
-    if (fechasFueraDeRango_.contains(dtp->objectName()))
+    if (m_fechasFueraDeRango.contains(dtp->objectName()))
         return ds()->value(campo);
     return dtp->date();
 }

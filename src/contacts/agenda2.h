@@ -32,13 +32,13 @@ signals:
 class TEdCampo : public QLineEdit {
     Q_OBJECT
 public:
-    TEdCampo(bool autoSelect, QWidget* parent) : QLineEdit(parent), autoSelect_(autoSelect) {}
+    TEdCampo(bool autoSelect, QWidget* parent) : QLineEdit(parent), m_autoSelect(autoSelect) {}
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    bool autoSelect_;
+    bool m_autoSelect;
 };
 
 // A date picker that Tab leaves, instead of moving between its day, month and year.
@@ -117,5 +117,5 @@ private:
     void AsegurarEdicion();
 
     // Fields whose stored date the picker could not show and the user left alone.
-    QStringList fechasFueraDeRango_;
+    QStringList m_fechasFueraDeRango;
 };

@@ -9,7 +9,7 @@
 QVariant TModeloRejilla::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::ForegroundRole)
-        return colorTitulo_.value(section);
+        return m_colorTitulo.value(section);
     return data::DataSetModel::headerData(section, orientation, role);
 }
 
@@ -19,7 +19,7 @@ bool TModeloRejilla::setHeaderData(int section, Qt::Orientation orientation, con
     if (orientation != Qt::Horizontal || role != Qt::ForegroundRole || section < 0 ||
         section >= columnCount())
         return false;
-    colorTitulo_.insert(section, value);
+    m_colorTitulo.insert(section, value);
     emit headerDataChanged(orientation, section, section);
     return true;
 }

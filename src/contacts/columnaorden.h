@@ -20,7 +20,7 @@ public:
                        int role = Qt::EditRole) override;
 
 private:
-    QHash<int, QVariant> colorTitulo_; // by column
+    QHash<int, QVariant> m_colorTitulo; // by column
 };
 
 // Paints the title of the column bound to campo pure red and every other title in the

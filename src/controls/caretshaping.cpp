@@ -9,7 +9,7 @@ namespace {
 
 class CaretShaping : public QObject {
 public:
-    explicit CaretShaping(QTextEdit* edit) : QObject(edit), edit_(edit)
+    explicit CaretShaping(QTextEdit* edit) : QObject(edit), m_edit(edit)
     {
         connect(edit, &QTextEdit::cursorPositionChanged, this, &CaretShaping::follow);
         follow();
@@ -18,19 +18,20 @@ public:
 private:
     void follow()
     {
-        const QTextBlock block = edit_->textCursor().block();
-        if (block.position() == position_ && block.layout()->cacheEnabled())
+        const QTextBlock block = m_edit->textCursor().block();
+        if (block.position() == m_position && block.layout()->cacheEnabled())
             return;
         // The paragraph shaped last, found again by where it started (typing happens at the
         // caret, after that start).
-        if (const QTextBlock previous = edit_->document()->findBlock(position_); previous.isValid())
+        if (const QTextBlock previous = m_edit->document()->findBlock(m_position);
+            previous.isValid())
             previous.layout()->setCacheEnabled(false);
         block.layout()->setCacheEnabled(true);
-        position_ = block.position();
+        m_position = block.position();
     }
 
-    QTextEdit* edit_;
-    int position_ = -1;
+    QTextEdit* m_edit;
+    int m_position = -1;
 };
 
 } // namespace

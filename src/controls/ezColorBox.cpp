@@ -60,15 +60,15 @@ void TezColorBox::showPopup()
     // The list's window closes by a choice, Escape or a click elsewhere; only its hiding
     // catches all three.
     QWidget* popup = view()->window();
-    if (popup != popup_ && popup != window()) {
-        popup_ = popup;
-        popup_->installEventFilter(this);
+    if (popup != m_popup && popup != window()) {
+        m_popup = popup;
+        m_popup->installEventFilter(this);
     }
 }
 
 bool TezColorBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == popup_ && event->type() == QEvent::Hide) {
+    if (watched == m_popup && event->type() == QEvent::Hide) {
         // The combo box takes the chosen item only after hiding its list.
         QTimer::singleShot(0, this, &TezColorBox::closedUp);
     }

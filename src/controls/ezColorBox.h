@@ -21,5 +21,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* popup_ = nullptr;
+    QWidget* m_popup = nullptr;
 };

@@ -146,14 +146,14 @@ bool TezDBRichEdit::Editar()
         const QByteArray rtf = editor->LeerRtf();
         const int f = fieldIndex();
         if (f >= 0) {
-            if (ds_->state() == data::State::Browse)
-                ds_->edit();
-            ds_->setValue(f, rtf);
+            if (m_ds->state() == data::State::Browse)
+                m_ds->edit();
+            m_ds->setValue(f, rtf);
         } else {
             // Unbound: the document itself takes the text.
-            loading_ = true;
+            m_loading = true;
             richtext::readRtf(rtf, document());
-            loading_ = false;
+            m_loading = false;
         }
     }
     return result == QDialog::Accepted;
@@ -161,25 +161,25 @@ bool TezDBRichEdit::Editar()
 
 void TezDBRichEdit::setDataField(data::DataSet* ds, const QString& field)
 {
-    for (const auto& c : links_)
+    for (const auto& c : m_links)
         disconnect(c);
-    links_.clear();
-    ds_ = ds;
-    field_ = field;
+    m_links.clear();
+    m_ds = ds;
+    m_field = field;
     if (ds) {
-        links_ = {
+        m_links = {
             connect(ds, &data::RowSource::wasReset, this, [this] { load(true); }),
             connect(ds, &data::RowSource::currentRowChanged, this, [this] { load(true); }),
             connect(ds, &data::RowSource::rowChanged, this,
                     [this](int row) {
-                        if (!storing_ && ds_ && row == ds_->currentRow())
+                        if (!m_storing && m_ds && row == m_ds->currentRow())
                             load(false);
                     }),
             connect(ds, &data::RowSource::stateChanged, this,
                     [this](data::State s) {
                         // A cancel drops what was typed; a post has already stored it.
-                        if (!storing_ && s != data::State::Edit)
-                            load(modified_);
+                        if (!m_storing && s != data::State::Edit)
+                            load(m_modified);
                     }),
             connect(ds, &data::RowSource::updateRecord, this, [this] { store(); }),
         };
@@ -189,67 +189,67 @@ void TezDBRichEdit::setDataField(data::DataSet* ds, const QString& field)
 
 int TezDBRichEdit::fieldIndex() const
 {
-    return ds_ && ds_->isActive() && ds_->currentRow() >= 0 ? ds_->fieldIndex(field_) : -1;
+    return m_ds && m_ds->isActive() && m_ds->currentRow() >= 0 ? m_ds->fieldIndex(m_field) : -1;
 }
 
 QByteArray TezDBRichEdit::fieldBytes() const
 {
     const int f = fieldIndex();
-    return f < 0 ? QByteArray() : ds_->value(f).toByteArray();
+    return f < 0 ? QByteArray() : m_ds->value(f).toByteArray();
 }
 
 void TezDBRichEdit::load(bool force)
 {
     const QByteArray bytes = fieldBytes();
-    if (!force && bytes == shown_)
+    if (!force && bytes == m_shown)
         return;
-    loading_ = true;
+    m_loading = true;
     if (bytes.isEmpty())
         clear();
     else
         richtext::readRtf(bytes, document());
     document()->setModified(false);
-    loading_ = false;
-    shown_ = bytes;
-    modified_ = false;
+    m_loading = false;
+    m_shown = bytes;
+    m_modified = false;
 }
 
 void TezDBRichEdit::store()
 {
     const int f = fieldIndex();
-    if (!modified_ || f < 0)
+    if (!m_modified || f < 0)
         return;
-    if (ds_->state() != data::State::Edit && ds_->state() != data::State::Insert)
+    if (m_ds->state() != data::State::Edit && m_ds->state() != data::State::Insert)
         return;
     const QByteArray rtf = richtext::writeRtf(document());
-    storing_ = true;
+    m_storing = true;
     try {
-        ds_->setValue(f, rtf);
+        m_ds->setValue(f, rtf);
     } catch (...) {
-        storing_ = false;
+        m_storing = false;
         throw;
     }
-    storing_ = false;
-    shown_ = rtf;
-    modified_ = false;
+    m_storing = false;
+    m_shown = rtf;
+    m_modified = false;
 }
 
 void TezDBRichEdit::documentChanged()
 {
-    if (loading_)
+    if (m_loading)
         return;
-    modified_ = true;
+    m_modified = true;
     const int f = fieldIndex();
     if (f < 0 || isReadOnly())
         return;
-    if (ds_->state() == data::State::Browse) {
-        storing_ = true;
+    if (m_ds->state() == data::State::Browse) {
+        m_storing = true;
         try {
-            ds_->edit();
+            m_ds->edit();
         } catch (...) {
-            storing_ = false;
+            m_storing = false;
             throw;
         }
-        storing_ = false;
+        m_storing = false;
     }
 }

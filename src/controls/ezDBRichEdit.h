@@ -23,8 +23,8 @@ public:
 
     // The field the control shows and writes; a null dataset unbinds it.
     void setDataField(data::DataSet* ds, const QString& field);
-    data::DataSet* dataSet() const { return ds_; }
-    QString dataField() const { return field_; }
+    data::DataSet* dataSet() const { return m_ds; }
+    QString dataField() const { return m_field; }
 
     // Edits the document in the editor window; true when that window ended with OK.
     bool Editar();
@@ -57,11 +57,11 @@ private:
     void store();
     void documentChanged();
 
-    QPointer<data::DataSet> ds_;
-    QString field_;
-    QByteArray shown_; // the field's bytes the document was loaded from or written as
-    bool modified_ = false;
-    bool loading_ = false;
-    bool storing_ = false;
-    QList<QMetaObject::Connection> links_;
+    QPointer<data::DataSet> m_ds;
+    QString m_field;
+    QByteArray m_shown; // the field's bytes the document was loaded from or written as
+    bool m_modified = false;
+    bool m_loading = false;
+    bool m_storing = false;
+    QList<QMetaObject::Connection> m_links;
 };

@@ -134,7 +134,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
     keepCaretParagraphShaped(Editor);
-    lineCounter_ = new LineCounter(Editor->document(), this);
+    m_lineCounter = new LineCounter(Editor->document(), this);
 
     buildActions();
     buildMenus();
@@ -337,10 +337,10 @@ void TfezEditor::buildToolBar()
     LeftAlign->setData(0);
     CenterAlign->setData(2);
     RightAlign->setData(1);
-    alignGroup_ = new QActionGroup(this);
-    alignGroup_->setExclusive(true);
+    m_alignGroup = new QActionGroup(this);
+    m_alignGroup->setExclusive(true);
     for (QAction* a : {LeftAlign, CenterAlign, RightAlign})
-        alignGroup_->addAction(a);
+        m_alignGroup->addAction(a);
     LeftAlign->setChecked(true);
     StandardToolBar->addSeparator();
     BulletsButton = button("BulletsButton", 14, QStringLiteral("Bullets"), true);
@@ -365,7 +365,7 @@ void TfezEditor::buildToolBar()
     connect(BoldButton, &QAction::triggered, this, &TfezEditor::BoldButtonClick);
     connect(ItalicButton, &QAction::triggered, this, &TfezEditor::ItalicButtonClick);
     connect(UnderlineButton, &QAction::triggered, this, &TfezEditor::UnderlineButtonClick);
-    connect(alignGroup_, &QActionGroup::triggered, this, &TfezEditor::AlignButtonClick);
+    connect(m_alignGroup, &QActionGroup::triggered, this, &TfezEditor::AlignButtonClick);
     connect(BulletsButton, &QAction::triggered, this, &TfezEditor::BulletsButtonClick);
     connect(ColorBox1, &TezColorBox::closedUp, this, &TfezEditor::ColorBox1CloseUp);
 }
@@ -440,15 +440,15 @@ void TfezEditor::CargarRtf(const QByteArray& rtf)
 
 void TfezEditor::clearModified()
 {
-    clearingModified_ = true;
+    m_clearingModified = true;
     Editor->document()->setModified(false);
-    clearingModified_ = false;
+    m_clearingModified = false;
 }
 
 void TfezEditor::keepModified(bool modified)
 {
     // Undoing back to the loaded text does not make it unchanged: once typed, it has changed.
-    if (!modified && !clearingModified_)
+    if (!modified && !m_clearingModified)
         Editor->document()->setModified(true);
 }
 
@@ -479,11 +479,11 @@ void TfezEditor::resizeEvent(QResizeEvent* event)
 void TfezEditor::reject()
 {
     // Every way of closing (the title bar's button, Salir, the opener) comes here once.
-    if (!closing_) {
-        closing_ = true;
+    if (!m_closing) {
+        m_closing = true;
         FormCloseQuery();
         QDialog::reject();
-        closing_ = false;
+        m_closing = false;
     }
 }
 
@@ -561,7 +561,7 @@ void TfezEditor::ActualizarPosicion()
     const QTextBlock block = cursor.block();
     QTextDocument* doc = Editor->document();
     doc->documentLayout()->blockBoundingRect(block); // lays the text out up to the caret
-    int line = lineCounter_->linesAbove(block);
+    int line = m_lineCounter->linesAbove(block);
     int column = cursor.positionInBlock();
     if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine textLine = layout->lineForTextPosition(column);

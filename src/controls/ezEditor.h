@@ -132,8 +132,8 @@ private:
 
     bool FUpdating = false;
     bool swGuardarCambios = false;
-    bool closing_ = false;
-    bool clearingModified_ = false;
-    QActionGroup* alignGroup_ = nullptr;
-    LineCounter* lineCounter_ = nullptr;
+    bool m_closing = false;
+    bool m_clearingModified = false;
+    QActionGroup* m_alignGroup = nullptr;
+    LineCounter* m_lineCounter = nullptr;
 };

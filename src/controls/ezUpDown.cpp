@@ -11,62 +11,62 @@ TezUpDown::TezUpDown(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    up_ = new QToolButton(this);
-    down_ = new QToolButton(this);
-    for (QToolButton* b : {up_, down_}) {
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    for (QToolButton* b : {m_up, m_down}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(15, 10);
         b->setIconSize(QSize(7, 4));
         layout->addWidget(b);
     }
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
-    up_->setAccessibleName(QStringLiteral("Aumentar"));
-    down_->setAccessibleName(QStringLiteral("Disminuir"));
-    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setAccessibleName(QStringLiteral("Aumentar"));
+    m_down->setAccessibleName(QStringLiteral("Disminuir"));
+    connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
     setFixedSize(15, 20);
 }
 
 void TezUpDown::setBuddy(QLineEdit* edit)
 {
-    if (buddy_)
-        buddy_->removeEventFilter(this);
-    buddy_ = edit;
-    if (buddy_)
-        buddy_->installEventFilter(this);
+    if (m_buddy)
+        m_buddy->removeEventFilter(this);
+    m_buddy = edit;
+    if (m_buddy)
+        m_buddy->installEventFilter(this);
 }
 
 void TezUpDown::setRange(int minimum, int maximum)
 {
-    min_ = minimum;
-    max_ = maximum;
-    last_ = std::clamp(last_, min_, max_);
+    m_min = minimum;
+    m_max = maximum;
+    m_last = std::clamp(m_last, m_min, m_max);
 }
 
 int TezUpDown::position() const
 {
     // The edit's number when it holds one, else the last position the arrows wrote.
-    if (buddy_) {
+    if (m_buddy) {
         bool ok = false;
-        const int value = buddy_->text().toInt(&ok);
+        const int value = m_buddy->text().toInt(&ok);
         if (ok)
-            return std::clamp(value, min_, max_);
+            return std::clamp(value, m_min, m_max);
     }
-    return last_;
+    return m_last;
 }
 
 void TezUpDown::stepBy(int steps)
 {
-    last_ = std::clamp(position() + steps, min_, max_);
-    if (buddy_)
-        buddy_->setText(QString::number(last_));
+    m_last = std::clamp(position() + steps, m_min, m_max);
+    if (m_buddy)
+        m_buddy->setText(QString::number(m_last));
 }
 
 bool TezUpDown::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    if (watched == m_buddy && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {

@@ -17,17 +17,17 @@ public:
     int position() const;
     void stepBy(int steps);
 
-    QToolButton* upButton() const { return up_; }
-    QToolButton* downButton() const { return down_; }
+    QToolButton* upButton() const { return m_up; }
+    QToolButton* downButton() const { return m_down; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* buddy_ = nullptr;
-    QToolButton* up_;
-    QToolButton* down_;
-    int min_ = 0;
-    int max_ = 100;
-    int last_ = 0;
+    QLineEdit* m_buddy = nullptr;
+    QToolButton* m_up;
+    QToolButton* m_down;
+    int m_min = 0;
+    int m_max = 100;
+    int m_last = 0;
 };

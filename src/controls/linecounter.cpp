@@ -14,31 +14,31 @@ int shownLines(const QTextBlock& block)
 
 } // namespace
 
-LineCounter::LineCounter(QTextDocument* doc, QObject* parent) : QObject(parent), doc_(doc)
+LineCounter::LineCounter(QTextDocument* doc, QObject* parent) : QObject(parent), m_doc(doc)
 {
     connect(doc, &QTextDocument::contentsChange, this, [this](int position, int, int) {
-        if (position < position_)
-            block_ = -1;
+        if (position < m_position)
+            m_block = -1;
     });
 }
 
 int LineCounter::linesAbove(const QTextBlock& block)
 {
-    const qreal width = doc_->pageSize().width();
-    QTextBlock b = doc_->findBlockByNumber(block_);
-    if (!b.isValid() || width != width_) {
-        b = doc_->begin();
-        lines_ = 0;
-        width_ = width;
+    const qreal width = m_doc->pageSize().width();
+    QTextBlock b = m_doc->findBlockByNumber(m_block);
+    if (!b.isValid() || width != m_width) {
+        b = m_doc->begin();
+        m_lines = 0;
+        m_width = width;
     }
     const int target = block.blockNumber();
     for (; b.isValid() && b.blockNumber() < target; b = b.next())
-        lines_ += shownLines(b);
+        m_lines += shownLines(b);
     for (; b.isValid() && b.blockNumber() > target;) {
         b = b.previous();
-        lines_ -= shownLines(b);
+        m_lines -= shownLines(b);
     }
-    block_ = target;
-    position_ = block.position();
-    return lines_;
+    m_block = target;
+    m_position = block.position();
+    return m_lines;
 }

@@ -17,9 +17,9 @@ public:
     int linesAbove(const QTextBlock& block);
 
 private:
-    QTextDocument* doc_;
-    int block_ = -1; // the kept paragraph's number, or -1
-    int position_ = 0;
-    int lines_ = 0;
-    qreal width_ = 0;
+    QTextDocument* m_doc;
+    int m_block = -1; // the kept paragraph's number, or -1
+    int m_position = 0;
+    int m_lines = 0;
+    qreal m_width = 0;
 };

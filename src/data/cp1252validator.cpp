@@ -5,7 +5,7 @@
 namespace data {
 
 Cp1252Validator::Cp1252Validator(QObject* parent, bool capitals)
-    : QValidator(parent), capitals_(capitals)
+    : QValidator(parent), m_capitals(capitals)
 {
 }
 
@@ -44,7 +44,7 @@ QString Cp1252Validator::clean(const QString& input, QString* dropped, int* pos)
             i += width - 1;
             continue;
         }
-        out.append(capitals_ ? cp1252::storableCapital(c) : c);
+        out.append(m_capitals ? cp1252::storableCapital(c) : c);
     }
     if (pos)
         *pos = newCursor;

@@ -12,7 +12,7 @@ class Cp1252Validator : public QValidator {
     Q_OBJECT
 public:
     explicit Cp1252Validator(QObject* parent = nullptr, bool capitals = false);
-    void setCapitals(bool on) { capitals_ = on; }
+    void setCapitals(bool on) { m_capitals = on; }
     State validate(QString& input, int& pos) const override;
 
     // The text as the column takes it, and the characters that were dropped from it.
@@ -22,7 +22,7 @@ signals:
     void refused(const QString& characters);
 
 private:
-    bool capitals_;
+    bool m_capitals;
 };
 
 } // namespace data

@@ -10,26 +10,26 @@
 #include <vector>
 
 FuenteDatos::FuenteDatos(QString nombre, const data::RowSource& filas)
-    : nombre_(std::move(nombre)), filas_(filas)
+    : m_nombre(std::move(nombre)), m_filas(filas)
 {
 }
 
 QStringList FuenteDatos::fields() const
 {
     QStringList nombres;
-    for (int i = 0; i < filas_.fieldCount(); ++i)
-        nombres.append(filas_.fieldName(i));
+    for (int i = 0; i < m_filas.fieldCount(); ++i)
+        nombres.append(m_filas.fieldName(i));
     return nombres;
 }
 
 int FuenteDatos::rowCount() const
 {
-    return filas_.isActive() ? filas_.rowCount() : 0;
+    return m_filas.isActive() ? m_filas.rowCount() : 0;
 }
 
 QVariant FuenteDatos::value(int row, int field) const
 {
-    return filas_.value(row, field);
+    return m_filas.value(row, field);
 }
 
 QString SqlAgendaAlfabetica()

@@ -16,14 +16,14 @@ class FuenteDatos : public report::DataSource {
 public:
     FuenteDatos(QString nombre, const data::RowSource& filas);
 
-    QString name() const override { return nombre_; }
+    QString name() const override { return m_nombre; }
     QStringList fields() const override;
     int rowCount() const override;
     QVariant value(int row, int field) const override;
 
 private:
-    QString nombre_;
-    const data::RowSource& filas_;
+    QString m_nombre;
+    const data::RowSource& m_filas;
 };
 
 // Every contact with all its columns, in Spanish name order, equal names by ID.

@@ -218,16 +218,16 @@ bool XdgAutostart::isEnabled(const QString& name, const AutostartCommand& comman
 
 bool XdgAutostart::enable(const QString& name, const AutostartCommand& command)
 {
-    error_.clear();
+    m_error.clear();
     const QString path = entryPath(name);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        error_ = QStringLiteral("cannot create folder %1").arg(folder);
+        m_error = QStringLiteral("cannot create folder %1").arg(folder);
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error_ = file.errorString();
+        m_error = file.errorString();
         return false;
     }
     const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + escapeValue(name) +
@@ -235,7 +235,7 @@ bool XdgAutostart::enable(const QString& name, const AutostartCommand& command)
                          QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     file.write(text.toUtf8());
     if (!file.commit()) {
-        error_ = file.errorString();
+        m_error = file.errorString();
         return false;
     }
     return true;
@@ -243,14 +243,14 @@ bool XdgAutostart::enable(const QString& name, const AutostartCommand& command)
 
 bool XdgAutostart::disable(const QString& name)
 {
-    error_.clear();
+    m_error.clear();
     const QString path = entryPath(name);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
     QFile file(path);
     if (!file.remove()) {
-        error_ = file.errorString();
+        m_error = file.errorString();
         return false;
     }
     return true;

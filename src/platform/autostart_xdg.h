@@ -12,7 +12,7 @@ public:
     bool isEnabled(const QString& name, const AutostartCommand& command) const override;
     bool enable(const QString& name, const AutostartCommand& command) override;
     bool disable(const QString& name) override;
-    QString errorString() const override { return error_; }
+    QString errorString() const override { return m_error; }
 
     static QString entryPath(const QString& name);
 
@@ -22,7 +22,7 @@ public:
     static std::optional<QStringList> decodeExec(const QString& value);
 
 private:
-    QString error_;
+    QString m_error;
 };
 
 } // namespace platform

@@ -15,7 +15,7 @@ public:
     {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            active_ = true;
+            m_active = true;
         }
     }
     ~BusyCursor() { restore(); }
@@ -24,14 +24,14 @@ public:
 
     void restore()
     {
-        if (active_) {
+        if (m_active) {
             QGuiApplication::restoreOverrideCursor();
-            active_ = false;
+            m_active = false;
         }
     }
 
 private:
-    bool active_ = false;
+    bool m_active = false;
 };
 
 } // namespace platform

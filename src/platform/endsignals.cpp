@@ -103,8 +103,8 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
 #ifdef Q_OS_UNIX
     if (g_pipe[0] < 0)
         return;
-    notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::drain);
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::drain);
 #endif
 }
 

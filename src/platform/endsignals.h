@@ -36,7 +36,7 @@ signals:
 private:
     void drain();
 
-    QSocketNotifier* notifier_ = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace platform

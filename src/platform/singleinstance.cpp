@@ -72,14 +72,14 @@ SingleInstance::SingleInstance(QObject* parent)
 }
 
 SingleInstance::SingleInstance(const QString& folder, const QString& exe, QObject* parent)
-    : QObject(parent), folder_(folder), executablePath_(exe)
+    : QObject(parent), m_folder(folder), m_executablePath(exe)
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (server_)
-        server_->close();
+    if (m_server)
+        m_server->close();
 }
 
 QString SingleInstance::defaultFolder()
@@ -102,19 +102,19 @@ QString SingleInstance::defaultFolder()
 
 QString SingleInstance::lockFilePath() const
 {
-    return folder_ + QLatin1Char('/') + QLatin1String(kLockName);
+    return m_folder + QLatin1Char('/') + QLatin1String(kLockName);
 }
 
 QString SingleInstance::serverName() const
 {
     // Socket paths are limited to about 100 bytes, so the path goes in as a short hash.
     const QByteArray hash =
-        QCryptographicHash::hash(executablePath_.toUtf8(), QCryptographicHash::Sha256)
+        QCryptographicHash::hash(m_executablePath.toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(24);
     const QString name = QLatin1String(kMessageName) + QLatin1Char('-') + QLatin1String(hash);
 #ifdef Q_OS_UNIX
-    return folder_ + QLatin1Char('/') + name;
+    return m_folder + QLatin1Char('/') + name;
 #else
     return name;
 #endif
@@ -122,36 +122,36 @@ QString SingleInstance::serverName() const
 
 QByteArray SingleInstance::message() const
 {
-    return QByteArray(kMessageName) + executablePath_.toUtf8() + '\n';
+    return QByteArray(kMessageName) + m_executablePath.toUtf8() + '\n';
 }
 
 bool SingleInstance::start()
 {
-    if (primary_)
+    if (m_primary)
         return true;
-    lock_ = std::make_unique<QLockFile>(lockFilePath());
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
     // The lock is held for the whole run: never count it stale by age, only when its
     // process is gone.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        if (lock_->error() == QLockFile::LockFailedError)
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError)
             return false;
-        lock_.reset();
+        m_lock.reset();
     }
-    primary_ = true;
+    m_primary = true;
 
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the lock, so a socket left behind belongs to a copy that died.
     QLocalServer::removeServer(serverName());
-    server_->listen(serverName());
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    m_server->listen(serverName());
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return true;
 }
 
 void SingleInstance::onNewConnection()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsSameUser(socket)) {
             socket->abort();
@@ -204,7 +204,7 @@ qint64 SingleInstance::lockHolder() const
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock_ || !lock_->getLockInfo(&pid, &host, &application))
+    if (!m_lock || !m_lock->getLockInfo(&pid, &host, &application))
         return 0;
     return pid;
 }

@@ -27,7 +27,7 @@ public:
     // is the first copy: it then listens for reactivations. A lock that cannot be made at all
     // (unwritable folder) does not stop the program: it runs as the first copy.
     bool start();
-    bool isPrimary() const { return primary_; }
+    bool isPrimary() const { return m_primary; }
 
     enum class Reply {
         Answered,
@@ -59,11 +59,11 @@ private:
     void onReadyRead(QLocalSocket* socket);
     QByteArray message() const;
 
-    QString folder_;
-    QString executablePath_;
-    std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
-    bool primary_ = false;
+    QString m_folder;
+    QString m_executablePath;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    bool m_primary = false;
 };
 
 } // namespace platform

@@ -13,22 +13,22 @@ int DataSource::fieldIndex(const QString& field) const
 }
 
 TableDataSource::TableDataSource(QString name, QStringList fields)
-    : name_(std::move(name)), fields_(std::move(fields))
+    : m_name(std::move(name)), m_fields(std::move(fields))
 {
 }
 
 void TableDataSource::addRow(QVariantList values)
 {
-    while (values.size() < fields_.size())
+    while (values.size() < m_fields.size())
         values.append(QVariant());
-    rows_.push_back(std::move(values));
+    m_rows.push_back(std::move(values));
 }
 
 QVariant TableDataSource::value(int row, int field) const
 {
-    if (row < 0 || row >= rowCount() || field < 0 || field >= rows_[row].size())
+    if (row < 0 || row >= rowCount() || field < 0 || field >= m_rows[row].size())
         return {};
-    return rows_[row].at(field);
+    return m_rows[row].at(field);
 }
 
 } // namespace report

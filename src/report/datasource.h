@@ -28,17 +28,17 @@ public:
     TableDataSource(QString name, QStringList fields);
 
     void addRow(QVariantList values);
-    void clear() { rows_.clear(); }
+    void clear() { m_rows.clear(); }
 
-    QString name() const override { return name_; }
-    QStringList fields() const override { return fields_; }
-    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    QString name() const override { return m_name; }
+    QStringList fields() const override { return m_fields; }
+    int rowCount() const override { return static_cast<int>(m_rows.size()); }
     QVariant value(int row, int field) const override;
 
 private:
-    QString name_;
-    QStringList fields_;
-    std::vector<QVariantList> rows_;
+    QString m_name;
+    QStringList m_fields;
+    std::vector<QVariantList> m_rows;
 };
 
 } // namespace report

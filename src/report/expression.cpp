@@ -37,118 +37,118 @@ bool isIdentChar(QChar c)
 
 class Parser {
 public:
-    explicit Parser(const QString& s) : s_(s) { next(); }
+    explicit Parser(const QString& s) : m_s(s) { next(); }
 
     NodePtr parse()
     {
         NodePtr n = parseOr();
-        if (tok_.kind != Tok::End)
-            fail(QStringLiteral("unexpected '%1'").arg(tok_.text));
+        if (m_tok.kind != Tok::End)
+            fail(QStringLiteral("unexpected '%1'").arg(m_tok.text));
         return n;
     }
 
 private:
     [[noreturn]] void fail(const QString& why) const
     {
-        throw Error(QStringLiteral("expression \"%1\": %2").arg(s_, why));
+        throw Error(QStringLiteral("expression \"%1\": %2").arg(m_s, why));
     }
 
     void next()
     {
-        while (pos_ < s_.size() && s_[pos_].isSpace())
-            ++pos_;
-        tok_ = Token{};
-        if (pos_ >= s_.size())
+        while (m_pos < m_s.size() && m_s[m_pos].isSpace())
+            ++m_pos;
+        m_tok = Token{};
+        if (m_pos >= m_s.size())
             return;
-        const QChar c = s_[pos_];
-        const qsizetype start = pos_;
+        const QChar c = m_s[m_pos];
+        const qsizetype start = m_pos;
         if (c.isDigit()) {
-            while (pos_ < s_.size() && s_[pos_].isDigit())
-                ++pos_;
+            while (m_pos < m_s.size() && m_s[m_pos].isDigit())
+                ++m_pos;
             bool isReal = false;
-            if (pos_ + 1 < s_.size() && s_[pos_] == u'.' && s_[pos_ + 1].isDigit()) {
+            if (m_pos + 1 < m_s.size() && m_s[m_pos] == u'.' && m_s[m_pos + 1].isDigit()) {
                 isReal = true;
-                ++pos_;
-                while (pos_ < s_.size() && s_[pos_].isDigit())
-                    ++pos_;
+                ++m_pos;
+                while (m_pos < m_s.size() && m_s[m_pos].isDigit())
+                    ++m_pos;
             }
-            tok_.kind = Tok::Number;
-            tok_.text = s_.mid(start, pos_ - start);
-            tok_.number =
-                isReal ? QVariant(tok_.text.toDouble()) : QVariant(tok_.text.toLongLong());
+            m_tok.kind = Tok::Number;
+            m_tok.text = m_s.mid(start, m_pos - start);
+            m_tok.number =
+                isReal ? QVariant(m_tok.text.toDouble()) : QVariant(m_tok.text.toLongLong());
             return;
         }
         if (c == u'\'' || c == u'"') {
             // Pascal style: a doubled quote stands for one quote.
             QString text;
-            ++pos_;
+            ++m_pos;
             for (;;) {
-                if (pos_ >= s_.size())
+                if (m_pos >= m_s.size())
                     fail(QStringLiteral("unterminated string"));
-                if (s_[pos_] == c) {
-                    if (pos_ + 1 < s_.size() && s_[pos_ + 1] == c) {
+                if (m_s[m_pos] == c) {
+                    if (m_pos + 1 < m_s.size() && m_s[m_pos + 1] == c) {
                         text += c;
-                        pos_ += 2;
+                        m_pos += 2;
                         continue;
                     }
-                    ++pos_;
+                    ++m_pos;
                     break;
                 }
-                text += s_[pos_++];
+                text += m_s[m_pos++];
             }
-            tok_.kind = Tok::String;
-            tok_.text = text;
+            m_tok.kind = Tok::String;
+            m_tok.text = text;
             return;
         }
         if (isIdentStart(c)) {
-            while (pos_ < s_.size() && isIdentChar(s_[pos_]))
-                ++pos_;
-            tok_.kind = Tok::Ident;
-            tok_.text = s_.mid(start, pos_ - start);
-            const QString lower = tok_.text.toLower();
+            while (m_pos < m_s.size() && isIdentChar(m_s[m_pos]))
+                ++m_pos;
+            m_tok.kind = Tok::Ident;
+            m_tok.text = m_s.mid(start, m_pos - start);
+            const QString lower = m_tok.text.toLower();
             if (lower == u"mod" || lower == u"div" || lower == u"and" || lower == u"or" ||
                 lower == u"not") {
-                tok_.kind = Tok::Op;
-                tok_.text = lower;
+                m_tok.kind = Tok::Op;
+                m_tok.text = lower;
             }
             return;
         }
         if (c == u'<') {
             // <Line#> names a variable; otherwise it is a comparison.
-            qsizetype p = pos_ + 1;
-            if (p < s_.size() && isIdentStart(s_[p])) {
-                while (p < s_.size() && isIdentChar(s_[p]))
+            qsizetype p = m_pos + 1;
+            if (p < m_s.size() && isIdentStart(m_s[p])) {
+                while (p < m_s.size() && isIdentChar(m_s[p]))
                     ++p;
-                if (p < s_.size() && s_[p] == u'>') {
-                    tok_.kind = Tok::AngleVar;
-                    tok_.text = s_.mid(pos_ + 1, p - pos_ - 1);
-                    pos_ = p + 1;
+                if (p < m_s.size() && m_s[p] == u'>') {
+                    m_tok.kind = Tok::AngleVar;
+                    m_tok.text = m_s.mid(m_pos + 1, p - m_pos - 1);
+                    m_pos = p + 1;
                     return;
                 }
             }
-            if (pos_ + 1 < s_.size() && (s_[pos_ + 1] == u'>' || s_[pos_ + 1] == u'=')) {
-                tok_.kind = Tok::Op;
-                tok_.text = s_.mid(pos_, 2);
-                pos_ += 2;
+            if (m_pos + 1 < m_s.size() && (m_s[m_pos + 1] == u'>' || m_s[m_pos + 1] == u'=')) {
+                m_tok.kind = Tok::Op;
+                m_tok.text = m_s.mid(m_pos, 2);
+                m_pos += 2;
                 return;
             }
         }
-        if (c == u'>' && pos_ + 1 < s_.size() && s_[pos_ + 1] == u'=') {
-            tok_.kind = Tok::Op;
-            tok_.text = QStringLiteral(">=");
-            pos_ += 2;
+        if (c == u'>' && m_pos + 1 < m_s.size() && m_s[m_pos + 1] == u'=') {
+            m_tok.kind = Tok::Op;
+            m_tok.text = QStringLiteral(">=");
+            m_pos += 2;
             return;
         }
-        ++pos_;
+        ++m_pos;
         switch (c.unicode()) {
         case '(':
-            tok_.kind = Tok::LParen;
+            m_tok.kind = Tok::LParen;
             break;
         case ')':
-            tok_.kind = Tok::RParen;
+            m_tok.kind = Tok::RParen;
             break;
         case '.':
-            tok_.kind = Tok::Dot;
+            m_tok.kind = Tok::Dot;
             break;
         case '+':
         case '-':
@@ -157,17 +157,17 @@ private:
         case '=':
         case '<':
         case '>':
-            tok_.kind = Tok::Op;
+            m_tok.kind = Tok::Op;
             break;
         default:
             fail(QStringLiteral("unexpected character '%1'").arg(c));
         }
-        tok_.text = QString(c);
+        m_tok.text = QString(c);
     }
 
     bool isOp(const char* op) const
     {
-        return tok_.kind == Tok::Op && tok_.text == QLatin1String(op);
+        return m_tok.kind == Tok::Op && m_tok.text == QLatin1String(op);
     }
 
     static NodePtr binary(const QString& op, NodePtr l, NodePtr r)
@@ -213,7 +213,7 @@ private:
     {
         NodePtr l = parseAdd();
         if (isOp("=") || isOp("<>") || isOp("<") || isOp(">") || isOp("<=") || isOp(">=")) {
-            const QString op = tok_.text;
+            const QString op = m_tok.text;
             next();
             l = binary(op, l, parseAdd());
         }
@@ -223,7 +223,7 @@ private:
     {
         NodePtr l = parseMul();
         while (isOp("+") || isOp("-")) {
-            const QString op = tok_.text;
+            const QString op = m_tok.text;
             next();
             l = binary(op, l, parseMul());
         }
@@ -233,7 +233,7 @@ private:
     {
         NodePtr l = parseUnary();
         while (isOp("*") || isOp("/") || isOp("div") || isOp("mod")) {
-            const QString op = tok_.text;
+            const QString op = m_tok.text;
             next();
             l = binary(op, l, parseUnary());
         }
@@ -257,30 +257,30 @@ private:
     NodePtr parsePrimary()
     {
         auto n = std::make_shared<Expression::Node>();
-        switch (tok_.kind) {
+        switch (m_tok.kind) {
         case Tok::Number:
-            n->value = tok_.number;
+            n->value = m_tok.number;
             next();
             return n;
         case Tok::String:
-            n->value = tok_.text;
+            n->value = m_tok.text;
             next();
             return n;
         case Tok::AngleVar:
             n->kind = Expression::Node::Variable;
-            n->name = tok_.text;
+            n->name = m_tok.text;
             next();
             return n;
         case Tok::Ident: {
-            const QString name = tok_.text;
+            const QString name = m_tok.text;
             next();
-            if (tok_.kind == Tok::Dot) {
+            if (m_tok.kind == Tok::Dot) {
                 next();
-                if (tok_.kind != Tok::String && tok_.kind != Tok::Ident)
+                if (m_tok.kind != Tok::String && m_tok.kind != Tok::Ident)
                     fail(QStringLiteral("field name expected after '%1.'").arg(name));
                 n->kind = Expression::Node::Field;
                 n->name = name;
-                n->field = tok_.text;
+                n->field = m_tok.text;
                 next();
                 return n;
             }
@@ -291,7 +291,7 @@ private:
         case Tok::LParen: {
             next();
             NodePtr inner = parseOr();
-            if (tok_.kind != Tok::RParen)
+            if (m_tok.kind != Tok::RParen)
                 fail(QStringLiteral("')' expected"));
             next();
             return inner;
@@ -299,13 +299,13 @@ private:
         case Tok::End:
             fail(QStringLiteral("unexpected end"));
         default:
-            fail(QStringLiteral("unexpected '%1'").arg(tok_.text));
+            fail(QStringLiteral("unexpected '%1'").arg(m_tok.text));
         }
     }
 
-    const QString& s_;
-    qsizetype pos_ = 0;
-    Token tok_;
+    const QString& m_s;
+    qsizetype m_pos = 0;
+    Token m_tok;
 };
 
 bool isNumber(const QVariant& v)
@@ -459,33 +459,33 @@ Expression& Expression::operator=(Expression&&) noexcept = default;
 Expression Expression::compile(const QString& text)
 {
     Expression e;
-    e.source_ = text;
-    Parser p(e.source_);
-    e.root_ = p.parse();
+    e.m_source = text;
+    Parser p(e.m_source);
+    e.m_root = p.parse();
     return e;
 }
 
 QVariant Expression::evaluate(const EvalContext& ctx) const
 {
-    return root_ ? evalNode(*root_, ctx) : QVariant();
+    return m_root ? evalNode(*m_root, ctx) : QVariant();
 }
 
 bool Expression::uses(const QString& variable) const
 {
-    return nodeUses(root_.get(), variable);
+    return nodeUses(m_root.get(), variable);
 }
 
 QStringList Expression::variableNames() const
 {
     QStringList out;
-    collectVariables(root_.get(), out);
+    collectVariables(m_root.get(), out);
     return out;
 }
 
 std::vector<std::pair<QString, QString>> Expression::fieldRefs() const
 {
     std::vector<std::pair<QString, QString>> out;
-    collectFields(root_.get(), out);
+    collectFields(m_root.get(), out);
     return out;
 }
 

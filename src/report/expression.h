@@ -33,8 +33,8 @@ public:
     // Throws report::Error with a readable message on a syntax error.
     static Expression compile(const QString& text);
 
-    bool isNull() const { return !root_; }
-    QString source() const { return source_; }
+    bool isNull() const { return !m_root; }
+    QString source() const { return m_source; }
     QVariant evaluate(const EvalContext& ctx) const;
     // True when the value depends on the variable (case-insensitive), e.g. TotalPages.
     bool uses(const QString& variable) const;
@@ -46,8 +46,8 @@ public:
     struct Node;
 
 private:
-    std::shared_ptr<const Node> root_;
-    QString source_;
+    std::shared_ptr<const Node> m_root;
+    QString m_source;
 };
 
 // A truth value the way highlight conditions read one: non-zero numbers and true are true.

@@ -55,27 +55,27 @@ QString zoomText(double z)
 // One page drawn at the window's zoom on a grey desk.
 class PageView : public QWidget {
 public:
-    explicit PageView(PreviewWindow* owner) : QWidget(nullptr), owner_(owner)
+    explicit PageView(PreviewWindow* owner) : QWidget(nullptr), m_owner(owner)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     void updateSize()
     {
-        const QSizeF page = owner_->prepared().pageSize * owner_->zoom();
+        const QSizeF page = m_owner->prepared().pageSize * m_owner->zoom();
         setFixedSize(qCeil(page.width()) + 2 * pageGap, qCeil(page.height()) + 2 * pageGap);
         update();
     }
 
     QPoint toWidget(const QPointF& units) const
     {
-        return (units * owner_->zoom() + QPointF(pageGap, pageGap)).toPoint();
+        return (units * m_owner->zoom() + QPointF(pageGap, pageGap)).toPoint();
     }
 
     void updateCursor()
     {
-        setCursor(owner_->tool() == PreviewWindow::Tool::Hand ? Qt::OpenHandCursor
-                                                              : Qt::CrossCursor);
+        setCursor(m_owner->tool() == PreviewWindow::Tool::Hand ? Qt::OpenHandCursor
+                                                               : Qt::CrossCursor);
     }
 
     std::function<void(QPoint delta)> drag;              // hand: how far the mouse moved
@@ -84,28 +84,28 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (owner_->tool() == PreviewWindow::Tool::Magnifier) {
+        if (m_owner->tool() == PreviewWindow::Tool::Magnifier) {
             if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
                 magnify(e->position().toPoint(), e->button() == Qt::LeftButton);
             return;
         }
         if (e->button() == Qt::LeftButton) {
-            dragFrom_ = e->globalPosition().toPoint();
-            dragging_ = true;
+            m_dragFrom = e->globalPosition().toPoint();
+            m_dragging = true;
             setCursor(Qt::ClosedHandCursor);
         }
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        if (!dragging_)
+        if (!m_dragging)
             return;
         const QPoint now = e->globalPosition().toPoint();
-        drag(now - dragFrom_);
-        dragFrom_ = now;
+        drag(now - m_dragFrom);
+        m_dragFrom = now;
     }
     void mouseReleaseEvent(QMouseEvent*) override
     {
-        dragging_ = false;
+        m_dragging = false;
         updateCursor();
     }
 
@@ -113,33 +113,33 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
-        const double z = owner_->zoom();
-        const QRectF paper(pageGap, pageGap, owner_->prepared().pageSize.width() * z,
-                           owner_->prepared().pageSize.height() * z);
+        const double z = m_owner->zoom();
+        const QRectF paper(pageGap, pageGap, m_owner->prepared().pageSize.width() * z,
+                           m_owner->prepared().pageSize.height() * z);
         p.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 90));
         p.fillRect(paper, Qt::white);
         p.save();
         p.translate(pageGap, pageGap);
         p.scale(z, z);
-        p.setClipRect(QRectF(QPointF(0, 0), owner_->prepared().pageSize));
-        renderPage(p, owner_->prepared(), owner_->currentPage());
-        const QRectF hit = owner_->foundRect();
+        p.setClipRect(QRectF(QPointF(0, 0), m_owner->prepared().pageSize));
+        renderPage(p, m_owner->prepared(), m_owner->currentPage());
+        const QRectF hit = m_owner->foundRect();
         if (!hit.isNull())
             p.fillRect(hit.adjusted(-1, -1, 1, 1), QColor(255, 210, 0, 110));
         p.restore();
     }
 
 private:
-    PreviewWindow* owner_;
-    QPoint dragFrom_;
-    bool dragging_ = false;
+    PreviewWindow* m_owner;
+    QPoint m_dragFrom;
+    bool m_dragging = false;
 };
 
 // The scrolled page: at the end of a page the wheel goes on to the next one, at its top back
 // to the previous one, as print previews do; with Ctrl it zooms.
 class PageScroll : public QScrollArea {
 public:
-    explicit PageScroll(PreviewWindow* owner) : QScrollArea(owner), owner_(owner) {}
+    explicit PageScroll(PreviewWindow* owner) : QScrollArea(owner), m_owner(owner) {}
 
 protected:
     void wheelEvent(QWheelEvent* e) override
@@ -147,7 +147,7 @@ protected:
         const int dy = e->angleDelta().y();
         if (e->modifiers() & Qt::ControlModifier) {
             if (collect(dy))
-                owner_->zoomAround(widget()->mapFrom(viewport(), e->position().toPoint()), dy > 0);
+                m_owner->zoomAround(widget()->mapFrom(viewport(), e->position().toPoint()), dy > 0);
             e->accept();
             return;
         }
@@ -156,11 +156,11 @@ protected:
         const bool atTop = dy > 0 && bar->value() <= bar->minimum();
         if (atEnd || atTop) {
             if (collect(dy))
-                owner_->turnPage(atEnd ? 1 : -1);
+                m_owner->turnPage(atEnd ? 1 : -1);
             e->accept();
             return;
         }
-        pending_ = 0;
+        m_pending = 0;
         QScrollArea::wheelEvent(e);
     }
 
@@ -168,32 +168,32 @@ private:
     // Fine-grained wheels (touchpads) send small steps: act once per whole notch.
     bool collect(int dy)
     {
-        if (dy == 0 || (pending_ != 0 && (pending_ > 0) != (dy > 0)))
-            pending_ = 0;
-        pending_ += dy;
-        if (std::abs(pending_) < wheelNotch)
+        if (dy == 0 || (m_pending != 0 && (m_pending > 0) != (dy > 0)))
+            m_pending = 0;
+        m_pending += dy;
+        if (std::abs(m_pending) < wheelNotch)
             return false;
-        pending_ = 0;
+        m_pending = 0;
         return true;
     }
 
-    PreviewWindow* owner_;
-    int pending_ = 0;
+    PreviewWindow* m_owner;
+    int m_pending = 0;
 };
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
-    : QDialog(parent), report_(&report), prepared_(report.prepared())
+    : QDialog(parent), m_report(&report), m_prepared(report.prepared())
 {
-    if (!prepared_)
-        prepared_ = report.prepare();
+    if (!m_prepared)
+        m_prepared = report.prepare();
     build();
 }
 
 PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> prepared, QWidget* parent)
-    : QDialog(parent), prepared_(std::move(prepared))
+    : QDialog(parent), m_prepared(std::move(prepared))
 {
-    if (!prepared_)
-        prepared_ = std::make_shared<PreparedReport>();
+    if (!m_prepared)
+        m_prepared = std::make_shared<PreparedReport>();
     build();
 }
 
@@ -217,133 +217,133 @@ void PreviewWindow::build()
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     // Two rows, so that every button shows on a narrow screen: the document, then the view.
-    fileBar_ = new QToolBar(this);
-    viewBar_ = new QToolBar(this);
-    for (QToolBar* bar : {fileBar_, viewBar_}) {
+    m_fileBar = new QToolBar(this);
+    m_viewBar = new QToolBar(this);
+    for (QToolBar* bar : {m_fileBar, m_viewBar}) {
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         bar->setIconSize(QSize(16, 16));
     }
     const QIcon none;
     auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
 
-    connect(addButton(fileBar_, QStringLiteral("Imprimir"), none, QKeySequence::Print),
+    connect(addButton(m_fileBar, QStringLiteral("Imprimir"), none, QKeySequence::Print),
             &QAction::triggered, this, [this] { print(); });
-    connect(addButton(fileBar_, QStringLiteral("Exportar a PDF"), icon(QStyle::SP_DialogSaveButton),
-                      QKeySequence()),
+    connect(addButton(m_fileBar, QStringLiteral("Exportar a PDF"),
+                      icon(QStyle::SP_DialogSaveButton), QKeySequence()),
             &QAction::triggered, this, [this] { exportPdf(); });
-    connect(addButton(fileBar_, QStringLiteral("Exportación rápida"), none,
+    connect(addButton(m_fileBar, QStringLiteral("Exportación rápida"), none,
                       QKeySequence(Qt::CTRL | Qt::Key_E)),
             &QAction::triggered, this, [this] { quickExportPdf(); });
-    fileBar_->addSeparator();
-    acPageSetup_ = addButton(fileBar_, QStringLiteral("Configurar página"), none, QKeySequence());
-    connect(acPageSetup_, &QAction::triggered, this, [this] { pageSetup(); });
-    acPageSetup_->setEnabled(report_ != nullptr);
-    acOutline_ = addButton(fileBar_, QStringLiteral("Esquema"), icon(QStyle::SP_FileDialogListView),
-                           QKeySequence());
-    acOutline_->setCheckable(true);
-    connect(acOutline_, &QAction::toggled, this, &PreviewWindow::showOutline);
+    m_fileBar->addSeparator();
+    m_acPageSetup = addButton(m_fileBar, QStringLiteral("Configurar página"), none, QKeySequence());
+    connect(m_acPageSetup, &QAction::triggered, this, [this] { pageSetup(); });
+    m_acPageSetup->setEnabled(m_report != nullptr);
+    m_acOutline = addButton(m_fileBar, QStringLiteral("Esquema"),
+                            icon(QStyle::SP_FileDialogListView), QKeySequence());
+    m_acOutline->setCheckable(true);
+    connect(m_acOutline, &QAction::toggled, this, &PreviewWindow::showOutline);
 
     auto* tools = new QMenu(this);
-    acHand_ = tools->addAction(QStringLiteral("Mano"));
-    acMagnifier_ = tools->addAction(QStringLiteral("Lupa"));
-    for (QAction* a : {acHand_, acMagnifier_})
+    m_acHand = tools->addAction(QStringLiteral("Mano"));
+    m_acMagnifier = tools->addAction(QStringLiteral("Lupa"));
+    for (QAction* a : {m_acHand, m_acMagnifier})
         a->setCheckable(true);
-    acHand_->setChecked(true);
-    connect(acHand_, &QAction::triggered, this, [this] { setTool(Tool::Hand); });
-    connect(acMagnifier_, &QAction::triggered, this, [this] { setTool(Tool::Magnifier); });
-    QAction* acTools = addButton(fileBar_, QStringLiteral("Herramientas"), none, QKeySequence());
+    m_acHand->setChecked(true);
+    connect(m_acHand, &QAction::triggered, this, [this] { setTool(Tool::Hand); });
+    connect(m_acMagnifier, &QAction::triggered, this, [this] { setTool(Tool::Magnifier); });
+    QAction* acTools = addButton(m_fileBar, QStringLiteral("Herramientas"), none, QKeySequence());
     acTools->setMenu(tools);
-    if (auto* b = qobject_cast<QToolButton*>(fileBar_->widgetForAction(acTools)))
+    if (auto* b = qobject_cast<QToolButton*>(m_fileBar->widgetForAction(acTools)))
         b->setPopupMode(QToolButton::InstantPopup);
-    fileBar_->addSeparator();
-    connect(addButton(fileBar_, QStringLiteral("Cerrar"), icon(QStyle::SP_DialogCloseButton),
+    m_fileBar->addSeparator();
+    connect(addButton(m_fileBar, QStringLiteral("Cerrar"), icon(QStyle::SP_DialogCloseButton),
                       QKeySequence()),
             &QAction::triggered, this, [this] { accept(); });
 
-    connect(addButton(viewBar_, QStringLiteral("Alejar"), none, QKeySequence::ZoomOut),
+    connect(addButton(m_viewBar, QStringLiteral("Alejar"), none, QKeySequence::ZoomOut),
             &QAction::triggered, this, [this] { zoomOut(); });
-    zoomBox_ = new QComboBox(viewBar_);
-    zoomBox_->setAccessibleName(QStringLiteral("Zoom"));
+    m_zoomBox = new QComboBox(m_viewBar);
+    m_zoomBox->setAccessibleName(QStringLiteral("Zoom"));
     for (double z : zoomSteps)
-        zoomBox_->addItem(zoomText(z), z);
-    viewBar_->addWidget(zoomBox_);
-    connect(zoomBox_, &QComboBox::activated, this,
-            [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
-    connect(addButton(viewBar_, QStringLiteral("Ampliar"), none, QKeySequence::ZoomIn),
+        m_zoomBox->addItem(zoomText(z), z);
+    m_viewBar->addWidget(m_zoomBox);
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
+    connect(addButton(m_viewBar, QStringLiteral("Ampliar"), none, QKeySequence::ZoomIn),
             &QAction::triggered, this, [this] { zoomIn(); });
-    viewBar_->addSeparator();
-    findEdit_ = new QLineEdit(viewBar_);
-    findEdit_->setPlaceholderText(QStringLiteral("Buscar texto"));
-    findEdit_->setAccessibleName(QStringLiteral("Buscar texto"));
-    findEdit_->setClearButtonEnabled(true);
-    findEdit_->setMinimumWidth(120);
-    findEdit_->setMaximumWidth(180);
-    viewBar_->addWidget(findEdit_);
-    QAction* acFind = addButton(viewBar_, QStringLiteral("Buscar"), none, QKeySequence::FindNext);
-    connect(acFind, &QAction::triggered, this, [this] { findNext(findEdit_->text()); });
-    connect(findEdit_, &QLineEdit::returnPressed, acFind, &QAction::trigger);
-    viewBar_->addSeparator();
-    acFirst_ = addButton(viewBar_, QStringLiteral("Primera"), icon(QStyle::SP_MediaSkipBackward),
-                         QKeySequence(Qt::CTRL | Qt::Key_Home));
-    connect(acFirst_, &QAction::triggered, this, [this] { setPage(0); });
-    acPrior_ = addButton(viewBar_, QStringLiteral("Anterior"), icon(QStyle::SP_MediaSeekBackward),
-                         QKeySequence(Qt::Key_PageUp));
-    connect(acPrior_, &QAction::triggered, this, [this] { setPage(page_ - 1); });
-    pageBox_ = new QSpinBox(viewBar_);
-    pageBox_->setAccessibleName(QStringLiteral("Página"));
-    pageBox_->setKeyboardTracking(false);
-    viewBar_->addWidget(pageBox_);
-    pageCountLabel_ = new QLabel(viewBar_);
-    viewBar_->addWidget(pageCountLabel_);
-    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { setPage(v - 1); });
-    acNext_ = addButton(viewBar_, QStringLiteral("Siguiente"), icon(QStyle::SP_MediaSeekForward),
-                        QKeySequence(Qt::Key_PageDown));
-    connect(acNext_, &QAction::triggered, this, [this] { setPage(page_ + 1); });
-    acLast_ = addButton(viewBar_, QStringLiteral("Última"), icon(QStyle::SP_MediaSkipForward),
-                        QKeySequence(Qt::CTRL | Qt::Key_End));
-    connect(acLast_, &QAction::triggered, this, [this] { setPage(prepared_->pageCount() - 1); });
+    m_viewBar->addSeparator();
+    m_findEdit = new QLineEdit(m_viewBar);
+    m_findEdit->setPlaceholderText(QStringLiteral("Buscar texto"));
+    m_findEdit->setAccessibleName(QStringLiteral("Buscar texto"));
+    m_findEdit->setClearButtonEnabled(true);
+    m_findEdit->setMinimumWidth(120);
+    m_findEdit->setMaximumWidth(180);
+    m_viewBar->addWidget(m_findEdit);
+    QAction* acFind = addButton(m_viewBar, QStringLiteral("Buscar"), none, QKeySequence::FindNext);
+    connect(acFind, &QAction::triggered, this, [this] { findNext(m_findEdit->text()); });
+    connect(m_findEdit, &QLineEdit::returnPressed, acFind, &QAction::trigger);
+    m_viewBar->addSeparator();
+    m_acFirst = addButton(m_viewBar, QStringLiteral("Primera"), icon(QStyle::SP_MediaSkipBackward),
+                          QKeySequence(Qt::CTRL | Qt::Key_Home));
+    connect(m_acFirst, &QAction::triggered, this, [this] { setPage(0); });
+    m_acPrior = addButton(m_viewBar, QStringLiteral("Anterior"), icon(QStyle::SP_MediaSeekBackward),
+                          QKeySequence(Qt::Key_PageUp));
+    connect(m_acPrior, &QAction::triggered, this, [this] { setPage(m_page - 1); });
+    m_pageBox = new QSpinBox(m_viewBar);
+    m_pageBox->setAccessibleName(QStringLiteral("Página"));
+    m_pageBox->setKeyboardTracking(false);
+    m_viewBar->addWidget(m_pageBox);
+    m_pageCountLabel = new QLabel(m_viewBar);
+    m_viewBar->addWidget(m_pageCountLabel);
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { setPage(v - 1); });
+    m_acNext = addButton(m_viewBar, QStringLiteral("Siguiente"), icon(QStyle::SP_MediaSeekForward),
+                         QKeySequence(Qt::Key_PageDown));
+    connect(m_acNext, &QAction::triggered, this, [this] { setPage(m_page + 1); });
+    m_acLast = addButton(m_viewBar, QStringLiteral("Última"), icon(QStyle::SP_MediaSkipForward),
+                         QKeySequence(Qt::CTRL | Qt::Key_End));
+    connect(m_acLast, &QAction::triggered, this, [this] { setPage(m_prepared->pageCount() - 1); });
 
-    view_ = new PageView(this);
-    view_->updateCursor();
-    scroll_ = new PageScroll(this);
-    scroll_->setWidget(view_);
-    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    scroll_->setBackgroundRole(QPalette::Dark);
-    view_->drag = [this](QPoint delta) {
-        scroll_->horizontalScrollBar()->setValue(scroll_->horizontalScrollBar()->value() -
-                                                 delta.x());
-        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() - delta.y());
+    m_view = new PageView(this);
+    m_view->updateCursor();
+    m_scroll = new PageScroll(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view->drag = [this](QPoint delta) {
+        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->value() -
+                                                  delta.x());
+        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->value() - delta.y());
     };
-    view_->magnify = [this](QPoint at, bool in) { zoomAround(at, in); };
+    m_view->magnify = [this](QPoint at, bool in) { zoomAround(at, in); };
 
-    outline_ = new QListWidget(this);
-    outline_->setAccessibleName(QStringLiteral("Esquema"));
-    outline_->setUniformItemSizes(true);
-    outline_->hide();
-    connect(outline_, &QListWidget::currentRowChanged, this, [this](int row) {
+    m_outline = new QListWidget(this);
+    m_outline->setAccessibleName(QStringLiteral("Esquema"));
+    m_outline->setUniformItemSizes(true);
+    m_outline->hide();
+    connect(m_outline, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             setPage(row);
     });
     auto* split = new QSplitter(this);
-    split->addWidget(outline_);
-    split->addWidget(scroll_);
+    split->addWidget(m_outline);
+    split->addWidget(m_scroll);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 800});
 
-    status_ = new QLabel(this);
-    status_->setContentsMargins(6, 2, 6, 2);
+    m_status = new QLabel(this);
+    m_status->setContentsMargins(6, 2, 6, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(fileBar_);
-    layout->addWidget(viewBar_);
+    layout->addWidget(m_fileBar);
+    layout->addWidget(m_viewBar);
     layout->addWidget(split, 1);
-    layout->addWidget(status_);
+    layout->addWidget(m_status);
 
     refresh();
-    const int bars = std::max(fileBar_->sizeHint().width(), viewBar_->sizeHint().width());
-    const QSize want(std::max(qCeil(prepared_->pageSize.width()) + 2 * pageGap + 40, bars), 900);
+    const int bars = std::max(m_fileBar->sizeHint().width(), m_viewBar->sizeHint().width());
+    const QSize want(std::max(qCeil(m_prepared->pageSize.width()) + 2 * pageGap + 40, bars), 900);
     const QRect screen =
         this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 1000);
     resize(std::min(want.width(), screen.width()), std::min(want.height(), screen.height() - 60));
@@ -351,107 +351,107 @@ void PreviewWindow::build()
 
 QList<QToolBar*> PreviewWindow::toolBars() const
 {
-    return {fileBar_, viewBar_};
+    return {m_fileBar, m_viewBar};
 }
 
 void PreviewWindow::setTool(Tool tool)
 {
-    tool_ = tool;
-    acHand_->setChecked(tool == Tool::Hand);
-    acMagnifier_->setChecked(tool == Tool::Magnifier);
-    view_->updateCursor();
+    m_tool = tool;
+    m_acHand->setChecked(tool == Tool::Hand);
+    m_acMagnifier->setChecked(tool == Tool::Magnifier);
+    m_view->updateCursor();
 }
 
 bool PreviewWindow::outlineShown() const
 {
-    return !outline_->isHidden();
+    return !m_outline->isHidden();
 }
 
 void PreviewWindow::showOutline(bool on)
 {
-    if (on && outline_->count() != prepared_->pageCount())
+    if (on && m_outline->count() != m_prepared->pageCount())
         fillOutline();
-    outline_->setVisible(on);
-    const QSignalBlocker block(acOutline_);
-    acOutline_->setChecked(on);
+    m_outline->setVisible(on);
+    const QSignalBlocker block(m_acOutline);
+    m_acOutline->setChecked(on);
 }
 
 void PreviewWindow::fillOutline()
 {
     // One entry per page, named by the first thing printed for a row on it.
-    const QSignalBlocker block(outline_);
-    outline_->clear();
-    for (int p = 0; p < prepared_->pageCount(); ++p) {
+    const QSignalBlocker block(m_outline);
+    m_outline->clear();
+    for (int p = 0; p < m_prepared->pageCount(); ++p) {
         QString entry = QStringLiteral("Página %1").arg(p + 1);
-        for (const PreparedObject& o : prepared_->pages[p].objects) {
+        for (const PreparedObject& o : m_prepared->pages[p].objects) {
             if (o.row >= 0 && o.kind == PreparedObject::Text && !o.text.isEmpty()) {
-                entry += QStringLiteral(": ") + prepared_->plainText(o);
+                entry += QStringLiteral(": ") + m_prepared->plainText(o);
                 break;
             }
         }
-        outline_->addItem(entry);
+        m_outline->addItem(entry);
     }
-    outline_->setCurrentRow(page_);
+    m_outline->setCurrentRow(m_page);
 }
 
 void PreviewWindow::refresh()
 {
-    const int count = prepared_->pageCount();
-    page_ = std::clamp(page_, 0, std::max(0, count - 1));
+    const int count = m_prepared->pageCount();
+    m_page = std::clamp(m_page, 0, std::max(0, count - 1));
     {
-        const QSignalBlocker block(pageBox_);
-        pageBox_->setRange(count > 0 ? 1 : 0, std::max(count, 1));
-        pageBox_->setValue(page_ + 1);
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(count > 0 ? 1 : 0, std::max(count, 1));
+        m_pageBox->setValue(m_page + 1);
     }
-    pageCountLabel_->setText(QStringLiteral(" de %1 ").arg(count));
-    acFirst_->setEnabled(page_ > 0);
-    acPrior_->setEnabled(page_ > 0);
-    acNext_->setEnabled(page_ < count - 1);
-    acLast_->setEnabled(page_ < count - 1);
-    if (outline_->count() == count) {
-        const QSignalBlocker block(outline_);
-        outline_->setCurrentRow(page_);
+    m_pageCountLabel->setText(QStringLiteral(" de %1 ").arg(count));
+    m_acFirst->setEnabled(m_page > 0);
+    m_acPrior->setEnabled(m_page > 0);
+    m_acNext->setEnabled(m_page < count - 1);
+    m_acLast->setEnabled(m_page < count - 1);
+    if (m_outline->count() == count) {
+        const QSignalBlocker block(m_outline);
+        m_outline->setCurrentRow(m_page);
     }
-    const int zi = zoomBox_->findData(zoom_);
+    const int zi = m_zoomBox->findData(m_zoom);
     if (zi >= 0) {
-        zoomBox_->setCurrentIndex(zi);
+        m_zoomBox->setCurrentIndex(zi);
     } else {
-        zoomBox_->setCurrentIndex(-1);
-        zoomBox_->setPlaceholderText(zoomText(zoom_));
+        m_zoomBox->setCurrentIndex(-1);
+        m_zoomBox->setPlaceholderText(zoomText(m_zoom));
     }
-    view_->updateSize();
+    m_view->updateSize();
 }
 
 void PreviewWindow::setPage(int page)
 {
-    page = std::clamp(page, 0, std::max(0, prepared_->pageCount() - 1));
-    if (page == page_ && pageBox_->value() == page + 1)
+    page = std::clamp(page, 0, std::max(0, m_prepared->pageCount() - 1));
+    if (page == m_page && m_pageBox->value() == page + 1)
         return;
-    page_ = page;
-    if (found_.page != page_)
-        found_ = {};
+    m_page = page;
+    if (m_found.page != m_page)
+        m_found = {};
     refresh();
-    scroll_->verticalScrollBar()->setValue(0);
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void PreviewWindow::turnPage(int step)
 {
-    const int before = page_;
-    setPage(page_ + step);
-    if (page_ != before && step < 0)
-        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
+    const int before = m_page;
+    setPage(m_page + step);
+    if (m_page != before && step < 0)
+        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
 }
 
 void PreviewWindow::setZoom(double zoom)
 {
-    zoom_ = std::clamp(zoom, zoomSteps[0], zoomSteps[std::size(zoomSteps) - 1]);
+    m_zoom = std::clamp(zoom, zoomSteps[0], zoomSteps[std::size(zoomSteps) - 1]);
     refresh();
 }
 
 void PreviewWindow::zoomIn()
 {
     for (double z : zoomSteps) {
-        if (z > zoom_ + 1e-6) {
+        if (z > m_zoom + 1e-6) {
             setZoom(z);
             return;
         }
@@ -461,7 +461,7 @@ void PreviewWindow::zoomIn()
 void PreviewWindow::zoomOut()
 {
     for (auto it = std::rbegin(zoomSteps); it != std::rend(zoomSteps); ++it) {
-        if (*it < zoom_ - 1e-6) {
+        if (*it < m_zoom - 1e-6) {
             setZoom(*it);
             return;
         }
@@ -470,12 +470,12 @@ void PreviewWindow::zoomOut()
 
 void PreviewWindow::zoomAround(QPoint at, bool in)
 {
-    const QPointF units = (QPointF(at) - QPointF(pageGap, pageGap)) / zoom_;
-    const QPoint onScreen = view_->mapTo(scroll_->viewport(), at);
+    const QPointF units = (QPointF(at) - QPointF(pageGap, pageGap)) / m_zoom;
+    const QPoint onScreen = m_view->mapTo(m_scroll->viewport(), at);
     in ? zoomIn() : zoomOut();
-    const QPoint now = view_->toWidget(units);
-    scroll_->horizontalScrollBar()->setValue(now.x() - onScreen.x());
-    scroll_->verticalScrollBar()->setValue(now.y() - onScreen.y());
+    const QPoint now = m_view->toWidget(units);
+    m_scroll->horizontalScrollBar()->setValue(now.x() - onScreen.x());
+    m_scroll->verticalScrollBar()->setValue(now.y() - onScreen.y());
 }
 
 bool PreviewWindow::findNext(const QString& text)
@@ -483,57 +483,58 @@ bool PreviewWindow::findNext(const QString& text)
     const QString needle = text.trimmed();
     if (needle.isEmpty())
         return false;
-    if (needle.compare(lastFind_, Qt::CaseInsensitive) != 0) {
-        lastFind_ = needle;
-        found_ = {};
+    if (needle.compare(m_lastFind, Qt::CaseInsensitive) != 0) {
+        m_lastFind = needle;
+        m_found = {};
     }
-    const int count = prepared_->pageCount();
+    const int count = m_prepared->pageCount();
     // From the object after the last hit (or the top of the page on screen), once round.
-    int page = found_.page >= 0 ? found_.page : page_;
-    int index = found_.page >= 0 ? found_.object + 1 : 0;
+    int page = m_found.page >= 0 ? m_found.page : m_page;
+    int index = m_found.page >= 0 ? m_found.object + 1 : 0;
     for (int visited = 0; visited <= count; ++visited) {
-        const auto& objects = prepared_->pages[page].objects;
+        const auto& objects = m_prepared->pages[page].objects;
         for (int i = index; i < int(objects.size()); ++i) {
-            if (prepared_->plainText(objects[i]).contains(needle, Qt::CaseInsensitive)) {
-                found_ = {page, i, objects[i].rect};
-                status_->clear();
-                if (page_ != page) {
-                    page_ = page;
+            if (m_prepared->plainText(objects[i]).contains(needle, Qt::CaseInsensitive)) {
+                m_found = {page, i, objects[i].rect};
+                m_status->clear();
+                if (m_page != page) {
+                    m_page = page;
                     refresh();
                 }
-                view_->update();
-                const QPoint at = view_->toWidget(found_.rect.center());
-                scroll_->ensureVisible(at.x(), at.y(), 50, 80);
+                m_view->update();
+                const QPoint at = m_view->toWidget(m_found.rect.center());
+                m_scroll->ensureVisible(at.x(), at.y(), 50, 80);
                 return true;
             }
         }
         page = (page + 1) % count;
         index = 0;
     }
-    found_ = {};
-    view_->update();
-    status_->setText(QStringLiteral("No se ha encontrado «%1».").arg(needle));
+    m_found = {};
+    m_view->update();
+    m_status->setText(QStringLiteral("No se ha encontrado «%1».").arg(needle));
     return false;
 }
 
 bool PreviewWindow::print()
 {
-    return printWithDialog(*prepared_, this, page_);
+    return printWithDialog(*m_prepared, this, m_page);
 }
 
 QString PreviewWindow::askFileName()
 {
-    const QString base = prepared_->title.isEmpty() ? QStringLiteral("informe") : prepared_->title;
-    if (lastFolder_.isEmpty())
-        lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString base =
+        m_prepared->title.isEmpty() ? QStringLiteral("informe") : m_prepared->title;
+    if (m_lastFolder.isEmpty())
+        m_lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     platform::SaveOptions options;
     options.caption = QStringLiteral("Exportar a PDF");
-    options.suggested = QDir(lastFolder_).filePath(base + QStringLiteral(".pdf"));
+    options.suggested = QDir(m_lastFolder).filePath(base + QStringLiteral(".pdf"));
     options.confirmOverwrite = true;
     const QString file = platform::saveFileName(
         this, QStringLiteral("Documentos PDF (*.pdf)|*.pdf"), QStringLiteral("pdf"), options);
     if (!file.isEmpty())
-        lastFolder_ = QFileInfo(file).absolutePath();
+        m_lastFolder = QFileInfo(file).absolutePath();
     return file;
 }
 
@@ -542,8 +543,8 @@ bool PreviewWindow::writePdf(const QString& fileName, int first, int last)
     try {
         platform::BusyCursor wait;
         ProgressBox box(this, QStringLiteral("Exportando a PDF: página %1 de %2"));
-        if (!report::exportPdf(*prepared_, fileName, {first, last}, box.progress())) {
-            status_->clear();
+        if (!report::exportPdf(*m_prepared, fileName, {first, last}, box.progress())) {
+            m_status->clear();
             return false;
         }
     } catch (const Error&) {
@@ -552,7 +553,7 @@ bool PreviewWindow::writePdf(const QString& fileName, int first, int last)
                               platform::MsgIcon::Warning);
         return false;
     }
-    status_->setText(QStringLiteral("Exportado a %1").arg(QDir::toNativeSeparators(fileName)));
+    m_status->setText(QStringLiteral("Exportado a %1").arg(QDir::toNativeSeparators(fileName)));
     return true;
 }
 
@@ -566,7 +567,7 @@ bool PreviewWindow::exportPdf()
     auto* range = new QRadioButton(QStringLiteral("Páginas desde"), &ask);
     auto* from = new QSpinBox(&ask);
     auto* to = new QSpinBox(&ask);
-    const int count = std::max(1, prepared_->pageCount());
+    const int count = std::max(1, m_prepared->pageCount());
     from->setRange(1, count);
     to->setRange(1, count);
     from->setValue(1);
@@ -587,9 +588,9 @@ bool PreviewWindow::exportPdf()
     grid->addWidget(buttons, 3, 0, 1, 4);
     if (ask.exec() != QDialog::Accepted)
         return false;
-    int first = 0, last = prepared_->pageCount() - 1;
+    int first = 0, last = m_prepared->pageCount() - 1;
     if (current->isChecked()) {
-        first = last = page_;
+        first = last = m_page;
     } else if (range->isChecked()) {
         first = std::min(from->value(), to->value()) - 1;
         last = std::max(from->value(), to->value()) - 1;
@@ -601,15 +602,15 @@ bool PreviewWindow::exportPdf()
 bool PreviewWindow::quickExportPdf()
 {
     const QString file = askFileName();
-    return !file.isEmpty() && writePdf(file, 0, prepared_->pageCount() - 1);
+    return !file.isEmpty() && writePdf(file, 0, m_prepared->pageCount() - 1);
 }
 
 bool PreviewWindow::pageSetup()
 {
-    if (!report_)
+    if (!m_report)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    const PageTemplate page = report_->reportTemplate().page;
+    const PageTemplate page = m_report->reportTemplate().page;
     QSizeF size = page.sizeMm;
     const bool landscape = size.width() > size.height();
     if (landscape)
@@ -625,17 +626,17 @@ bool PreviewWindow::pageSetup()
     PageTemplate changed = page;
     changed.sizeMm = layout.fullRect(QPageLayout::Millimeter).size();
     changed.marginsMm = layout.margins(QPageLayout::Millimeter);
-    report_->setPage(changed);
+    m_report->setPage(changed);
     platform::BusyCursor wait;
-    auto again = prepareWithProgress(*report_, this);
+    auto again = prepareWithProgress(*m_report, this);
     if (!again) {
         // Stopped: the pages on screen stay, and so does their paper.
-        report_->setPage(page);
+        m_report->setPage(page);
         return false;
     }
-    prepared_ = std::move(again);
-    found_ = {};
-    outline_->clear();
+    m_prepared = std::move(again);
+    m_found = {};
+    m_outline->clear();
     if (outlineShown())
         fillOutline();
     refresh();

@@ -33,9 +33,9 @@ public:
                            QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    int currentPage() const { return page_; } // zero-based
-    double zoom() const { return zoom_; }
-    const PreparedReport& prepared() const { return *prepared_; }
+    int currentPage() const { return m_page; } // zero-based
+    double zoom() const { return m_zoom; }
+    const PreparedReport& prepared() const { return *m_prepared; }
 
     void setPage(int page);
     // To the next (step 1) or the previous page (-1), showing its top or its end.
@@ -49,7 +49,7 @@ public:
 
     // Mouse tools on the page: the hand drags it, the magnifier zooms in (right button: out).
     enum class Tool { Hand, Magnifier };
-    Tool tool() const { return tool_; }
+    Tool tool() const { return m_tool; }
     void setTool(Tool tool);
 
     bool outlineShown() const;
@@ -58,7 +58,7 @@ public:
     // around once. Returns false when nothing holds them.
     bool findNext(const QString& text);
     // The rectangle of the last hit, in page units; null when there is none.
-    QRectF foundRect() const { return found_.rect; }
+    QRectF foundRect() const { return m_found.rect; }
 
     bool print();
     bool exportPdf();      // asks the pages and the file
@@ -77,37 +77,37 @@ private:
     QAction* addButton(QToolBar* bar, const QString& text, const QIcon& icon,
                        const QKeySequence& key);
 
-    Report* report_ = nullptr;
-    std::shared_ptr<const PreparedReport> prepared_;
-    int page_ = 0;
-    double zoom_ = 1.0;
+    Report* m_report = nullptr;
+    std::shared_ptr<const PreparedReport> m_prepared;
+    int m_page = 0;
+    double m_zoom = 1.0;
     struct Hit {
         int page = -1;
         int object = -1;
         QRectF rect;
-    } found_;
-    QString lastFind_;
-    QString lastFolder_;
-    Tool tool_ = Tool::Hand;
+    } m_found;
+    QString m_lastFind;
+    QString m_lastFolder;
+    Tool m_tool = Tool::Hand;
 
-    PageView* view_ = nullptr;
-    PageScroll* scroll_ = nullptr;
-    QListWidget* outline_ = nullptr;
-    QToolBar* fileBar_ = nullptr;
-    QToolBar* viewBar_ = nullptr;
-    QSpinBox* pageBox_ = nullptr;
-    QLabel* pageCountLabel_ = nullptr;
-    QComboBox* zoomBox_ = nullptr;
-    QLineEdit* findEdit_ = nullptr;
-    QLabel* status_ = nullptr;
-    QAction* acFirst_ = nullptr;
-    QAction* acPrior_ = nullptr;
-    QAction* acNext_ = nullptr;
-    QAction* acLast_ = nullptr;
-    QAction* acPageSetup_ = nullptr;
-    QAction* acOutline_ = nullptr;
-    QAction* acHand_ = nullptr;
-    QAction* acMagnifier_ = nullptr;
+    PageView* m_view = nullptr;
+    PageScroll* m_scroll = nullptr;
+    QListWidget* m_outline = nullptr;
+    QToolBar* m_fileBar = nullptr;
+    QToolBar* m_viewBar = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QLineEdit* m_findEdit = nullptr;
+    QLabel* m_status = nullptr;
+    QAction* m_acFirst = nullptr;
+    QAction* m_acPrior = nullptr;
+    QAction* m_acNext = nullptr;
+    QAction* m_acLast = nullptr;
+    QAction* m_acPageSetup = nullptr;
+    QAction* m_acOutline = nullptr;
+    QAction* m_acHand = nullptr;
+    QAction* m_acMagnifier = nullptr;
 };
 
 // Shows the report's last prepared result modally (preparing it when it has none).

@@ -5,11 +5,11 @@
 
 namespace report {
 
-ProgressBox::ProgressBox(QWidget* owner, QString text) : owner_(owner), text_(std::move(text)) {}
+ProgressBox::ProgressBox(QWidget* owner, QString text) : m_owner(owner), m_text(std::move(text)) {}
 
 ProgressBox::~ProgressBox()
 {
-    if (cursorPushed_)
+    if (m_cursorPushed)
         QApplication::restoreOverrideCursor();
 }
 
@@ -20,33 +20,33 @@ Progress ProgressBox::progress()
 
 bool ProgressBox::step(int done, int total)
 {
-    if (stopped_)
+    if (m_stopped)
         return false;
-    if (!dialog_) {
+    if (!m_dialog) {
         if (done < pagesBeforeShowing || (total > 0 && done >= total))
             return true;
-        dialog_ = std::make_unique<QProgressDialog>(owner_);
-        dialog_->setWindowTitle(owner_ ? owner_->window()->windowTitle() : QString());
-        dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
-        dialog_->setWindowModality(Qt::ApplicationModal);
-        dialog_->setAutoClose(false);
-        dialog_->setAutoReset(false);
-        dialog_->setMinimumDuration(0);
-        dialog_->setMinimumWidth(320);
+        m_dialog = std::make_unique<QProgressDialog>(m_owner);
+        m_dialog->setWindowTitle(m_owner ? m_owner->window()->windowTitle() : QString());
+        m_dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setMinimumWidth(320);
         // The hourglass of the run would hide that "Cancelar" can be pressed.
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        cursorPushed_ = true;
-        dialog_->show();
+        m_cursorPushed = true;
+        m_dialog->show();
     }
-    dialog_->setMaximum(std::max(total, 0));
+    m_dialog->setMaximum(std::max(total, 0));
     if (total > 0)
-        dialog_->setValue(std::min(done, total));
-    dialog_->setLabelText(text_.contains(QLatin1String("%2")) ? text_.arg(done).arg(total)
-                                                              : text_.arg(done));
+        m_dialog->setValue(std::min(done, total));
+    m_dialog->setLabelText(m_text.contains(QLatin1String("%2")) ? m_text.arg(done).arg(total)
+                                                                : m_text.arg(done));
     // Paints the windows and takes the click on "Cancelar".
     QCoreApplication::processEvents();
-    stopped_ = dialog_->wasCanceled();
-    return !stopped_;
+    m_stopped = m_dialog->wasCanceled();
+    return !m_stopped;
 }
 
 std::shared_ptr<const PreparedReport> prepareWithProgress(Report& report, QWidget* owner)

@@ -25,7 +25,7 @@ public:
     ProgressBox& operator=(const ProgressBox&) = delete;
 
     Progress progress();
-    bool stopped() const { return stopped_; }
+    bool stopped() const { return m_stopped; }
 
     // Pages done before the box appears; short runs never show it.
     static constexpr int pagesBeforeShowing = 20;
@@ -33,11 +33,11 @@ public:
 private:
     bool step(int done, int total);
 
-    QWidget* owner_;
-    QString text_;
-    std::unique_ptr<QProgressDialog> dialog_;
-    bool stopped_ = false;
-    bool cursorPushed_ = false;
+    QWidget* m_owner;
+    QString m_text;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_stopped = false;
+    bool m_cursorPushed = false;
 };
 
 // Prepares the report under a progress box; null when the user stopped it.

@@ -147,18 +147,18 @@ void Report::setDataSource(const DataSource* source)
 {
     if (!source)
         return;
-    for (auto& s : sources_) {
+    for (auto& s : m_sources) {
         if (s->name().compare(source->name(), Qt::CaseInsensitive) == 0) {
             s = source;
             return;
         }
     }
-    sources_.push_back(source);
+    m_sources.push_back(source);
 }
 
 const DataSource* Report::dataSource(const QString& name) const
 {
-    for (const DataSource* s : sources_) {
+    for (const DataSource* s : m_sources) {
         if (s->name().compare(name, Qt::CaseInsensitive) == 0)
             return s;
     }
@@ -212,29 +212,29 @@ class Run : public EvalContext {
 public:
     Run(const Template& t, const std::vector<const DataSource*>& sources,
         const ValueFormatter& formatter, QDate date, int knownTotal, const Progress& progress)
-        : t_(t), sources_(sources), formatter_(formatter), date_(date), total_(knownTotal),
-          progress_(progress)
+        : m_t(t), m_sources(sources), m_formatter(formatter), m_date(date), m_total(knownTotal),
+          m_progress(progress)
     {
-        out_ = std::make_shared<PreparedReport>();
-        out_->title = t.name;
-        out_->pageSize = t.page.sizeUnits();
-        printable_ = t.page.printableUnits();
+        m_out = std::make_shared<PreparedReport>();
+        m_out->title = t.name;
+        m_out->pageSize = t.page.sizeUnits();
+        m_printable = t.page.printableUnits();
     }
 
-    std::shared_ptr<PreparedReport> result() { return out_; }
-    bool needsSecondRun() const { return deferredStretch_; }
+    std::shared_ptr<PreparedReport> result() { return m_out; }
+    bool needsSecondRun() const { return m_deferredStretch; }
 
     QVariant variable(const QString& name) const override
     {
         if (name.compare(u"Page", Qt::CaseInsensitive) == 0)
-            return pageNumber_;
+            return m_pageNumber;
         if (name.compare(u"TotalPages", Qt::CaseInsensitive) == 0)
-            return std::max(total_, 0);
+            return std::max(m_total, 0);
         if (name.compare(u"Line#", Qt::CaseInsensitive) == 0 ||
             name.compare(u"Line", Qt::CaseInsensitive) == 0)
-            return line_;
+            return m_line;
         if (name.compare(u"Date", Qt::CaseInsensitive) == 0)
-            return date_;
+            return m_date;
         if (name.compare(u"Time", Qt::CaseInsensitive) == 0)
             return QTime::currentTime();
         return {};
@@ -243,7 +243,7 @@ public:
     QVariant field(const QString& source, const QString& field) const override
     {
         const Bound& b = bind(source, field);
-        const int row = (b.source == rowSource_ && row_ >= 0) ? row_ : 0;
+        const int row = (b.source == m_rowSource && m_row >= 0) ? m_row : 0;
         if (row >= b.source->rowCount())
             return {};
         return b.source->value(row, b.column);
@@ -259,10 +259,10 @@ public:
             for (const auto& [source, field] : e.fieldRefs())
                 bind(source, field);
         };
-        for (const BandTemplate& band : t_.bands) {
+        for (const BandTemplate& band : m_t.bands) {
             if (band.kind == BandKind::MasterData && !findSource(band.dataSource))
                 throw Error(QStringLiteral("report %1: no data source \"%2\"")
-                                .arg(t_.name, band.dataSource));
+                                .arg(m_t.name, band.dataSource));
             for (const ObjectTemplate& o : band.objects) {
                 for (const auto& part : o.text.parts) {
                     if (!part.expression.isNull()) {
@@ -280,45 +280,45 @@ public:
 
     void run()
     {
-        const BandTemplate* header = t_.band(BandKind::PageHeader);
-        header_ = header;
-        for (const BandTemplate& band : t_.bands) {
+        const BandTemplate* header = m_t.band(BandKind::PageHeader);
+        m_header = header;
+        for (const BandTemplate& band : m_t.bands) {
             if (band.kind != BandKind::MasterData)
                 continue;
             const DataSource* source = findSource(band.dataSource);
-            rowSource_ = source;
+            m_rowSource = source;
             const int rows = source->rowCount();
-            if (out_->pages.empty())
+            if (m_out->pages.empty())
                 newPage();
             for (int r = 0; r < rows; ++r) {
-                row_ = r;
-                line_ = r + 1;
+                m_row = r;
+                m_line = r + 1;
                 double height = 0;
                 std::vector<Item> items = layoutBand(band, &height);
                 placeBand(band, std::move(items), height);
             }
-            row_ = -1;
-            line_ = 0;
+            m_row = -1;
+            m_line = 0;
         }
-        if (out_->pages.empty())
+        if (m_out->pages.empty())
             newPage(); // a report without rows still shows its header
     }
 
     // Fills in the texts that waited for the page total.
     void resolveDeferred(int total)
     {
-        total_ = total;
-        for (const Deferred& d : deferred_) {
-            row_ = d.row;
-            line_ = d.line;
-            pageNumber_ = d.pageNumber;
-            PreparedObject& o = out_->pages[d.page].objects[d.index];
-            const Style& st = out_->styles[o.style];
+        m_total = total;
+        for (const Deferred& d : m_deferred) {
+            m_row = d.row;
+            m_line = d.line;
+            m_pageNumber = d.pageNumber;
+            PreparedObject& o = m_out->pages[d.page].objects[d.index];
+            const Style& st = m_out->styles[o.style];
             double lh = 0;
             const QStringList lines = wrap(*d.obj, evalText(*d.obj), st, o.rect.height(), &lh);
             o.text = lines.join(u'\n');
         }
-        deferred_.clear();
+        m_deferred.clear();
     }
 
 private:
@@ -329,7 +329,7 @@ private:
 
     const DataSource* findSource(const QString& name) const
     {
-        for (const DataSource* s : sources_) {
+        for (const DataSource* s : m_sources) {
             if (s->name().compare(name, Qt::CaseInsensitive) == 0)
                 return s;
         }
@@ -339,17 +339,17 @@ private:
     const Bound& bind(const QString& source, const QString& field) const
     {
         const QString key = source + QChar(0x1f) + field;
-        auto it = bound_.constFind(key);
-        if (it != bound_.constEnd())
+        auto it = m_bound.constFind(key);
+        if (it != m_bound.constEnd())
             return *it;
         const DataSource* s = findSource(source);
         if (!s)
-            throw Error(QStringLiteral("report %1: no data source \"%2\"").arg(t_.name, source));
+            throw Error(QStringLiteral("report %1: no data source \"%2\"").arg(m_t.name, source));
         const int column = s->fieldIndex(field);
         if (column < 0)
             throw Error(QStringLiteral("report %1: data source \"%2\" has no field \"%3\"")
-                            .arg(t_.name, source, field));
-        return *bound_.insert(key, Bound{s, column});
+                            .arg(m_t.name, source, field));
+        return *m_bound.insert(key, Bound{s, column});
     }
 
     void checkVariables(const Expression& e, const QStringList& known, const QString& where) const
@@ -358,7 +358,7 @@ private:
         for (const QString& v : e.variableNames()) {
             if (!known.contains(v, Qt::CaseInsensitive))
                 throw Error(QStringLiteral("report %1: object \"%2\" uses unknown variable \"%3\"")
-                                .arg(t_.name, where, v));
+                                .arg(m_t.name, where, v));
         }
     }
 
@@ -373,7 +373,7 @@ private:
             const QVariant v = part.expression.evaluate(*this);
             if (o.hideZeros && isZeroValue(v))
                 continue;
-            s += formatter_ ? formatter_(v) : defaultFormat(v);
+            s += m_formatter ? m_formatter(v) : defaultFormat(v);
         }
         return s;
     }
@@ -388,21 +388,21 @@ private:
 
     const QFontMetricsF& metrics(quint16 style)
     {
-        while (metrics_.size() <= style)
-            metrics_.push_back(nullptr);
-        if (!metrics_[style])
-            metrics_[style] =
-                std::make_unique<QFontMetricsF>(out_->styles[style].font, referenceDevice());
-        return *metrics_[style];
+        while (m_metrics.size() <= style)
+            m_metrics.push_back(nullptr);
+        if (!m_metrics[style])
+            m_metrics[style] =
+                std::make_unique<QFontMetricsF>(m_out->styles[style].font, referenceDevice());
+        return *m_metrics[style];
     }
 
     double maxAdvance(quint16 style)
     {
-        while (maxAdvance_.size() <= style)
-            maxAdvance_.push_back(-1);
-        if (maxAdvance_[style] < 0)
-            maxAdvance_[style] = metrics(style).maxWidth();
-        return maxAdvance_[style];
+        while (m_maxAdvance.size() <= style)
+            m_maxAdvance.push_back(-1);
+        if (m_maxAdvance[style] < 0)
+            m_maxAdvance[style] = metrics(style).maxWidth();
+        return m_maxAdvance[style];
     }
 
     // Breaks a memo's text into the lines it prints; without autoHeight only the lines that
@@ -410,7 +410,7 @@ private:
     QStringList wrap(const ObjectTemplate& o, const QString& text, const Style& st, double height,
                      double* lineHeight)
     {
-        const quint16 si = out_->addStyle(st);
+        const quint16 si = m_out->addStyle(st);
         const QFontMetricsF& fm = metrics(si);
         *lineHeight = fm.lineSpacing();
         if (text.isEmpty())
@@ -480,11 +480,11 @@ private:
     quint16 styleIndex(const ObjectTemplate& o, bool highlighted)
     {
         const auto key = qMakePair(static_cast<const void*>(&o), highlighted);
-        auto it = styleCache_.constFind(key);
-        if (it != styleCache_.constEnd())
+        auto it = m_styleCache.constFind(key);
+        if (it != m_styleCache.constEnd())
             return *it;
-        const quint16 i = out_->addStyle(styleFor(o, highlighted));
-        styleCache_.insert(key, i);
+        const quint16 i = m_out->addStyle(styleFor(o, highlighted));
+        m_styleCache.insert(key, i);
         return i;
     }
 
@@ -493,11 +493,11 @@ private:
         Item it;
         it.obj = &o;
         it.rect = o.rect;
-        it.name = out_->addName(o.name);
+        it.name = m_out->addName(o.name);
         const bool highlighted =
             !o.highlight.condition.isNull() && isTrue(o.highlight.condition.evaluate(*this));
         it.style = styleIndex(o, highlighted);
-        const Style& st = out_->styles[it.style];
+        const Style& st = m_out->styles[it.style];
         switch (o.kind) {
         case ObjectKind::Line:
             it.kind = PreparedObject::Line;
@@ -506,14 +506,14 @@ private:
         case ObjectKind::Memo: {
             it.kind = PreparedObject::Text;
             it.padTop = st.padding.top();
-            it.deferred = total_ < 0 && o.text.uses(QStringLiteral("TotalPages"));
+            it.deferred = m_total < 0 && o.text.uses(QStringLiteral("TotalPages"));
             if (it.deferred && o.autoHeight)
-                deferredStretch_ = true;
+                m_deferredStretch = true;
             const QString text = evalText(o);
             if (o.suppressRepeated) {
-                auto last = lastText_.find(&o);
-                const bool repeated = last != lastText_.end() && *last == text;
-                lastText_.insert(&o, text);
+                auto last = m_lastText.find(&o);
+                const bool repeated = last != m_lastText.end() && *last == text;
+                m_lastText.insert(&o, text);
                 if (repeated) {
                     it.printable = false;
                     break;
@@ -674,9 +674,9 @@ private:
                     top.lines.size());
                 top.lines = top.lines.mid(0, k);
                 bottom.lines = bottom.lines.mid(k);
-                top.printable = !top.lines.isEmpty() || out_->styles[top.style].fill.has_value();
+                top.printable = !top.lines.isEmpty() || m_out->styles[top.style].fill.has_value();
                 bottom.printable =
-                    !bottom.lines.isEmpty() || out_->styles[bottom.style].fill.has_value();
+                    !bottom.lines.isEmpty() || m_out->styles[bottom.style].fill.has_value();
                 bottom.padTop = 0;
             } else if (top.kind == PreparedObject::Rich) {
                 const double shown = cut - top.rect.top() - (top.richOffset > 0 ? 0 : top.padTop);
@@ -690,18 +690,18 @@ private:
 
     void placeBand(const BandTemplate& band, std::vector<Item> items, double height)
     {
-        const double bottom = printable_.height();
+        const double bottom = m_printable.height();
         for (;;) {
-            const double room = bottom - y_;
+            const double room = bottom - m_y;
             if (height <= room + eps) {
-                emitItems(items, y_);
-                y_ += height;
+                emitItems(items, m_y);
+                m_y += height;
                 return;
             }
-            const bool pageHasRows = y_ > headerHeight_ + eps;
+            const bool pageHasRows = m_y > m_headerHeight + eps;
             if (!pageHasRows && room <= eps)
                 throw Error(QStringLiteral("report %1: the page header leaves no room for data")
-                                .arg(t_.name));
+                                .arg(m_t.name));
             if (!band.allowSplit && pageHasRows) {
                 newPage();
                 continue;
@@ -716,7 +716,7 @@ private:
             }
             std::vector<Item> first;
             splitItems(items, cut, first);
-            emitItems(first, y_);
+            emitItems(first, m_y);
             height -= cut;
             newPage();
         }
@@ -724,10 +724,10 @@ private:
 
     void emitItems(const std::vector<Item>& items, double y)
     {
-        if (out_->pages.empty())
+        if (m_out->pages.empty())
             newPage();
-        const int pageIndex = out_->pageCount() - 1;
-        auto& objects = out_->pages.back().objects;
+        const int pageIndex = m_out->pageCount() - 1;
+        auto& objects = m_out->pages.back().objects;
         for (const Item& it : items) {
             if (!it.printable)
                 continue;
@@ -737,8 +737,8 @@ private:
             o.kind = it.kind;
             o.style = it.style;
             o.name = it.name;
-            o.row = row_;
-            o.rect = it.rect.translated(printable_.left(), printable_.top() + y);
+            o.row = m_row;
+            o.rect = it.rect.translated(m_printable.left(), m_printable.top() + y);
             if (it.kind == PreparedObject::Text)
                 o.text = it.lines.join(u'\n');
             if (it.kind == PreparedObject::Rich) {
@@ -746,77 +746,78 @@ private:
                 o.richOffset = it.richOffset;
             }
             if (it.deferred)
-                deferred_.push_back({pageIndex, objects.size(), it.obj, row_, line_, pageNumber_});
+                m_deferred.push_back(
+                    {pageIndex, objects.size(), it.obj, m_row, m_line, m_pageNumber});
             objects.push_back(std::move(o));
         }
     }
 
     void newPage()
     {
-        if (progress_ && !out_->pages.empty() && !progress_(out_->pageCount(), 0))
+        if (m_progress && !m_out->pages.empty() && !m_progress(m_out->pageCount(), 0))
             throw Stopped{};
-        out_->pages.emplace_back();
-        pageNumber_ = out_->pageCount();
-        y_ = 0;
-        headerHeight_ = 0;
-        if (header_) {
+        m_out->pages.emplace_back();
+        m_pageNumber = m_out->pageCount();
+        m_y = 0;
+        m_headerHeight = 0;
+        if (m_header) {
             // The header reads the row being printed, but it is not that row's band.
-            const int savedLine = line_;
-            line_ = 0;
+            const int savedLine = m_line;
+            m_line = 0;
             double h = 0;
-            std::vector<Item> items = layoutBand(*header_, &h);
-            const int savedRow = row_;
-            row_ = -1;
+            std::vector<Item> items = layoutBand(*m_header, &h);
+            const int savedRow = m_row;
+            m_row = -1;
             emitItems(items, 0);
-            row_ = savedRow;
-            line_ = savedLine;
-            y_ = std::min(h, printable_.height());
-            headerHeight_ = y_;
+            m_row = savedRow;
+            m_line = savedLine;
+            m_y = std::min(h, m_printable.height());
+            m_headerHeight = m_y;
         }
     }
 
-    const Template& t_;
-    const std::vector<const DataSource*>& sources_;
-    const ValueFormatter& formatter_;
-    QDate date_;
-    int total_; // -1 while unknown
-    const Progress& progress_;
-    std::shared_ptr<PreparedReport> out_;
-    QRectF printable_;
-    const BandTemplate* header_ = nullptr;
-    const DataSource* rowSource_ = nullptr;
-    int row_ = -1;
-    int line_ = 0;
-    int pageNumber_ = 0;
-    double y_ = 0;
-    double headerHeight_ = 0;
-    std::vector<Deferred> deferred_;
-    bool deferredStretch_ = false;
-    mutable QHash<QString, Bound> bound_;
-    QHash<QPair<const void*, bool>, quint16> styleCache_;
-    QHash<const ObjectTemplate*, QString> lastText_;
-    std::vector<std::unique_ptr<QFontMetricsF>> metrics_;
-    std::vector<double> maxAdvance_;
+    const Template& m_t;
+    const std::vector<const DataSource*>& m_sources;
+    const ValueFormatter& m_formatter;
+    QDate m_date;
+    int m_total; // -1 while unknown
+    const Progress& m_progress;
+    std::shared_ptr<PreparedReport> m_out;
+    QRectF m_printable;
+    const BandTemplate* m_header = nullptr;
+    const DataSource* m_rowSource = nullptr;
+    int m_row = -1;
+    int m_line = 0;
+    int m_pageNumber = 0;
+    double m_y = 0;
+    double m_headerHeight = 0;
+    std::vector<Deferred> m_deferred;
+    bool m_deferredStretch = false;
+    mutable QHash<QString, Bound> m_bound;
+    QHash<QPair<const void*, bool>, quint16> m_styleCache;
+    QHash<const ObjectTemplate*, QString> m_lastText;
+    std::vector<std::unique_ptr<QFontMetricsF>> m_metrics;
+    std::vector<double> m_maxAdvance;
 };
 
 } // namespace
 
 std::shared_ptr<const PreparedReport> Report::prepare(const Progress& progress)
 {
-    prepared_.reset();
-    const QDate date = date_.isValid() ? date_ : QDate::currentDate();
+    m_prepared.reset();
+    const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
     // Without two passes the total is not known while printing and reads as 0.
-    const int firstTotal = template_.doublePass ? -1 : 0;
+    const int firstTotal = m_template.doublePass ? -1 : 0;
     try {
-        Run first(template_, sources_, formatter_, date, firstTotal, progress);
+        Run first(m_template, m_sources, m_formatter, date, firstTotal, progress);
         first.validate();
         first.run();
         std::shared_ptr<PreparedReport> result = first.result();
-        if (template_.doublePass) {
+        if (m_template.doublePass) {
             const int total = result->pageCount();
             if (first.needsSecondRun()) {
                 // A growing object shows the total: lay everything out again knowing it.
-                Run second(template_, sources_, formatter_, date, total, progress);
+                Run second(m_template, m_sources, m_formatter, date, total, progress);
                 second.run();
                 result = second.result();
             } else {
@@ -825,11 +826,11 @@ std::shared_ptr<const PreparedReport> Report::prepare(const Progress& progress)
         }
         if (progress && !progress(result->pageCount(), result->pageCount()))
             return nullptr;
-        prepared_ = result;
+        m_prepared = result;
     } catch (const Stopped&) {
         return nullptr;
     }
-    return prepared_;
+    return m_prepared;
 }
 
 } // namespace report

@@ -31,33 +31,33 @@ bool isZeroValue(const QVariant& value);
 class Report {
 public:
     Report() = default;
-    explicit Report(Template t) : template_(std::move(t)) {}
+    explicit Report(Template t) : m_template(std::move(t)) {}
 
-    void setTemplate(Template t) { template_ = std::move(t); }
-    const Template& reportTemplate() const { return template_; }
+    void setTemplate(Template t) { m_template = std::move(t); }
+    const Template& reportTemplate() const { return m_template; }
 
     // The page the next preparation uses (page setup changes it); defaults to the template's.
-    void setPage(const PageTemplate& page) { template_.page = page; }
+    void setPage(const PageTemplate& page) { m_template.page = page; }
 
     void setDataSource(const DataSource* source);
-    void clearDataSources() { sources_.clear(); }
+    void clearDataSources() { m_sources.clear(); }
     const DataSource* dataSource(const QString& name) const;
 
-    void setFormatter(ValueFormatter f) { formatter_ = std::move(f); }
+    void setFormatter(ValueFormatter f) { m_formatter = std::move(f); }
     // The date [Date] prints; today when not set.
-    void setDate(QDate d) { date_ = d; }
+    void setDate(QDate d) { m_date = d; }
 
     // Prepares anew, dropping any earlier result. Throws Error for an unknown data source
     // or field. Returns null, keeping no result, when progress stopped it.
     std::shared_ptr<const PreparedReport> prepare(const Progress& progress = {});
-    std::shared_ptr<const PreparedReport> prepared() const { return prepared_; }
+    std::shared_ptr<const PreparedReport> prepared() const { return m_prepared; }
 
 private:
-    Template template_;
-    std::vector<const DataSource*> sources_;
-    ValueFormatter formatter_;
-    QDate date_;
-    std::shared_ptr<const PreparedReport> prepared_;
+    Template m_template;
+    std::vector<const DataSource*> m_sources;
+    ValueFormatter m_formatter;
+    QDate m_date;
+    std::shared_ptr<const PreparedReport> m_prepared;
 };
 
 } // namespace report

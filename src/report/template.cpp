@@ -165,11 +165,11 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(QString where) : where_(std::move(where)) {}
+    explicit Reader(QString where) : m_where(std::move(where)) {}
 
     [[noreturn]] void fail(const QString& why) const
     {
-        throw Error(QStringLiteral("template %1: %2").arg(where_, why));
+        throw Error(QStringLiteral("template %1: %2").arg(m_where, why));
     }
 
     void checkKeys(const QJsonObject& o, std::initializer_list<const char*> allowed,
@@ -415,7 +415,7 @@ public:
     }
 
 private:
-    QString where_;
+    QString m_where;
 };
 
 } // namespace

@@ -474,7 +474,7 @@ QTextListFormat::Style styleForPn(PnKind kind)
 class Reader {
 public:
     Reader(const QByteArray& data, QTextDocument* doc)
-        : p_(data.constData()), end_(data.constData() + data.size()), doc_(doc), cursor_(doc)
+        : m_p(data.constData()), m_end(data.constData() + data.size()), m_doc(doc), m_cursor(doc)
     {
     }
 
@@ -502,8 +502,8 @@ private:
     void finishDocument();
 
     // state helpers
-    State& top() { return stack_.back(); }
-    const State& top() const { return stack_.back(); }
+    State& top() { return m_stack.back(); }
+    const State& top() const { return m_stack.back(); }
     void setDest(Dest d)
     {
         top().dest = d;
@@ -518,97 +518,97 @@ private:
     QTextListFormat::Style listStyle(const ParaProps& p) const;
     void attachToList(const ParaProps& p);
 
-    const char* p_;
-    const char* end_;
-    QTextDocument* doc_;
-    QTextCursor cursor_;
+    const char* m_p;
+    const char* m_end;
+    QTextDocument* m_doc;
+    QTextCursor m_cursor;
 
-    std::vector<State> stack_;
-    int overflowDepth_ = 0;
-    int skipCount_ = 0; // fallback characters after \u still to skip
-    char16_t pendingHigh_ = 0;
+    std::vector<State> m_stack;
+    int m_overflowDepth = 0;
+    int m_skipCount = 0; // fallback characters after \u still to skip
+    char16_t m_pendingHigh = 0;
 
-    int ansiCodePage_ = 1252;
-    int defaultFont_ = -1;
-    QHash<int, Font> fonts_;
-    QSet<QString> usedFamilies_;
-    int fontEntry_ = -1;
-    QString fontName_;
-    std::vector<QColor> colors_; // entry 0 is "auto": invalid colour
-    int red_ = -1, green_ = -1, blue_ = -1;
-    std::vector<ListDef> lists_;
-    QHash<int, int> listById_;  // \listid -> index in lists_
-    QHash<int, int> overrides_; // \ls -> \listid
-    int overrideId_ = 0, overrideLs_ = 0;
-    QString levelText_;
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = -1;
+    QHash<int, Font> m_fonts;
+    QSet<QString> m_usedFamilies;
+    int m_fontEntry = -1;
+    QString m_fontName;
+    std::vector<QColor> m_colors; // entry 0 is "auto": invalid colour
+    int m_red = -1, m_green = -1, m_blue = -1;
+    std::vector<ListDef> m_lists;
+    QHash<int, int> m_listById;  // \listid -> index in m_lists
+    QHash<int, int> m_overrides; // \ls -> \listid
+    int m_overrideId = 0, m_overrideLs = 0;
+    QString m_levelText;
 
     // body text
-    QString run_;
-    QByteArray pendingBytes_;
-    int pendingCodePage_ = 0;
-    CharProps runProps_;
-    QTextCharFormat runFormat_;
-    bool formatDirty_ = true;
-    bool runHasFormat_ = false;
-    bool pendingBlock_ = false; // a \par ended the last paragraph; the next one is not made yet
+    QString m_run;
+    QByteArray m_pendingBytes;
+    int m_pendingCodePage = 0;
+    CharProps m_runProps;
+    QTextCharFormat m_runFormat;
+    bool m_formatDirty = true;
+    bool m_runHasFormat = false;
+    bool m_pendingBlock = false; // a \par ended the last paragraph; the next one is not made yet
     // The formats the current paragraph was made with, known without asking the document.
-    QTextBlockFormat blockFormat_;
-    QTextCharFormat blockCharFormat_;
-    bool paraStarted_ = false;
-    bool cellSeparator_ = false;
-    QString fallback_;
-    QString pendingFallback_;
-    ParaProps lastPara_;
-    QHash<quint64, QTextList*> textLists_;
-    QTextList* pnList_ = nullptr;
-    PnKind pnListKind_ = PnKind::None;
-    int pnListLevel_ = 0;
+    QTextBlockFormat m_blockFormat;
+    QTextCharFormat m_blockCharFormat;
+    bool m_paraStarted = false;
+    bool m_cellSeparator = false;
+    QString m_fallback;
+    QString m_pendingFallback;
+    ParaProps m_lastPara;
+    QHash<quint64, QTextList*> m_textLists;
+    QTextList* m_pnList = nullptr;
+    PnKind m_pnListKind = PnKind::None;
+    int m_pnListLevel = 0;
 };
 
 void Reader::run()
 {
-    doc_->clear();
-    cursor_ = QTextCursor(doc_);
-    blockFormat_ = cursor_.blockFormat();
-    blockCharFormat_ = cursor_.blockCharFormat();
-    cursor_.beginEditBlock();
-    while (p_ < end_) {
-        const char c = *p_;
+    m_doc->clear();
+    m_cursor = QTextCursor(m_doc);
+    m_blockFormat = m_cursor.blockFormat();
+    m_blockCharFormat = m_cursor.blockCharFormat();
+    m_cursor.beginEditBlock();
+    while (m_p < m_end) {
+        const char c = *m_p;
         if (c == '{') {
-            ++p_;
+            ++m_p;
             openGroup();
         } else if (c == '}') {
-            ++p_;
+            ++m_p;
             closeGroup();
-            if (stack_.empty())
+            if (m_stack.empty())
                 break;
         } else if (c == '\\') {
-            ++p_;
+            ++m_p;
             controlWord();
         } else if (c == '\r' || c == '\n') {
-            ++p_;
-        } else if (stack_.empty()) {
-            ++p_; // nothing before the first group counts
+            ++m_p;
+        } else if (m_stack.empty()) {
+            ++m_p; // nothing before the first group counts
         } else {
             plainText();
         }
     }
     finishDocument();
-    cursor_.endEditBlock();
+    m_cursor.endEditBlock();
 }
 
 void Reader::openGroup()
 {
-    skipCount_ = 0;
-    if (stack_.empty()) {
-        stack_.emplace_back();
+    m_skipCount = 0;
+    if (m_stack.empty()) {
+        m_stack.emplace_back();
         return;
     }
-    if (int(stack_.size()) >= kMaxDepth) {
-        ++overflowDepth_;
+    if (int(m_stack.size()) >= kMaxDepth) {
+        ++m_overflowDepth;
         return;
     }
-    stack_.push_back(stack_.back());
+    m_stack.push_back(m_stack.back());
     State& s = top();
     s.ownsDest = false;
     s.ignorable = false;
@@ -616,25 +616,25 @@ void Reader::openGroup()
 
 void Reader::closeGroup()
 {
-    skipCount_ = 0;
-    if (overflowDepth_ > 0) {
-        --overflowDepth_;
+    m_skipCount = 0;
+    if (m_overflowDepth > 0) {
+        --m_overflowDepth;
         return;
     }
-    if (stack_.empty())
+    if (m_stack.empty())
         return;
-    const State closing = stack_.back();
+    const State closing = m_stack.back();
     if (closing.dest == Dest::Text && !closing.ownsDest)
-        flushPendingBytes(run_);
-    stack_.pop_back();
-    if (stack_.empty()) {
-        lastPara_ = closing.para;
+        flushPendingBytes(m_run);
+    m_stack.pop_back();
+    if (m_stack.empty()) {
+        m_lastPara = closing.para;
         return;
     }
     if (closing.dest == Dest::FontTable) {
-        if (fontEntry_ >= 0 && !fontName_.trimmed().isEmpty()) {
-            fonts_[fontEntry_].name = fontName_.trimmed();
-            fontName_.clear();
+        if (m_fontEntry >= 0 && !m_fontName.trimmed().isEmpty()) {
+            m_fonts[m_fontEntry].name = m_fontName.trimmed();
+            m_fontName.clear();
         }
         // \deff may have chosen a font before the table said what it is.
         if (top().dest != Dest::FontTable)
@@ -643,72 +643,72 @@ void Reader::closeGroup()
     if (closing.ownsDest) {
         switch (closing.dest) {
         case Dest::Fallback:
-            pendingFallback_ = fallback_;
+            m_pendingFallback = m_fallback;
             break;
         case Dest::Pn:
             top().para.pn = closing.para.pn;
             top().para.pnLevel = closing.para.pnLevel;
             break;
         case Dest::LevelText:
-            if (!lists_.empty() && !lists_.back().levels.empty())
-                lists_.back().levels.back().text = levelText_;
+            if (!m_lists.empty() && !m_lists.back().levels.empty())
+                m_lists.back().levels.back().text = m_levelText;
             break;
         case Dest::ListOverride:
-            if (overrideLs_ != 0)
-                overrides_.insert(overrideLs_, overrideId_);
+            if (m_overrideLs != 0)
+                m_overrides.insert(m_overrideLs, m_overrideId);
             break;
         default:
             break;
         }
     }
-    formatDirty_ = true;
+    m_formatDirty = true;
 }
 
 void Reader::controlWord()
 {
-    if (p_ >= end_)
+    if (m_p >= m_end)
         return;
-    const char c = *p_;
+    const char c = *m_p;
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!letter) {
-        ++p_;
+        ++m_p;
         controlSymbol(c);
         return;
     }
-    const char* start = p_;
-    while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')))
-        ++p_;
-    std::string_view word(start, std::min<size_t>(p_ - start, kMaxWordLength + 1));
+    const char* start = m_p;
+    while (m_p < m_end && ((*m_p >= 'a' && *m_p <= 'z') || (*m_p >= 'A' && *m_p <= 'Z')))
+        ++m_p;
+    std::string_view word(start, std::min<size_t>(m_p - start, kMaxWordLength + 1));
     bool hasParam = false;
     bool negative = false;
     qint64 value = 0;
-    if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9') {
+    if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && m_p[1] >= '0' && m_p[1] <= '9') {
         negative = true;
-        ++p_;
+        ++m_p;
     }
-    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+    while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
         hasParam = true;
         if (value < 100000000000LL)
-            value = value * 10 + (*p_ - '0');
-        ++p_;
+            value = value * 10 + (*m_p - '0');
+        ++m_p;
     }
-    if (p_ < end_ && *p_ == ' ')
-        ++p_;
+    if (m_p < m_end && *m_p == ' ')
+        ++m_p;
     if (negative)
         value = -value;
     const int param = clampInt(value, -2147483647, 2147483647);
 
     if (word == "bin") {
         // Binary data is skipped wherever it is, and counts as one fallback character.
-        if (skipCount_ > 0)
-            --skipCount_;
+        if (m_skipCount > 0)
+            --m_skipCount;
         skipBinary(hasParam ? value : 0);
         return;
     }
-    if (stack_.empty())
+    if (m_stack.empty())
         return;
-    if (skipCount_ > 0) {
-        --skipCount_;
+    if (m_skipCount > 0) {
+        --m_skipCount;
         return;
     }
     applyWord(word, hasParam, param);
@@ -718,19 +718,19 @@ void Reader::skipBinary(qint64 length)
 {
     if (length <= 0)
         return;
-    const qint64 left = end_ - p_;
-    p_ += std::min(length, left);
+    const qint64 left = m_end - m_p;
+    m_p += std::min(length, left);
 }
 
 void Reader::controlSymbol(char c)
 {
-    if (stack_.empty())
+    if (m_stack.empty())
         return;
     if (c == '\'') {
         int value = 0;
         int digits = 0;
-        while (digits < 2 && p_ < end_) {
-            const char h = *p_;
+        while (digits < 2 && m_p < m_end) {
+            const char h = *m_p;
             int d;
             if (h >= '0' && h <= '9')
                 d = h - '0';
@@ -742,10 +742,10 @@ void Reader::controlSymbol(char c)
                 break;
             value = value * 16 + d;
             ++digits;
-            ++p_;
+            ++m_p;
         }
-        if (skipCount_ > 0) {
-            --skipCount_;
+        if (m_skipCount > 0) {
+            --m_skipCount;
             return;
         }
         if (digits > 0)
@@ -756,8 +756,8 @@ void Reader::controlSymbol(char c)
         top().ignorable = true;
         return;
     }
-    if (skipCount_ > 0) {
-        --skipCount_;
+    if (m_skipCount > 0) {
+        --m_skipCount;
         return;
     }
     switch (c) {
@@ -791,32 +791,32 @@ void Reader::plainText()
 {
     State& s = top();
     // Fast path: a run of ordinary characters of the body in a single-byte code page.
-    if (s.dest == Dest::Text && !s.hidden && skipCount_ == 0) {
+    if (s.dest == Dest::Text && !s.hidden && m_skipCount == 0) {
         const char16_t* table = codepages::singleByteTable(s.codePage);
-        if (table && s.codePage != codepages::kSymbol && pendingBytes_.isEmpty()) {
+        if (table && s.codePage != codepages::kSymbol && m_pendingBytes.isEmpty()) {
             beginBodyText();
-            if (pendingHigh_) {
-                pendingHigh_ = 0;
-                run_.append(QChar(0xFFFD));
+            if (m_pendingHigh) {
+                m_pendingHigh = 0;
+                m_run.append(QChar(0xFFFD));
             }
-            while (p_ < end_) {
-                const uchar b = uchar(*p_);
+            while (m_p < m_end) {
+                const uchar b = uchar(*m_p);
                 if (b == '\\' || b == '{' || b == '}' || b == '\r' || b == '\n')
                     break;
-                ++p_;
+                ++m_p;
                 if (b >= 0x80)
-                    run_.append(QChar(table[b - 0x80]));
+                    m_run.append(QChar(table[b - 0x80]));
                 else if (b >= 0x20)
-                    run_.append(QChar(b));
+                    m_run.append(QChar(b));
                 else if (b == '\t')
-                    run_.append(QChar(u'\t'));
+                    m_run.append(QChar(u'\t'));
             }
             return;
         }
     }
-    const uchar b = uchar(*p_++);
-    if (skipCount_ > 0) {
-        --skipCount_;
+    const uchar b = uchar(*m_p++);
+    if (m_skipCount > 0) {
+        --m_skipCount;
         return;
     }
     byteOut(b);
@@ -836,46 +836,47 @@ void Reader::byteOut(uchar b)
             return;
         }
         if (const char16_t* table = codepages::singleByteTable(s.codePage)) {
-            if (!pendingBytes_.isEmpty())
-                flushPendingBytes(run_);
+            if (!m_pendingBytes.isEmpty())
+                flushPendingBytes(m_run);
             charOut(b < 0x80 ? char16_t(b) : table[b - 0x80]);
             return;
         }
         beginBodyText();
-        if (!pendingBytes_.isEmpty() && pendingCodePage_ != s.codePage)
-            flushPendingBytes(run_);
-        pendingBytes_.append(char(b));
-        pendingCodePage_ = s.codePage;
+        if (!m_pendingBytes.isEmpty() && m_pendingCodePage != s.codePage)
+            flushPendingBytes(m_run);
+        m_pendingBytes.append(char(b));
+        m_pendingCodePage = s.codePage;
         return;
     case Dest::FontTable: {
         if (b == ';') {
-            if (fontEntry_ >= 0)
-                fonts_[fontEntry_].name = fontName_.trimmed();
-            fontName_.clear();
+            if (m_fontEntry >= 0)
+                m_fonts[m_fontEntry].name = m_fontName.trimmed();
+            m_fontName.clear();
             return;
         }
         int cp = 0;
-        if (fontEntry_ >= 0)
-            cp = fonts_.value(fontEntry_).codePage;
-        const char16_t* table = codepages::singleByteTable(cp ? cp : ansiCodePage_);
+        if (m_fontEntry >= 0)
+            cp = m_fonts.value(m_fontEntry).codePage;
+        const char16_t* table = codepages::singleByteTable(cp ? cp : m_ansiCodePage);
         if (b >= 0x80)
-            fontName_.append(QChar(table ? table[b - 0x80] : char16_t(0xFFFD)));
+            m_fontName.append(QChar(table ? table[b - 0x80] : char16_t(0xFFFD)));
         else if (b >= 0x20)
-            fontName_.append(QChar(b));
+            m_fontName.append(QChar(b));
         return;
     }
     case Dest::ColorTable:
         if (b == ';') {
-            if (red_ < 0 && green_ < 0 && blue_ < 0)
-                colors_.emplace_back();
+            if (m_red < 0 && m_green < 0 && m_blue < 0)
+                m_colors.emplace_back();
             else
-                colors_.emplace_back(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0));
-            red_ = green_ = blue_ = -1;
+                m_colors.emplace_back(std::max(m_red, 0), std::max(m_green, 0),
+                                      std::max(m_blue, 0));
+            m_red = m_green = m_blue = -1;
         }
         return;
     case Dest::Fallback:
     case Dest::LevelText: {
-        QString& out = s.dest == Dest::Fallback ? fallback_ : levelText_;
+        QString& out = s.dest == Dest::Fallback ? m_fallback : m_levelText;
         char16_t ch;
         if (s.codePage == codepages::kSymbol) {
             ch = symbolFontChar(b);
@@ -906,35 +907,35 @@ void Reader::charOut(char16_t c)
         if (s.hidden)
             return;
         beginBodyText();
-        if (!pendingBytes_.isEmpty())
-            flushPendingBytes(run_);
-        if (pendingHigh_) {
-            const char16_t high = pendingHigh_;
-            pendingHigh_ = 0;
+        if (!m_pendingBytes.isEmpty())
+            flushPendingBytes(m_run);
+        if (m_pendingHigh) {
+            const char16_t high = m_pendingHigh;
+            m_pendingHigh = 0;
             if (QChar::isLowSurrogate(c)) {
-                run_.append(QChar(high));
-                run_.append(QChar(c));
+                m_run.append(QChar(high));
+                m_run.append(QChar(c));
                 return;
             }
-            run_.append(QChar(0xFFFD));
+            m_run.append(QChar(0xFFFD));
         }
         if (QChar::isHighSurrogate(c)) {
-            pendingHigh_ = c;
+            m_pendingHigh = c;
             return;
         }
-        run_.append(QChar(QChar::isLowSurrogate(c) ? char16_t(0xFFFD) : c));
+        m_run.append(QChar(QChar::isLowSurrogate(c) ? char16_t(0xFFFD) : c));
         return;
     case Dest::FontTable:
         if (!QChar::isSurrogate(c))
-            fontName_.append(QChar(c));
+            m_fontName.append(QChar(c));
         return;
     case Dest::Fallback:
-        if (fallback_.size() < 256)
-            fallback_.append(QChar(c));
+        if (m_fallback.size() < 256)
+            m_fallback.append(QChar(c));
         return;
     case Dest::LevelText:
-        if (levelText_.size() < 256)
-            levelText_.append(QChar(c));
+        if (m_levelText.size() < 256)
+            m_levelText.append(QChar(c));
         return;
     default:
         return;
@@ -959,67 +960,67 @@ void Reader::unicodeOut(int value)
 
 void Reader::flushPendingBytes(QString& out)
 {
-    if (pendingBytes_.isEmpty())
+    if (m_pendingBytes.isEmpty())
         return;
     // Converters mark bytes they cannot decode with U+001A; controls are no text.
-    for (const QChar c : codepages::decodeMultiByte(pendingCodePage_, pendingBytes_)) {
+    for (const QChar c : codepages::decodeMultiByte(m_pendingCodePage, m_pendingBytes)) {
         if (c.unicode() == 0x1A)
             out.append(QChar(0xFFFD));
         else if (isTextChar(c.unicode()))
             out.append(c);
     }
-    pendingBytes_.clear();
+    m_pendingBytes.clear();
 }
 
 void Reader::beginBodyText()
 {
-    if (pendingBlock_)
+    if (m_pendingBlock)
         openPendingBlock();
-    if (formatDirty_) {
-        formatDirty_ = false;
-        if (!runHasFormat_ || !(top().chr == runProps_)) {
+    if (m_formatDirty) {
+        m_formatDirty = false;
+        if (!m_runHasFormat || !(top().chr == m_runProps)) {
             flushRun();
-            runProps_ = top().chr;
-            runFormat_ = charFormat(runProps_);
-            runHasFormat_ = true;
+            m_runProps = top().chr;
+            m_runFormat = charFormat(m_runProps);
+            m_runHasFormat = true;
         }
     }
-    if (!paraStarted_) {
-        paraStarted_ = true;
-        if (!pendingFallback_.isEmpty() &&
+    if (!m_paraStarted) {
+        m_paraStarted = true;
+        if (!m_pendingFallback.isEmpty() &&
             listStyle(top().para) == QTextListFormat::ListStyleUndefined)
-            run_.append(labelText(pendingFallback_));
-        pendingFallback_.clear();
+            m_run.append(labelText(m_pendingFallback));
+        m_pendingFallback.clear();
     }
-    if (cellSeparator_) {
-        cellSeparator_ = false;
-        run_.append(QChar(u'\t'));
+    if (m_cellSeparator) {
+        m_cellSeparator = false;
+        m_run.append(QChar(u'\t'));
     }
 }
 
 void Reader::flushRun()
 {
-    if (!pendingBytes_.isEmpty())
-        flushPendingBytes(run_);
-    if (pendingHigh_) {
-        pendingHigh_ = 0;
-        run_.append(QChar(0xFFFD));
+    if (!m_pendingBytes.isEmpty())
+        flushPendingBytes(m_run);
+    if (m_pendingHigh) {
+        m_pendingHigh = 0;
+        m_run.append(QChar(0xFFFD));
     }
-    if (run_.isEmpty())
+    if (m_run.isEmpty())
         return;
-    cursor_.insertText(run_, runFormat_);
-    run_.clear();
+    m_cursor.insertText(m_run, m_runFormat);
+    m_run.clear();
 }
 
 QTextCharFormat Reader::charFormat(const CharProps& c)
 {
     QTextCharFormat f;
     if (c.font >= 0) {
-        auto it = fonts_.constFind(c.font);
-        if (it != fonts_.constEnd() && !it->name.isEmpty()) {
+        auto it = m_fonts.constFind(c.font);
+        if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
             // Each family is another format for every other property: bound them.
-            if (usedFamilies_.contains(it->name) || usedFamilies_.size() < kMaxFamilies) {
-                usedFamilies_.insert(it->name);
+            if (m_usedFamilies.contains(it->name) || m_usedFamilies.size() < kMaxFamilies) {
+                m_usedFamilies.insert(it->name);
                 f.setFontFamilies(QStringList{it->name});
                 f.setProperty(kFamilyKey, it->name);
             }
@@ -1034,10 +1035,10 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
         f.setFontUnderline(true);
     if (c.strike)
         f.setFontStrikeOut(true);
-    if (c.fg > 0 && c.fg < int(colors_.size()) && colors_[c.fg].isValid())
-        f.setForeground(colors_[c.fg]);
-    if (c.bg > 0 && c.bg < int(colors_.size()) && colors_[c.bg].isValid())
-        f.setBackground(colors_[c.bg]);
+    if (c.fg > 0 && c.fg < int(m_colors.size()) && m_colors[c.fg].isValid())
+        f.setForeground(m_colors[c.fg]);
+    if (c.bg > 0 && c.bg < int(m_colors.size()) && m_colors[c.bg].isValid())
+        f.setBackground(m_colors[c.bg]);
     return f;
 }
 
@@ -1061,7 +1062,7 @@ QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
         // The list indents by its level; the margin makes up the rest of the stored indent.
         const int level = tableStyle(p) != QTextListFormat::ListStyleUndefined ? p.ilvl : p.pnLevel;
         if (p.li)
-            f.setLeftMargin(p.li / 15.0 - (level + 1) * cursor_.document()->indentWidth());
+            f.setLeftMargin(p.li / 15.0 - (level + 1) * m_cursor.document()->indentWidth());
     } else {
         // Twips to the document's 96 dpi pixels.
         if (p.li)
@@ -1078,13 +1079,13 @@ QTextListFormat::Style Reader::tableStyle(const ParaProps& p) const
 {
     if (p.ls <= 0)
         return QTextListFormat::ListStyleUndefined;
-    auto it = overrides_.constFind(p.ls);
-    if (it == overrides_.constEnd())
+    auto it = m_overrides.constFind(p.ls);
+    if (it == m_overrides.constEnd())
         return QTextListFormat::ListStyleUndefined;
-    auto def = listById_.constFind(*it);
-    if (def == listById_.constEnd() || lists_[*def].levels.empty())
+    auto def = m_listById.constFind(*it);
+    if (def == m_listById.constEnd() || m_lists[*def].levels.empty())
         return QTextListFormat::ListStyleUndefined;
-    const std::vector<ListLevelDef>& levels = lists_[*def].levels;
+    const std::vector<ListLevelDef>& levels = m_lists[*def].levels;
     const ListLevelDef& level = levels[std::min<size_t>(size_t(p.ilvl), levels.size() - 1)];
     return styleForNfc(level.nfc, level.text);
 }
@@ -1101,76 +1102,76 @@ void Reader::attachToList(const ParaProps& p)
     const QTextListFormat::Style style =
         fromTable != QTextListFormat::ListStyleUndefined ? fromTable : styleForPn(p.pn);
     if (style == QTextListFormat::ListStyleUndefined) {
-        pnList_ = nullptr;
+        m_pnList = nullptr;
         return;
     }
     auto create = [&](int level) {
         QTextListFormat fmt;
         fmt.setStyle(style);
         fmt.setIndent(level + 1);
-        return cursor_.createList(fmt);
+        return m_cursor.createList(fmt);
     };
     if (fromTable != QTextListFormat::ListStyleUndefined) {
         // Paragraphs of one \ls level belong to one list wherever they are.
-        pnList_ = nullptr;
+        m_pnList = nullptr;
         const quint64 key = (quint64(quint32(p.ls)) << 8) | quint64(p.ilvl & 0xFF);
-        if (QTextList* list = textLists_.value(key))
-            list->add(cursor_.block());
+        if (QTextList* list = m_textLists.value(key))
+            list->add(m_cursor.block());
         else
-            textLists_.insert(key, create(p.ilvl));
+            m_textLists.insert(key, create(p.ilvl));
         return;
     }
     // \pn lists run over consecutive paragraphs.
-    if (pnList_ && pnListKind_ == p.pn && pnListLevel_ == p.pnLevel) {
-        pnList_->add(cursor_.block());
+    if (m_pnList && m_pnListKind == p.pn && m_pnListLevel == p.pnLevel) {
+        m_pnList->add(m_cursor.block());
         return;
     }
-    pnList_ = create(p.pnLevel);
-    pnListKind_ = p.pn;
-    pnListLevel_ = p.pnLevel;
+    m_pnList = create(p.pnLevel);
+    m_pnListKind = p.pn;
+    m_pnListLevel = p.pnLevel;
 }
 
 void Reader::openPendingBlock()
 {
     flushRun();
-    blockCharFormat_ = charFormat(top().chr);
-    blockFormat_ = QTextBlockFormat();
-    cursor_.insertBlock(blockFormat_, blockCharFormat_);
-    pendingBlock_ = false;
+    m_blockCharFormat = charFormat(top().chr);
+    m_blockFormat = QTextBlockFormat();
+    m_cursor.insertBlock(m_blockFormat, m_blockCharFormat);
+    m_pendingBlock = false;
 }
 
 void Reader::paragraphEnd()
 {
-    if (pendingBlock_)
+    if (m_pendingBlock)
         openPendingBlock();
-    if (!paraStarted_ && !pendingFallback_.isEmpty())
+    if (!m_paraStarted && !m_pendingFallback.isEmpty())
         beginBodyText();
     flushRun();
     const ParaProps& p = top().para;
     // Most paragraphs keep the formats they were made with: each change is a document edit.
-    if (const QTextBlockFormat format = blockFormat(p); !(blockFormat_ == format))
-        cursor_.setBlockFormat(format);
+    if (const QTextBlockFormat format = blockFormat(p); !(m_blockFormat == format))
+        m_cursor.setBlockFormat(format);
     attachToList(p);
-    if (!paraStarted_) {
-        if (const QTextCharFormat format = charFormat(top().chr); !(blockCharFormat_ == format))
-            cursor_.setBlockCharFormat(format);
+    if (!m_paraStarted) {
+        if (const QTextCharFormat format = charFormat(top().chr); !(m_blockCharFormat == format))
+            m_cursor.setBlockCharFormat(format);
     }
-    pendingBlock_ = true;
-    paraStarted_ = false;
-    cellSeparator_ = false;
-    pendingFallback_.clear();
+    m_pendingBlock = true;
+    m_paraStarted = false;
+    m_cellSeparator = false;
+    m_pendingFallback.clear();
 }
 
 void Reader::finishDocument()
 {
     // Input may end inside groups: keep what was read.
-    if (!stack_.empty())
-        lastPara_ = stack_.back().para;
+    if (!m_stack.empty())
+        m_lastPara = m_stack.back().para;
     flushRun();
     // The last \par is the document's final paragraph mark: it opens no paragraph.
-    if (!pendingBlock_) {
-        cursor_.setBlockFormat(blockFormat(lastPara_));
-        attachToList(lastPara_);
+    if (!m_pendingBlock) {
+        m_cursor.setBlockFormat(blockFormat(m_lastPara));
+        attachToList(m_lastPara);
     }
 }
 
@@ -1179,8 +1180,8 @@ char16_t Reader::symbolFontChar(uchar b) const
     // Symbol and Wingdings draw their own pictures for the bytes; other symbol fonts keep
     // the bytes as Windows-1252.
     char16_t ch = 0;
-    auto it = fonts_.constFind(top().chr.font);
-    if (it != fonts_.constEnd()) {
+    auto it = m_fonts.constFind(top().chr.font);
+    if (it != m_fonts.constEnd()) {
         if (it->name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
             ch = codepages::symbolChar(b);
         else if (it->name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
@@ -1193,10 +1194,10 @@ char16_t Reader::symbolFontChar(uchar b) const
 
 int Reader::codePageForFont(int font) const
 {
-    auto it = fonts_.constFind(font);
-    if (it != fonts_.constEnd() && it->codePage != 0)
+    auto it = m_fonts.constFind(font);
+    if (it != m_fonts.constEnd() && it->codePage != 0)
         return it->codePage;
-    return ansiCodePage_;
+    return m_ansiCodePage;
 }
 
 void Reader::applyWord(std::string_view word, bool hasParam, int param)
@@ -1235,12 +1236,12 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         return;
     case Kw::FontTable:
         setDest(Dest::FontTable);
-        fontEntry_ = -1;
+        m_fontEntry = -1;
         return;
     case Kw::ColorTable:
         setDest(Dest::ColorTable);
-        colors_.clear();
-        red_ = green_ = blue_ = -1;
+        m_colors.clear();
+        m_red = m_green = m_blue = -1;
         return;
     case Kw::ListTable:
         setDest(Dest::ListTable);
@@ -1248,21 +1249,21 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Kw::List:
         if (s.dest == Dest::ListTable) {
             setDest(Dest::List);
-            if (lists_.size() < 4096)
-                lists_.emplace_back();
+            if (m_lists.size() < 4096)
+                m_lists.emplace_back();
         }
         return;
     case Kw::ListLevel:
         if (s.dest == Dest::List) {
             setDest(Dest::ListLevel);
-            if (!lists_.empty() && lists_.back().levels.size() < 9)
-                lists_.back().levels.emplace_back();
+            if (!m_lists.empty() && m_lists.back().levels.size() < 9)
+                m_lists.back().levels.emplace_back();
         }
         return;
     case Kw::LevelText:
         if (s.dest == Dest::ListLevel) {
             setDest(Dest::LevelText);
-            levelText_.clear();
+            m_levelText.clear();
         } else {
             setDest(Dest::Skip);
         }
@@ -1273,7 +1274,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable) {
             setDest(Dest::ListOverride);
-            overrideId_ = overrideLs_ = 0;
+            m_overrideId = m_overrideLs = 0;
         }
         return;
     case Kw::PnText:
@@ -1281,7 +1282,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         if (s.dest == Dest::Text) {
             flushRun();
             setDest(Dest::Fallback);
-            fallback_.clear();
+            m_fallback.clear();
         } else {
             setDest(Dest::Skip);
         }
@@ -1313,25 +1314,25 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Dest::FontTable:
         switch (info.kw) {
         case Kw::F:
-            fontEntry_ = clampInt(param, 0, 1 << 24);
-            fonts_[fontEntry_] = Font{};
-            fontName_.clear();
+            m_fontEntry = clampInt(param, 0, 1 << 24);
+            m_fonts[m_fontEntry] = Font{};
+            m_fontName.clear();
             return;
         case Kw::FCharset:
-            if (fontEntry_ >= 0) {
-                Font& f = fonts_[fontEntry_];
+            if (m_fontEntry >= 0) {
+                Font& f = m_fonts[m_fontEntry];
                 f.charset = param;
                 if (const int cp = codepages::forCharset(param))
                     f.codePage = cp;
             }
             return;
         case Kw::Cpg:
-            if (fontEntry_ >= 0 && fonts_[fontEntry_].charset != 2 && codepages::isKnown(param))
-                fonts_[fontEntry_].codePage = param;
+            if (m_fontEntry >= 0 && m_fonts[m_fontEntry].charset != 2 && codepages::isKnown(param))
+                m_fonts[m_fontEntry].codePage = param;
             return;
         case Kw::U:
             unicodeOut(param);
-            skipCount_ = s.uc;
+            m_skipCount = s.uc;
             return;
         case Kw::Uc:
             s.uc = clampInt(param, 0, 16);
@@ -1342,30 +1343,30 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Dest::ColorTable:
         switch (info.kw) {
         case Kw::Red:
-            red_ = clampInt(param, 0, 255);
+            m_red = clampInt(param, 0, 255);
             return;
         case Kw::Green:
-            green_ = clampInt(param, 0, 255);
+            m_green = clampInt(param, 0, 255);
             return;
         case Kw::Blue:
-            blue_ = clampInt(param, 0, 255);
+            m_blue = clampInt(param, 0, 255);
             return;
         default:
             return;
         }
     case Dest::List:
-        if (info.kw == Kw::ListId && !lists_.empty())
-            listById_.insert(param, int(lists_.size() - 1));
+        if (info.kw == Kw::ListId && !m_lists.empty())
+            m_listById.insert(param, int(m_lists.size() - 1));
         return;
     case Dest::ListLevel:
-        if (info.kw == Kw::LevelNfc && !lists_.empty() && !lists_.back().levels.empty())
-            lists_.back().levels.back().nfc = param;
+        if (info.kw == Kw::LevelNfc && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().nfc = param;
         return;
     case Dest::ListOverride:
         if (info.kw == Kw::ListId)
-            overrideId_ = param;
+            m_overrideId = param;
         else if (info.kw == Kw::Ls)
-            overrideLs_ = param;
+            m_overrideLs = param;
         return;
     case Dest::Pn:
         switch (info.kw) {
@@ -1405,7 +1406,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         break;
     default:
         if (info.kw == Kw::U && hasParam)
-            skipCount_ = s.uc;
+            m_skipCount = s.uc;
         else if (info.kw == Kw::Uc)
             s.uc = clampInt(param, 0, 16);
         return;
@@ -1413,78 +1414,78 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
 
     switch (info.kw) {
     case Kw::Ansi:
-        ansiCodePage_ = 1252;
+        m_ansiCodePage = 1252;
         updateCodePage();
         return;
     case Kw::Mac:
-        ansiCodePage_ = 10000;
+        m_ansiCodePage = 10000;
         updateCodePage();
         return;
     case Kw::Pc:
-        ansiCodePage_ = 437;
+        m_ansiCodePage = 437;
         updateCodePage();
         return;
     case Kw::Pca:
-        ansiCodePage_ = 850;
+        m_ansiCodePage = 850;
         updateCodePage();
         return;
     case Kw::AnsiCpg:
         if (codepages::isKnown(param)) {
-            ansiCodePage_ = param;
+            m_ansiCodePage = param;
             updateCodePage();
         }
         return;
     case Kw::Deff:
-        defaultFont_ = param;
-        if (stack_.size() == 1 || s.chr.font < 0) {
+        m_defaultFont = param;
+        if (m_stack.size() == 1 || s.chr.font < 0) {
             s.chr.font = param;
             updateCodePage();
-            formatDirty_ = true;
+            m_formatDirty = true;
         }
         return;
     case Kw::F:
         s.chr.font = clampInt(param, 0, 1 << 24);
         updateCodePage();
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::Plain:
         s.chr = CharProps{};
-        s.chr.font = defaultFont_;
+        s.chr.font = m_defaultFont;
         s.hidden = false;
         updateCodePage();
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::Fs:
         s.chr.size = hasParam && param > 0 ? clampInt(param, 2, 3276) : kDefaultSize;
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::B:
         s.chr.bold = on;
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::I:
         s.chr.italic = on;
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::Ul:
         s.chr.underline = on;
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::UlNone:
         s.chr.underline = false;
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::Strike:
         s.chr.strike = on;
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::Cf:
         s.chr.fg = clampInt(param, 0, 1 << 24);
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::Cb:
         s.chr.bg = clampInt(param, 0, 1 << 24);
-        formatDirty_ = true;
+        m_formatDirty = true;
         return;
     case Kw::V:
         s.hidden = on;
@@ -1492,7 +1493,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Kw::U:
         if (hasParam) {
             unicodeOut(param);
-            skipCount_ = s.uc;
+            m_skipCount = s.uc;
         }
         return;
     case Kw::Uc:
@@ -1547,7 +1548,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         return;
     case Kw::Cell:
         if (s.dest == Dest::Text)
-            cellSeparator_ = true;
+            m_cellSeparator = true;
         return;
     default:
         return;

@@ -131,7 +131,7 @@ int twips(qreal pixels)
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument* doc) : doc_(doc), defaultFont_(doc->defaultFont()) {}
+    explicit Writer(const QTextDocument* doc) : m_doc(doc), m_defaultFont(doc->defaultFont()) {}
 
     QByteArray write();
 
@@ -149,64 +149,64 @@ private:
 
     void control(const char* word)
     {
-        out_ += '\\';
-        out_ += word;
-        delim_ = true;
+        m_out += '\\';
+        m_out += word;
+        m_delim = true;
     }
     void control(const char* word, int n)
     {
-        out_ += '\\';
-        out_ += word;
-        out_ += QByteArray::number(n);
-        delim_ = true;
+        m_out += '\\';
+        m_out += word;
+        m_out += QByteArray::number(n);
+        m_delim = true;
     }
     void raw(const char* s)
     {
-        out_ += s;
-        delim_ = false;
+        m_out += s;
+        m_delim = false;
     }
     void unicode(char16_t c)
     {
-        out_ += "\\u";
-        out_ += QByteArray::number(int(qint16(c)));
-        out_ += '?';
-        delim_ = false;
+        m_out += "\\u";
+        m_out += QByteArray::number(int(qint16(c)));
+        m_out += '?';
+        m_delim = false;
     }
     void hexByte(int b)
     {
         static const char digits[] = "0123456789abcdef";
-        out_ += "\\'";
-        out_ += digits[(b >> 4) & 0xF];
-        out_ += digits[b & 0xF];
-        delim_ = false;
+        m_out += "\\'";
+        m_out += digits[(b >> 4) & 0xF];
+        m_out += digits[b & 0xF];
+        m_delim = false;
     }
 
-    const QTextDocument* doc_;
-    QFont defaultFont_;
-    QString defaultFamily_;
-    qreal defaultSize_ = 12;
-    QByteArray out_;
-    bool delim_ = false;
+    const QTextDocument* m_doc;
+    QFont m_defaultFont;
+    QString m_defaultFamily;
+    qreal m_defaultSize = 12;
+    QByteArray m_out;
+    bool m_delim = false;
 
-    QStringList fonts_;
-    QHash<QString, int> fontIndex_;
-    std::vector<QRgb> colors_;
-    QHash<QRgb, int> colorIndex_;
-    std::vector<const QTextList*> lists_;
-    QHash<const QTextList*, int> listIndex_;
-    QHash<const QTextList*, int> itemCount_;
-    int symbolFont_ = -1;
-    RunProps cur_;
+    QStringList m_fonts;
+    QHash<QString, int> m_fontIndex;
+    std::vector<QRgb> m_colors;
+    QHash<QRgb, int> m_colorIndex;
+    std::vector<const QTextList*> m_lists;
+    QHash<const QTextList*, int> m_listIndex;
+    QHash<const QTextList*, int> m_itemCount;
+    int m_symbolFont = -1;
+    RunProps m_cur;
 };
 
 int Writer::fontIndex(const QString& family)
 {
-    auto it = fontIndex_.constFind(family);
-    if (it != fontIndex_.constEnd())
+    auto it = m_fontIndex.constFind(family);
+    if (it != m_fontIndex.constEnd())
         return *it;
-    const int index = int(fonts_.size());
-    fonts_.append(family);
-    fontIndex_.insert(family, index);
+    const int index = int(m_fonts.size());
+    m_fonts.append(family);
+    m_fontIndex.insert(family, index);
     return index;
 }
 
@@ -215,12 +215,12 @@ int Writer::colorIndex(const QBrush& brush)
     if (brush.style() == Qt::NoBrush)
         return 0;
     const QRgb rgb = brush.color().rgb() & 0xFFFFFF;
-    auto it = colorIndex_.constFind(rgb);
-    if (it != colorIndex_.constEnd())
+    auto it = m_colorIndex.constFind(rgb);
+    if (it != m_colorIndex.constEnd())
         return *it;
-    colors_.push_back(rgb);
-    const int index = int(colors_.size());
-    colorIndex_.insert(rgb, index);
+    m_colors.push_back(rgb);
+    const int index = int(m_colors.size());
+    m_colorIndex.insert(rgb, index);
     return index;
 }
 
@@ -231,18 +231,18 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
     if (f.hasProperty(QTextFormat::FontFamilies))
         family = f.fontFamilies().toStringList().value(0);
     if (family.isEmpty())
-        family = defaultFamily_;
+        family = m_defaultFamily;
     p.font = fontIndex(family);
-    qreal size = defaultSize_;
+    qreal size = m_defaultSize;
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
         size = f.fontPointSize();
     else if (f.hasProperty(QTextFormat::FontPixelSize) &&
              f.intProperty(QTextFormat::FontPixelSize) > 0)
         size = f.intProperty(QTextFormat::FontPixelSize) * 0.75;
     p.size = std::clamp(int(std::lround(size * 2)), 2, 3276);
-    p.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : defaultFont_.weight()) >=
+    p.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : m_defaultFont.weight()) >=
              QFont::DemiBold;
-    p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont_.italic();
+    p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : m_defaultFont.italic();
     // Any drawn underline style is an underline; the spell checker's wave is not.
     if (f.hasProperty(QTextFormat::TextUnderlineStyle))
         p.underline = f.underlineStyle() != QTextCharFormat::NoUnderline &&
@@ -250,9 +250,9 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
     else if (f.hasProperty(QTextFormat::FontUnderline))
         p.underline = f.boolProperty(QTextFormat::FontUnderline);
     else
-        p.underline = defaultFont_.underline();
+        p.underline = m_defaultFont.underline();
     p.strike =
-        f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont_.strikeOut();
+        f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : m_defaultFont.strikeOut();
     if (f.hasProperty(QTextFormat::ForegroundBrush))
         p.fg = colorIndex(f.foreground());
     if (f.hasProperty(QTextFormat::BackgroundBrush))
@@ -262,18 +262,18 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
 
 void Writer::collect()
 {
-    defaultFamily_ = defaultFont_.family();
-    if (defaultFont_.pointSizeF() > 0)
-        defaultSize_ = defaultFont_.pointSizeF();
-    else if (defaultFont_.pixelSize() > 0)
-        defaultSize_ = defaultFont_.pixelSize() * 0.75;
-    fontIndex(defaultFamily_);
+    m_defaultFamily = m_defaultFont.family();
+    if (m_defaultFont.pointSizeF() > 0)
+        m_defaultSize = m_defaultFont.pointSizeF();
+    else if (m_defaultFont.pixelSize() > 0)
+        m_defaultSize = m_defaultFont.pixelSize() * 0.75;
+    fontIndex(m_defaultFamily);
     bool bullets = false;
-    for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         if (const QTextList* list = block.textList()) {
-            if (!listIndex_.contains(list)) {
-                lists_.push_back(list);
-                listIndex_.insert(list, int(lists_.size()));
+            if (!m_listIndex.contains(list)) {
+                m_lists.push_back(list);
+                m_listIndex.insert(list, int(m_lists.size()));
             }
             const Bullet kind = bulletOf(list->format().style());
             if (kind != Bullet::None && kind != Bullet::Numbered)
@@ -285,8 +285,8 @@ void Writer::collect()
     }
     if (bullets) {
         // An entry of its own: text in a font named Symbol is Unicode, not symbol bytes.
-        symbolFont_ = int(fonts_.size());
-        fonts_.append(QStringLiteral("Symbol"));
+        m_symbolFont = int(m_fonts.size());
+        m_fonts.append(QStringLiteral("Symbol"));
     }
 }
 
@@ -300,22 +300,22 @@ void Writer::header()
     control("uc", 1);
     raw("{");
     control("fonttbl");
-    for (int i = 0; i < fonts_.size(); ++i) {
+    for (int i = 0; i < m_fonts.size(); ++i) {
         raw("{");
         control("f", i);
         control("fnil");
-        control("fcharset", i == symbolFont_ ? 2 : 0);
-        QString name = fonts_[i];
+        control("fcharset", i == m_symbolFont ? 2 : 0);
+        QString name = m_fonts[i];
         name.remove(u';');
         text(name);
         raw(";}");
     }
     raw("}");
-    if (!colors_.empty()) {
+    if (!m_colors.empty()) {
         raw("\r\n{");
         control("colortbl");
         raw(";");
-        for (QRgb rgb : colors_) {
+        for (QRgb rgb : m_colors) {
             control("red", qRed(rgb));
             control("green", qGreen(rgb));
             control("blue", qBlue(rgb));
@@ -330,14 +330,14 @@ void Writer::header()
 
 void Writer::listTable()
 {
-    if (lists_.empty())
+    if (m_lists.empty())
         return;
     // Bullet lists of one style share a definition; a numbered list has its own, so its
     // numbering starts at 1 in every reader. Each list has its own \ls.
     std::vector<QTextListFormat::Style> defs;
     std::vector<int> defOf;
     QHash<int, int> bulletDef;
-    for (const QTextList* list : lists_) {
+    for (const QTextList* list : m_lists) {
         const QTextListFormat::Style style = list->format().style();
         const bool numbered = bulletOf(style) == Bullet::Numbered;
         auto it = bulletDef.constFind(int(style));
@@ -391,7 +391,7 @@ void Writer::listTable()
     }
     raw("}\r\n{\\*");
     control("listoverridetable");
-    for (size_t n = 0; n < lists_.size(); ++n) {
+    for (size_t n = 0; n < m_lists.size(); ++n) {
         raw("{");
         control("listoverride");
         control("listid", defOf[n]);
@@ -404,23 +404,23 @@ void Writer::listTable()
 
 void Writer::switchTo(const RunProps& p)
 {
-    if (p.font != cur_.font)
+    if (p.font != m_cur.font)
         control("f", p.font);
-    if (p.size != cur_.size)
+    if (p.size != m_cur.size)
         control("fs", p.size);
-    if (p.bold != cur_.bold)
+    if (p.bold != m_cur.bold)
         p.bold ? control("b") : control("b", 0);
-    if (p.italic != cur_.italic)
+    if (p.italic != m_cur.italic)
         p.italic ? control("i") : control("i", 0);
-    if (p.underline != cur_.underline)
+    if (p.underline != m_cur.underline)
         p.underline ? control("ul") : control("ulnone");
-    if (p.strike != cur_.strike)
+    if (p.strike != m_cur.strike)
         p.strike ? control("strike") : control("strike", 0);
-    if (p.fg != cur_.fg)
+    if (p.fg != m_cur.fg)
         control("cf", p.fg);
-    if (p.bg != cur_.bg)
+    if (p.bg != m_cur.bg)
         control("highlight", p.bg);
-    cur_ = p;
+    m_cur = p;
 }
 
 void Writer::text(const QString& s)
@@ -431,16 +431,16 @@ void Writer::text(const QString& s)
         const char16_t u = c->unicode();
         if (u >= 0x20 && u < 0x80) {
             if (u == '\\' || u == '{' || u == '}') {
-                out_ += '\\';
-                out_ += char(u);
-                delim_ = false;
+                m_out += '\\';
+                m_out += char(u);
+                m_delim = false;
                 continue;
             }
-            if (delim_) {
-                out_ += ' ';
-                delim_ = false;
+            if (m_delim) {
+                m_out += ' ';
+                m_delim = false;
             }
-            out_ += char(u);
+            m_out += char(u);
             continue;
         }
         switch (u) {
@@ -488,9 +488,9 @@ void Writer::listLabel(const QTextList* list, qreal leftMargin)
     raw("{");
     control("pntext");
     if (kind == Bullet::Numbered) {
-        text(numberLabel(style, ++itemCount_[list]));
+        text(numberLabel(style, ++m_itemCount[list]));
     } else if (kind == Bullet::Disc) {
-        control("f", symbolFont_);
+        control("f", m_symbolFont);
         hexByte(0xB7);
     } else {
         unicode(kind == Bullet::Circle ? 0x25E6 : 0x25AA);
@@ -506,16 +506,16 @@ void Writer::listLabel(const QTextList* list, qreal leftMargin)
         raw("{\\pntxta .}");
     } else {
         control("pnlvlblt");
-        if (symbolFont_ >= 0)
-            control("pnf", symbolFont_);
+        if (m_symbolFont >= 0)
+            control("pnf", m_symbolFont);
         control("pnindent", 360);
         raw("{\\pntxtb\\'b7}");
     }
     raw("}");
     control("fi", -360);
     // Where the text starts: the block's margin plus the list's own indent.
-    control("li", twips(leftMargin + list->format().indent() * doc_->indentWidth()));
-    control("ls", listIndex_.value(list));
+    control("li", twips(leftMargin + list->format().indent() * m_doc->indentWidth()));
+    control("ls", m_listIndex.value(list));
     control("ilvl", level);
 }
 
@@ -535,7 +535,7 @@ void Writer::paragraph(const QTextBlock& block)
             listLabel(list, bf.leftMargin());
         }
     } else {
-        const qreal left = bf.leftMargin() + bf.indent() * doc_->indentWidth();
+        const qreal left = bf.leftMargin() + bf.indent() * m_doc->indentWidth();
         if (const int li = twips(left))
             control("li", li);
         if (const int ri = twips(bf.rightMargin()))
@@ -558,12 +558,12 @@ void Writer::paragraph(const QTextBlock& block)
 QByteArray Writer::write()
 {
     collect();
-    out_.reserve(qsizetype(doc_->characterCount()) * 11 / 10 + 1024);
+    m_out.reserve(qsizetype(m_doc->characterCount()) * 11 / 10 + 1024);
     header();
-    for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
         paragraph(block);
     raw("}");
-    return out_;
+    return m_out;
 }
 
 } // namespace

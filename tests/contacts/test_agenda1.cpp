@@ -59,19 +59,19 @@ class VigilanteModal {
 public:
     VigilanteModal()
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (QWidget* w = QApplication::activeModalWidget()) {
-                ++abiertas_;
+                ++m_abiertas;
                 w->close();
             }
         });
-        timer_.start(10);
+        m_timer.start(10);
     }
-    int abiertas() const { return abiertas_; }
+    int abiertas() const { return m_abiertas; }
 
 private:
-    QTimer timer_;
-    int abiertas_ = 0;
+    QTimer m_timer;
+    int m_abiertas = 0;
 };
 
 } // namespace
@@ -117,12 +117,12 @@ private:
     void Abrir(TfAgenda1& w);
     void Rellenar();
 
-    std::unique_ptr<AgendaFixture> db_;
+    std::unique_ptr<AgendaFixture> m_db;
 };
 
 void TestAgenda1::initTestCase()
 {
-    db_ = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<AgendaFixture>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -130,7 +130,7 @@ void TestAgenda1::init()
 {
     platform::clearScriptedMessages();
     platform::setNonInteractive(true);
-    db_->vaciar();
+    m_db->vaciar();
 }
 
 void TestAgenda1::cleanup()
@@ -147,12 +147,12 @@ void TestAgenda1::Abrir(TfAgenda1& w)
 
 void TestAgenda1::Rellenar()
 {
-    db_->insertar(C{"MARTA", "333", "900", QDate(1990, 1, 5), 7, 3});
-    db_->insertar(C{"ANA", "222", "800", QDate(1950, 12, 20), 25, 9});
-    db_->insertar(C{"ZOE", "111", "700", QVariant(), QVariant(), QVariant()});
-    db_->insertar(C{"MIGUEL", "444", "600", QDate(1899, 12, 30), 1, 3});
-    db_->insertar(C{"BEA", "555", "500", QDate(1970, 6, 15), 8, 1});
-    db_->insertar(C{"3 CERDITOS", "666", "400", QDate(2000, 2, 2), 0, 12});
+    m_db->insertar(C{"MARTA", "333", "900", QDate(1990, 1, 5), 7, 3});
+    m_db->insertar(C{"ANA", "222", "800", QDate(1950, 12, 20), 25, 9});
+    m_db->insertar(C{"ZOE", "111", "700", QVariant(), QVariant(), QVariant()});
+    m_db->insertar(C{"MIGUEL", "444", "600", QDate(1899, 12, 30), 1, 3});
+    m_db->insertar(C{"BEA", "555", "500", QDate(1970, 6, 15), 8, 1});
+    m_db->insertar(C{"3 CERDITOS", "666", "400", QDate(2000, 2, 2), 0, 12});
 }
 
 void TestAgenda1::ventana()
@@ -237,10 +237,10 @@ void TestAgenda1::agendaVacia()
     });
     QTest::keyClick(w.DBGrid1, Qt::Key_Insert);
     QCOMPARE(titulo, QStringLiteral("Nuevo"));
-    const QList<int> ids = db_->ids();
+    const QList<int> ids = m_db->ids();
     QCOMPARE(ids.size(), 1);
-    QCOMPARE(db_->columna(ids[0], "NOMBRE").toString(), QStringLiteral("ANA"));
-    QCOMPARE(db_->columna(ids[0], "FECHANACI").toDate(), QDate(2024, 5, 10));
+    QCOMPARE(m_db->columna(ids[0], "NOMBRE").toString(), QStringLiteral("ANA"));
+    QCOMPARE(m_db->columna(ids[0], "FECHANACI").toDate(), QDate(2024, 5, 10));
     QVERIFY(w.acEditar->isEnabled());
     QVERIFY(w.acObservaciones->isEnabled());
     QVERIFY(w.acBorrar->isEnabled());
@@ -250,9 +250,9 @@ void TestAgenda1::agendaVacia()
 
 void TestAgenda1::calculados()
 {
-    const int conFecha = db_->insertar(C{"A", "", "", QDate(1985, 3, 7), 7, 3});
-    const int diaCero = db_->insertar(C{"B", "", "", QDate(1899, 12, 30), 0, 3});
-    const int nula = db_->insertar(C{"C", "", "", QVariant(), 7, QVariant()});
+    const int conFecha = m_db->insertar(C{"A", "", "", QDate(1985, 3, 7), 7, 3});
+    const int diaCero = m_db->insertar(C{"B", "", "", QDate(1899, 12, 30), 0, 3});
+    const int nula = m_db->insertar(C{"C", "", "", QVariant(), 7, QVariant()});
     TfAgenda1 w;
     Abrir(w);
     const auto celda = [&](int id, int col) {
@@ -435,10 +435,10 @@ void TestAgenda1::posicion()
     QFETCH(QString, posicion);
     QFETCH(QString, esperado);
     QFETCH(bool, primeroDeDos);
-    db_->insertar(C{"MARTA", "1", "", QVariant(), 0, 0});
-    db_->insertar(C{"LUIS", "2", "", QVariant(), 0, 0});
-    db_->insertar(C{"ANA", "3", "", QVariant(), 0, 0});
-    db_->insertar(C{"LUIS", "4", "", QVariant(), 0, 0});
+    m_db->insertar(C{"MARTA", "1", "", QVariant(), 0, 0});
+    m_db->insertar(C{"LUIS", "2", "", QVariant(), 0, 0});
+    m_db->insertar(C{"ANA", "3", "", QVariant(), 0, 0});
+    m_db->insertar(C{"LUIS", "4", "", QVariant(), 0, 0});
     TfAgenda1 w;
     w.stPosicion = posicion;
     Abrir(w);
@@ -474,7 +474,7 @@ void TestAgenda1::borrar()
     QCOMPARE(m.icon, platform::MsgIcon::Question);
     QCOMPARE(m.buttons, platform::MsgButtons::YesNo);
     // Read in a transaction of its own: the delete is committed at once.
-    QCOMPARE(db_->ids(QStringLiteral("where ID = %1").arg(id)).size(), si ? 0 : 1);
+    QCOMPARE(m_db->ids(QStringLiteral("where ID = %1").arg(id)).size(), si ? 0 : 1);
     QCOMPARE(w.DsCli->rowCount(), si ? 5 : 6);
     QCOMPARE(NombresRejilla(w).contains(QStringLiteral("MARTA")), !si);
     QCOMPARE(NombreActual(w), si ? QStringLiteral("MIGUEL") : QStringLiteral("MARTA"));
@@ -487,7 +487,7 @@ void TestAgenda1::borrar()
             platform::queueAnswer(platform::MsgAnswer::Yes);
             w.acBorrar->trigger();
         }
-        QCOMPARE(db_->cuenta(), 0);
+        QCOMPARE(m_db->cuenta(), 0);
         QVERIFY(!w.acBorrar->isEnabled());
         QVERIFY(!w.acEditar->isEnabled());
     }
@@ -504,9 +504,9 @@ void TestAgenda1::nombreRecortado()
         QTest::keyClick(e->DbEdNom, Qt::Key_Return); // Guardar is the default button
     });
     w.acNuevo->trigger();
-    const QList<int> ids = db_->ids(QStringLiteral("where NOMBRE starting with 'LUIS'"));
+    const QList<int> ids = m_db->ids(QStringLiteral("where NOMBRE starting with 'LUIS'"));
     QCOMPARE(ids.size(), 1);
-    QCOMPARE(db_->columna(ids[0], "NOMBRE").toString(), QStringLiteral("LUIS GIL"));
+    QCOMPARE(m_db->columna(ids[0], "NOMBRE").toString(), QStringLiteral("LUIS GIL"));
     QCOMPARE(NombreActual(w), QStringLiteral("LUIS GIL"));
     QCOMPARE(NombresRejilla(w).indexOf(QStringLiteral("LUIS GIL")), 3);
 }
@@ -529,7 +529,7 @@ void TestAgenda1::editarMantieneOrden()
     });
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
     QCOMPARE(titulo, QStringLiteral("Editar ANA"));
-    QCOMPARE(db_->columna(id, "MOVIL").toString(), QStringLiteral("450"));
+    QCOMPARE(m_db->columna(id, "MOVIL").toString(), QStringLiteral("450"));
     QCOMPARE(w.campoOrden(), QStringLiteral("MOVIL"));
     QCOMPARE(NombresRejilla(w),
              (QStringList{"3 CERDITOS", "ANA", "BEA", "MIGUEL", "ZOE", "MARTA"}));
@@ -610,10 +610,10 @@ void TestAgenda1::otrasTeclas()
     QFETCH(QString, texto);
     QFETCH(int, modificadores);
     Rellenar();
-    db_->insertar(C{"ÑOÑO", "777", "300"});
-    db_->insertar(C{"ÁLVARO", "888", "200"});
-    db_->insertar(C{"5 ESTRELLAS", "999", "100"});
-    db_->insertar(C{" ESPACIO", "000", "000"});
+    m_db->insertar(C{"ÑOÑO", "777", "300"});
+    m_db->insertar(C{"ÁLVARO", "888", "200"});
+    m_db->insertar(C{"5 ESTRELLAS", "999", "100"});
+    m_db->insertar(C{" ESPACIO", "000", "000"});
     TfAgenda1 w;
     Abrir(w);
     if (orden >= 0)
@@ -653,11 +653,11 @@ void TestAgenda1::ordenEspanol()
     const QHash<QString, QString> telefonos{
         {"ZOE", "a 1"}, {"ANA MARÍA", "á 2"}, {"CHEMA", "Ch"}, {"ñandú", "ñ"}, {"OSCAR", "O"}};
     for (const QString& n : nombres)
-        db_->insertar(C{n, columna == 1 ? telefonos.value(n) : QString(), ""});
+        m_db->insertar(C{n, columna == 1 ? telefonos.value(n) : QString(), ""});
     if (columna == 1) // only the rows with a telephone
         for (const QString& n : nombres)
             if (!telefonos.contains(n))
-                QVERIFY(db_->ids(QStringLiteral("where NOMBRE = '%1'").arg(n)).size() == 1);
+                QVERIFY(m_db->ids(QStringLiteral("where NOMBRE = '%1'").arg(n)).size() == 1);
     TfAgenda1 w;
     Abrir(w);
     if (columna != 0) {
@@ -673,7 +673,7 @@ void TestAgenda1::ordenEspanol()
     }
     QCOMPARE(NombresRejilla(w), orden);
     // The same after clicking the title, and equal names in the order of their IDs.
-    db_->insertar(C{"ANABEL", "2", ""});
+    m_db->insertar(C{"ANABEL", "2", ""});
     PulsarTitulo(w, 0);
     const QStringList dosVeces = NombresRejilla(w);
     QCOMPARE(dosVeces.count(QStringLiteral("ANABEL")), 2);
@@ -710,7 +710,7 @@ void TestAgenda1::saltoEspanol()
     QFETCH(QString, texto);
     QFETCH(QString, esperado);
     for (const char* n : {"BEA", "ÑOÑO", "nuria", "álvaro", "ANA", "ÚRSULA", "ZOE"})
-        db_->insertar(C{QString::fromUtf8(n), "", ""});
+        m_db->insertar(C{QString::fromUtf8(n), "", ""});
     TfAgenda1 w;
     Abrir(w);
     QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("ZOE")));
@@ -724,19 +724,19 @@ void TestAgenda1::saltoEspanol()
 
 void TestAgenda1::RellenarBusqueda()
 {
-    db_->insertar(C{"NÚÑEZ PÉREZ",
-                    "91 555 01 02",
-                    "600 123 456",
-                    QVariant(),
-                    {},
-                    {},
-                    {},
-                    "pnunez@example.com",
-                    "Móstoles"});
-    db_->insertar(
+    m_db->insertar(C{"NÚÑEZ PÉREZ",
+                     "91 555 01 02",
+                     "600 123 456",
+                     QVariant(),
+                     {},
+                     {},
+                     {},
+                     "pnunez@example.com",
+                     "Móstoles"});
+    m_db->insertar(
         C{"ANA", "93 000 11 22", "611 222 333", QVariant(), {}, {}, {}, "ana@correo.es", "Ávila"});
-    db_->insertar(C{"MUÑOZ", "600 1", "", QVariant(), {}, {}, {}, "", "Nules"});
-    db_->insertar(C{"ZOE", "", "", QVariant(), {}, {}, {}, "zoe@example.com", "Madrid"});
+    m_db->insertar(C{"MUÑOZ", "600 1", "", QVariant(), {}, {}, {}, "", "Nules"});
+    m_db->insertar(C{"ZOE", "", "", QVariant(), {}, {}, {}, "zoe@example.com", "Madrid"});
 }
 
 void TestAgenda1::buscar_data()
@@ -812,7 +812,7 @@ void TestAgenda1::buscarTeclas()
     QTest::keyClick(w.EdBuscar, Qt::Key_Home);
     QTest::keyClick(w.EdBuscar, Qt::Key_Delete);
     QCOMPARE(w.EdBuscar->text(), QString());
-    QCOMPARE(db_->cuenta(), 4);
+    QCOMPARE(m_db->cuenta(), 4);
     QTest::keyClicks(w.EdBuscar, QStringLiteral("n"));
     QCOMPARE(NombresVisibles(w), (QStringList{"ANA", "MUÑOZ", "NÚÑEZ PÉREZ"}));
     // The arrows walk the rows found while the box keeps the focus.
@@ -901,7 +901,7 @@ void TestAgenda1::buscarYBorrar()
     platform::queueAnswer(platform::MsgAnswer::Yes);
     QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
     QCOMPARE(platform::shownMessages().size(), 1);
-    QCOMPARE(db_->cuenta(), 3);
+    QCOMPARE(m_db->cuenta(), 3);
     QCOMPARE(NombresVisibles(w), (QStringList{"ZOE"}));
     // The next row found becomes current, not the hidden row that followed.
     QCOMPARE(NombreActual(w), QStringLiteral("ZOE"));
@@ -909,7 +909,7 @@ void TestAgenda1::buscarYBorrar()
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("1 de 3 contactos"));
     platform::queueAnswer(platform::MsgAnswer::Yes);
     w.acBorrar->trigger();
-    QCOMPARE(db_->cuenta(), 2);
+    QCOMPARE(m_db->cuenta(), 2);
     QVERIFY(!w.acBorrar->isEnabled());
     QCOMPARE(NombresRejilla(w), (QStringList{"ANA", "MUÑOZ"}));
 }
@@ -925,7 +925,7 @@ void TestAgenda1::buscarNuevo()
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
     w.acNuevo->trigger();
-    QCOMPARE(db_->cuenta(), 5);
+    QCOMPARE(m_db->cuenta(), 5);
     QCOMPARE(NombresVisibles(w), (QStringList{"ZOE", "ZOE GIL"}));
     QCOMPARE(NombreActual(w), QStringLiteral("ZOE GIL"));
     QCOMPARE(w.DBGrid1->currentIndex().row(), 1);

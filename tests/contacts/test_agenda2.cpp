@@ -106,14 +106,14 @@ private:
     void Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
                 const char* accion = "editar");
 
-    std::unique_ptr<AgendaFixture> db_;
-    std::unique_ptr<TfAgenda1> lista_;
-    int id_ = 0;
+    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<TfAgenda1> m_lista;
+    int m_id = 0;
 };
 
 void TestAgenda2::initTestCase()
 {
-    db_ = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<AgendaFixture>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -123,15 +123,15 @@ void TestAgenda2::init()
     platform::setNonInteractive(true);
     platform::setShellRecording(true);
     platform::clearRecordedUrls();
-    db_->vaciar();
-    id_ = db_->insertar(
+    m_db->vaciar();
+    m_id = m_db->insertar(
         C{"ANA", "222", "800", QDate(1950, 12, 20), 29, 2, kNotas, "ana@example.com"});
-    db_->insertar(C{"SIN FECHA", "1", "", QVariant(), QVariant(), QVariant()});
+    m_db->insertar(C{"SIN FECHA", "1", "", QVariant(), QVariant(), QVariant()});
 }
 
 void TestAgenda2::cleanup()
 {
-    lista_.reset();
+    m_lista.reset();
     if (dm->Ibt.isActive())
         dm->Ibt.commit();
 }
@@ -139,12 +139,12 @@ void TestAgenda2::cleanup()
 void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
                          const char* accion)
 {
-    lista_ = std::make_unique<TfAgenda1>();
-    lista_->stPosicion = nombre;
-    lista_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(lista_.get()));
+    m_lista = std::make_unique<TfAgenda1>();
+    m_lista->stPosicion = nombre;
+    m_lista->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
     if (!nombre.isEmpty())
-        QCOMPARE(lista_->IbdCli->value(QStringLiteral("NOMBRE")).toString(), nombre);
+        QCOMPARE(m_lista->IbdCli->value(QStringLiteral("NOMBRE")).toString(), nombre);
     bool abierto = false;
     AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
         abierto = true;
@@ -154,11 +154,11 @@ void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgend
     });
     const QByteArray a(accion);
     if (a == "nuevo")
-        lista_->acNuevo->trigger();
+        m_lista->acNuevo->trigger();
     else if (a == "observaciones")
-        lista_->acObservaciones->trigger();
+        m_lista->acObservaciones->trigger();
     else
-        lista_->acEditar->trigger();
+        m_lista->acEditar->trigger();
     QVERIFY(abierto);
 }
 
@@ -233,11 +233,11 @@ void TestAgenda2::nombreVacio()
             QCOMPARE(m.icon, platform::MsgIcon::Information);
             QVERIFY(e->isVisible());
             QTRY_COMPARE(QApplication::focusWidget(), e->DbEdNom);
-            QCOMPARE(lista_->IbdCli->state(), data::State::Insert);
+            QCOMPARE(m_lista->IbdCli->state(), data::State::Insert);
             QTest::mouseClick(e->BbSalir, Qt::LeftButton);
         },
         "nuevo");
-    QCOMPARE(db_->cuenta(), 2);
+    QCOMPARE(m_db->cuenta(), 2);
 }
 
 void TestAgenda2::nuevoContacto_data()
@@ -271,9 +271,9 @@ void TestAgenda2::nuevoContacto()
             QVERIFY(!e->isVisible());
         },
         "nuevo");
-    QCOMPARE(db_->cuenta(), 2);
-    QCOMPARE(lista_->IbdCli->state(), data::State::Browse);
-    QCOMPARE(lista_->DsCli->rowCount(), 2);
+    QCOMPARE(m_db->cuenta(), 2);
+    QCOMPARE(m_lista->IbdCli->state(), data::State::Browse);
+    QCOMPARE(m_lista->DsCli->rowCount(), 2);
 }
 
 void TestAgenda2::cierreConservaCambiosNoFecha()
@@ -284,56 +284,56 @@ void TestAgenda2::cierreConservaCambiosNoFecha()
         e->DtpFn->setDate(QDate(1960, 1, 1));
         e->close(); // the close box
     });
-    QCOMPARE(db_->columna(id_, "TELEFONO").toString(), QStringLiteral("999"));
-    QCOMPARE(db_->columna(id_, "FECHANACI").toDate(), QDate(1950, 12, 20));
+    QCOMPARE(m_db->columna(m_id, "TELEFONO").toString(), QStringLiteral("999"));
+    QCOMPARE(m_db->columna(m_id, "FECHANACI").toDate(), QDate(1950, 12, 20));
 
     // With Guardar the picker's date is stored.
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
         e->DtpFn->setDate(QDate(1960, 1, 1));
         QTest::keyClick(e->DbEdNom, Qt::Key_Return);
     });
-    QCOMPARE(db_->columna(id_, "FECHANACI").toDate(), QDate(1960, 1, 1));
+    QCOMPARE(m_db->columna(m_id, "FECHANACI").toDate(), QDate(1960, 1, 1));
 }
 
 void TestAgenda2::onomastica()
 {
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
         ElegirEnLista(e->CbDias, 30);
-        QTRY_COMPARE(lista_->IbdCli->value(QStringLiteral("DIASANTO")).toInt(), 31);
-        QCOMPARE(lista_->IbdCli->state(), data::State::Edit);
+        QTRY_COMPARE(m_lista->IbdCli->value(QStringLiteral("DIASANTO")).toInt(), 31);
+        QCOMPARE(m_lista->IbdCli->state(), data::State::Edit);
         ElegirEnLista(e->CbMess, 1);
-        QTRY_COMPARE(lista_->IbdCli->value(QStringLiteral("MESSANTO")).toInt(), 2);
+        QTRY_COMPARE(m_lista->IbdCli->value(QStringLiteral("MESSANTO")).toInt(), 2);
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, "DIASANTO").toInt(), 31);
-    QCOMPARE(db_->columna(id_, "MESSANTO").toInt(), 2);
+    QCOMPARE(m_db->columna(m_id, "DIASANTO").toInt(), 31);
+    QCOMPARE(m_db->columna(m_id, "MESSANTO").toInt(), 2);
 
     // Typed into the day box without its list: not stored.
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
         e->CbDias->lineEdit()->selectAll();
         QTest::keyClicks(e->CbDias->lineEdit(), QStringLiteral("5"));
         ElegirEnLista(e->CbMess, 4);
-        QTRY_COMPARE(lista_->IbdCli->value(QStringLiteral("MESSANTO")).toInt(), 5);
+        QTRY_COMPARE(m_lista->IbdCli->value(QStringLiteral("MESSANTO")).toInt(), 5);
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, "DIASANTO").toInt(), 31);
-    QCOMPARE(db_->columna(id_, "MESSANTO").toInt(), 5);
+    QCOMPARE(m_db->columna(m_id, "DIASANTO").toInt(), 31);
+    QCOMPARE(m_db->columna(m_id, "MESSANTO").toInt(), 5);
 }
 
 void TestAgenda2::fechaNula()
 {
-    const int id = db_->ids(QStringLiteral("where NOMBRE = 'SIN FECHA'")).first();
+    const int id = m_db->ids(QStringLiteral("where NOMBRE = 'SIN FECHA'")).first();
     Editar(QStringLiteral("SIN FECHA"), [&](TfAgenda2* e) {
         QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
         if (FormatoFechaCorta() == QLatin1String("dd/MM/yyyy"))
             QCOMPARE(e->DtpFn->text(), QStringLiteral("30/12/1899"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id, "FECHANACI").toDate(), QDate(1899, 12, 30));
-    QCOMPARE(FechaANumero(db_->columna(id, "FECHANACI").toDate()), 0);
-    QCOMPARE(lista_->IbdCli->value(QStringLiteral("NOMBRE")).toString(),
+    QCOMPARE(m_db->columna(id, "FECHANACI").toDate(), QDate(1899, 12, 30));
+    QCOMPARE(FechaANumero(m_db->columna(id, "FECHANACI").toDate()), 0);
+    QCOMPARE(m_lista->IbdCli->value(QStringLiteral("NOMBRE")).toString(),
              QStringLiteral("SIN FECHA"));
-    QCOMPARE(lista_->DsCli->index(lista_->IbdCli->currentRow(), 3).data().toString(), QString());
+    QCOMPARE(m_lista->DsCli->index(m_lista->IbdCli->currentRow(), 3).data().toString(), QString());
 }
 
 void TestAgenda2::notasCanceladas_data()
@@ -368,12 +368,12 @@ void TestAgenda2::notasCanceladas()
                 QTest::keyClick(notas, Qt::Key_Return);
                 QVERIFY(e->isVisible());
             }
-            QCOMPARE(lista_->IbdCli->state(), data::State::Edit);
+            QCOMPARE(m_lista->IbdCli->state(), data::State::Edit);
             QTest::mouseClick(e->BbSalir, Qt::LeftButton);
         },
         "observaciones");
-    QCOMPARE(db_->columna(id_, "OBS").toByteArray(), kNotas);
-    QCOMPARE(lista_->IbdCli->state(), data::State::Browse);
+    QCOMPARE(m_db->columna(m_id, "OBS").toByteArray(), kNotas);
+    QCOMPARE(m_lista->IbdCli->state(), data::State::Browse);
 }
 
 void TestAgenda2::notasGuardadas()
@@ -386,7 +386,7 @@ void TestAgenda2::notasGuardadas()
             QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
         },
         "observaciones");
-    const QByteArray obs = db_->columna(id_, "OBS").toByteArray();
+    const QByteArray obs = m_db->columna(m_id, "OBS").toByteArray();
     QVERIFY(richtext::isRtf(obs));
     QCOMPARE(TextoRtf(obs), QStringLiteral("notas viejas y mas"));
 }
@@ -427,7 +427,7 @@ void TestAgenda2::correo()
         QVERIFY(!url.hasQuery());
     }
     // The unsaved address was used and dropped by Salir.
-    QCOMPARE(db_->columna(id_, "EMAIL").toString(), QStringLiteral("ana@example.com"));
+    QCOMPARE(m_db->columna(m_id, "EMAIL").toString(), QStringLiteral("ana@example.com"));
 }
 
 void TestAgenda2::copiarCorreo()
@@ -455,8 +455,8 @@ void TestAgenda2::textoPermitido()
         QCOMPARE(e->DBEdit7->text(), QStringLiteral("Calle € 3 "));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, "NOMBRE").toString(), QStringLiteral("JOSÉ ÑUÑEZ"));
-    QCOMPARE(db_->columna(id_, "DIRECCION").toString(), QStringLiteral("Calle € 3 "));
+    QCOMPARE(m_db->columna(m_id, "NOMBRE").toString(), QStringLiteral("JOSÉ ÑUÑEZ"));
+    QCOMPARE(m_db->columna(m_id, "DIRECCION").toString(), QStringLiteral("Calle € 3 "));
 }
 
 void TestAgenda2::errorAlCerrar()
@@ -465,14 +465,14 @@ void TestAgenda2::errorAlCerrar()
         e->DBEdit11->selectAll();
         QTest::keyClicks(e->DBEdit11, QStringLiteral("999"));
         // Another attachment holds the row: the post fails with an update conflict.
-        data::SqlStatement bloqueo(*db_->tx);
-        bloqueo.setSql(QStringLiteral("update AGENDA set TELEFONO = '1' where ID = %1").arg(id_));
+        data::SqlStatement bloqueo(*m_db->tx);
+        bloqueo.setSql(QStringLiteral("update AGENDA set TELEFONO = '1' where ID = %1").arg(m_id));
         bloqueo.execute();
         platform::clearScriptedMessages();
         try {
             e->close();
         } catch (...) {
-            db_->tx->rollback();
+            m_db->tx->rollback();
             QFAIL("the error escaped from the close box");
         }
         QCOMPARE(platform::shownMessages().size(), 1);
@@ -481,11 +481,11 @@ void TestAgenda2::errorAlCerrar()
         QCOMPARE(fAgenda1->IbdCli->state(), data::State::Edit);
         QCOMPARE(e->DBEdit11->text(), QStringLiteral("999"));
         // Once the other side lets go, closing saves the change.
-        db_->tx->rollback();
+        m_db->tx->rollback();
         e->close();
         QVERIFY(!e->isVisible());
     });
-    QCOMPARE(db_->columna(id_, "TELEFONO").toString(), QStringLiteral("999"));
+    QCOMPARE(m_db->columna(m_id, "TELEFONO").toString(), QStringLiteral("999"));
 }
 
 void TestAgenda2::pegar_data()
@@ -536,7 +536,7 @@ void TestAgenda2::pegar()
         }
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, campo).toString(), guardado);
+    QCOMPARE(m_db->columna(m_id, campo).toString(), guardado);
     QCOMPARE(platform::shownMessages().size(), quitados.isEmpty() ? 0 : 1);
     // The list's caption and question carry the name as saved.
     if (campo == QLatin1String("NOMBRE")) {
@@ -545,7 +545,7 @@ void TestAgenda2::pegar()
             titulo = e->windowTitle();
             e->BbSalir->click();
         });
-        lista_->acEditar->trigger();
+        m_lista->acEditar->trigger();
         QCOMPARE(titulo, QStringLiteral("Editar ") + guardado);
     }
 }
@@ -565,7 +565,7 @@ void TestAgenda2::mayusculasGuardables()
         QVERIFY(platform::shownMessages().first().text.endsWith(QString::fromUtf8(": ω")));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, "NOMBRE").toString(), QString::fromUtf8("µ ß ÿ Ñ"));
+    QCOMPARE(m_db->columna(m_id, "NOMBRE").toString(), QString::fromUtf8("µ ß ÿ Ñ"));
 }
 
 void TestAgenda2::anioDesconocido_data()
@@ -594,7 +594,7 @@ void TestAgenda2::anioDesconocido()
     QFETCH(QDate, esperada);
     if (guardada == QDate(AnioDesconocido, 2, 29))
         FijarHoy(QDate(2023, 5, 10));
-    const int id = db_->insertar(C{"BEA", "", "", guardada, QVariant(), QVariant()});
+    const int id = m_db->insertar(C{"BEA", "", "", guardada, QVariant(), QVariant()});
     Editar(QStringLiteral("BEA"), [&](TfAgenda2* e) {
         QCOMPARE(e->CbFnSinAnio->text(), QStringLiteral("Año desconocido"));
         const bool sinAnio = guardada.year() == AnioDesconocido;
@@ -607,19 +607,19 @@ void TestAgenda2::anioDesconocido()
     });
     FijarHoy(QDate(2024, 5, 10));
     QVERIFY(platform::shownMessages().isEmpty());
-    QCOMPARE(db_->columna(id, QStringLiteral("FECHANACI")).toDate(), esperada);
+    QCOMPARE(m_db->columna(id, QStringLiteral("FECHANACI")).toDate(), esperada);
     // The list shows it as the grid and the reports do.
-    lista_.reset();
-    lista_ = std::make_unique<TfAgenda1>();
-    lista_->stPosicion = QStringLiteral("BEA");
-    lista_->show();
-    QCOMPARE(lista_->IbdCli->value(QStringLiteral("CALCFNACI")).toString(),
+    m_lista.reset();
+    m_lista = std::make_unique<TfAgenda1>();
+    m_lista->stPosicion = QStringLiteral("BEA");
+    m_lista->show();
+    QCOMPARE(m_lista->IbdCli->value(QStringLiteral("CALCFNACI")).toString(),
              esperada.toString(esperada.year() == AnioDesconocido ? "dd/MM" : "dd/MM/yyyy"));
 }
 
 void TestAgenda2::anioDesconocidoSinFecha()
 {
-    const QVariant antes = db_->columna(db_->ids().last(), QStringLiteral("FECHANACI"));
+    const QVariant antes = m_db->columna(m_db->ids().last(), QStringLiteral("FECHANACI"));
     Editar(QStringLiteral("SIN FECHA"), [&](TfAgenda2* e) {
         QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
         e->CbFnSinAnio->click();
@@ -633,7 +633,7 @@ void TestAgenda2::anioDesconocidoSinFecha()
         QVERIFY(e->isVisible());
         QTest::mouseClick(e->BbSalir, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(db_->ids().last(), QStringLiteral("FECHANACI")), antes);
+    QCOMPARE(m_db->columna(m_db->ids().last(), QStringLiteral("FECHANACI")), antes);
 }
 
 void TestAgenda2::aniversario()
@@ -648,10 +648,10 @@ void TestAgenda2::aniversario()
         e->DtpAniv->setDate(QDate(2008, 2, 29));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, QStringLiteral("ANIVERSARIO")).toDate(), QDate(2008, 2, 29));
+    QCOMPARE(m_db->columna(m_id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(2008, 2, 29));
     // Birth date and name day are as they were.
-    QCOMPARE(db_->columna(id_, QStringLiteral("FECHANACI")).toDate(), QDate(1950, 12, 20));
-    QCOMPARE(db_->columna(id_, QStringLiteral("DIASANTO")).toInt(), 29);
+    QCOMPARE(m_db->columna(m_id, QStringLiteral("FECHANACI")).toDate(), QDate(1950, 12, 20));
+    QCOMPARE(m_db->columna(m_id, QStringLiteral("DIASANTO")).toInt(), 29);
 
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
         QVERIFY(e->CbAniversario->isChecked());
@@ -660,7 +660,7 @@ void TestAgenda2::aniversario()
         QCOMPARE(e->DtpAniv->text(), QStringLiteral("29/02"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id_, QStringLiteral("ANIVERSARIO")).toDate(),
+    QCOMPARE(m_db->columna(m_id, QStringLiteral("ANIVERSARIO")).toDate(),
              QDate(AnioDesconocido, 2, 29));
 
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
@@ -668,26 +668,26 @@ void TestAgenda2::aniversario()
         e->CbAniversario->click();
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QVERIFY(db_->columna(id_, QStringLiteral("ANIVERSARIO")).isNull());
+    QVERIFY(m_db->columna(m_id, QStringLiteral("ANIVERSARIO")).isNull());
 }
 
 void TestAgenda2::fechasFueraDelSelector()
 {
     // Dates the picker cannot show (before year 100) are kept unless the user sets another.
-    const int id = db_->insertar(
+    const int id = m_db->insertar(
         C{"CARLOS", "", "", QDate(50, 3, 4), QVariant(), QVariant(), {}, {}, {}, QDate(40, 1, 2)});
     Editar(QStringLiteral("CARLOS"), [&](TfAgenda2* e) {
         QVERIFY(e->CbAniversario->isChecked());
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(50, 3, 4));
-    QCOMPARE(db_->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
+    QCOMPARE(m_db->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(50, 3, 4));
+    QCOMPARE(m_db->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
     Editar(QStringLiteral("CARLOS"), [&](TfAgenda2* e) {
         e->DtpFn->setDate(QDate(1960, 1, 1));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
-    QCOMPARE(db_->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(1960, 1, 1));
-    QCOMPARE(db_->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
+    QCOMPARE(m_db->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(1960, 1, 1));
+    QCOMPARE(m_db->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
 }
 
 QTEST_MAIN(TestAgenda2)

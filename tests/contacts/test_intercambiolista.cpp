@@ -59,12 +59,12 @@ private slots:
 private:
     void Abrir(TfAgenda1& w);
 
-    std::unique_ptr<AgendaFixture> db_;
+    std::unique_ptr<AgendaFixture> m_db;
 };
 
 void TestIntercambioLista::initTestCase()
 {
-    db_ = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<AgendaFixture>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -74,7 +74,7 @@ void TestIntercambioLista::init()
     platform::clearScriptedDialogs();
     platform::setNonInteractive(true);
     platform::setNonInteractiveDialogs(true);
-    db_->vaciar();
+    m_db->vaciar();
 }
 
 void TestIntercambioLista::cleanup()
@@ -92,7 +92,7 @@ void TestIntercambioLista::Abrir(TfAgenda1& w)
 // The two buttons come after the others, which keep their places.
 void TestIntercambioLista::botones()
 {
-    db_->insertar(C{"ANA"});
+    m_db->insertar(C{"ANA"});
     TfAgenda1 w;
     Abrir(w);
     const QList<QAction*> acciones = w.ActionToolBar1->actions();
@@ -125,8 +125,8 @@ void TestIntercambioLista::importar()
 {
     QFETCH(QString, boton);
     QFETCH(QStringList, nombres);
-    db_->insertar(C{"ANA", {}, {}, QDate(1980, 5, 1)});
-    db_->insertar(C{"ZOE"});
+    m_db->insertar(C{"ANA", {}, {}, QDate(1980, 5, 1)});
+    m_db->insertar(C{"ZOE"});
     TfAgenda1 w;
     Abrir(w);
     platform::queueFileName(Escribir(kTresTarjetas, QStringLiteral("libreta.vcf")));
@@ -151,7 +151,7 @@ void TestIntercambioLista::importar()
     QCOMPARE(problemas, QStringLiteral("Línea 14: fecha de nacimiento no reconocida: «ayer»."));
     // The list shows what the agenda now holds.
     QTRY_COMPARE(NombresRejilla(w), nombres);
-    QCOMPARE(db_->cuenta(), nombres.size());
+    QCOMPARE(m_db->cuenta(), nombres.size());
     const bool cancelado = boton == QLatin1String("BbCancelar");
     QCOMPARE(platform::shownMessages().size(), cancelado ? 0 : 1);
     if (!cancelado)
@@ -161,7 +161,7 @@ void TestIntercambioLista::importar()
 
 void TestIntercambioLista::ficheroRechazado()
 {
-    db_->insertar(C{"ANA"});
+    m_db->insertar(C{"ANA"});
     TfAgenda1 w;
     Abrir(w);
     for (const QByteArray& bytes :
@@ -173,7 +173,7 @@ void TestIntercambioLista::ficheroRechazado()
         QCOMPARE(platform::shownMessages().first().caption, QStringLiteral("¡ Atención !"));
         QCOMPARE(platform::shownMessages().first().icon, platform::MsgIcon::Warning);
     }
-    QCOMPARE(db_->cuenta(), 1);
+    QCOMPARE(m_db->cuenta(), 1);
     // A cancelled file dialog does nothing.
     platform::clearScriptedMessages();
     platform::queueFileName(QString());
@@ -197,8 +197,8 @@ void TestIntercambioLista::exportar()
     QFETCH(int, formato);
     QFETCH(bool, solo);
     QFETCH(QString, extension);
-    db_->insertar(C{"ANA", "91 1", "600 1", QDate(1980, 5, 1), 26, 7});
-    db_->insertar(C{"LUIS", {}, {}, QDate(1992, 2, 29)});
+    m_db->insertar(C{"ANA", "91 1", "600 1", QDate(1980, 5, 1), 26, 7});
+    m_db->insertar(C{"LUIS", {}, {}, QDate(1992, 2, 29)});
     TfAgenda1 w;
     Abrir(w);
     QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("LUIS")));
@@ -234,7 +234,7 @@ void TestIntercambioLista::exportar()
 // An existing file is replaced only when the user agrees.
 void TestIntercambioLista::exportarReemplaza()
 {
-    db_->insertar(C{"ANA"});
+    m_db->insertar(C{"ANA"});
     TfAgenda1 w;
     Abrir(w);
     const QString ruta = Escribir("antes", QStringLiteral("existe.vcf"));

@@ -68,64 +68,64 @@ private:
     void Guardar(int id, const QVariant& obs);
     QByteArray LeerObs(int id);
 
-    data::Database db_;
-    std::unique_ptr<data::Transaction> tx_;
-    std::unique_ptr<data::DataSet> ds_;
-    std::unique_ptr<TezDBRichEdit> re_;
+    data::Database m_db;
+    std::unique_ptr<data::Transaction> m_tx;
+    std::unique_ptr<data::DataSet> m_ds;
+    std::unique_ptr<TezDBRichEdit> m_re;
 };
 
 void TestEzDBRichEdit::initTestCase()
 {
-    db_.create(testsupport::tempDir() + QStringLiteral("/rich.db"), QStringLiteral("SYSDBA"),
-               QStringLiteral("masterkey"));
-    tx_ = std::make_unique<data::Transaction>(db_);
-    data::SqlStatement s(*tx_);
+    m_db.create(testsupport::tempDir() + QStringLiteral("/rich.db"), QStringLiteral("SYSDBA"),
+                QStringLiteral("masterkey"));
+    m_tx = std::make_unique<data::Transaction>(m_db);
+    data::SqlStatement s(*m_tx);
     s.setSql(QStringLiteral("CREATE TABLE NOTAS (ID INTEGER NOT NULL, NOMBRE VARCHAR(50), "
                             "OBS BLOB SUB_TYPE 0 SEGMENT SIZE 80, PRIMARY KEY (ID))"));
     s.execute();
-    tx_->commit();
+    m_tx->commit();
 }
 
 void TestEzDBRichEdit::init()
 {
     platform::clearScriptedMessages();
     platform::setNonInteractive(true);
-    data::SqlStatement s(*tx_);
+    data::SqlStatement s(*m_tx);
     s.setSql(QStringLiteral("delete from NOTAS"));
     s.execute();
-    tx_->commit();
+    m_tx->commit();
     Guardar(1, kRtfViejo);
-    ds_ = std::make_unique<data::DataSet>(*tx_);
-    ds_->setSelectSql(QStringLiteral("select * from NOTAS order by ID"));
-    ds_->setModifySql(
+    m_ds = std::make_unique<data::DataSet>(*m_tx);
+    m_ds->setSelectSql(QStringLiteral("select * from NOTAS order by ID"));
+    m_ds->setModifySql(
         QStringLiteral("update NOTAS set NOMBRE = :NOMBRE, OBS = :OBS where ID = :OLD_ID"));
-    ds_->hooks.afterPost = [this] { tx_->commitRetaining(); };
-    ds_->open();
-    re_ = std::make_unique<TezDBRichEdit>();
-    re_->setDataField(ds_.get(), QStringLiteral("OBS"));
+    m_ds->hooks.afterPost = [this] { m_tx->commitRetaining(); };
+    m_ds->open();
+    m_re = std::make_unique<TezDBRichEdit>();
+    m_re->setDataField(m_ds.get(), QStringLiteral("OBS"));
 }
 
 void TestEzDBRichEdit::cleanup()
 {
-    re_.reset();
-    ds_.reset();
-    if (tx_->isActive())
-        tx_->rollback();
+    m_re.reset();
+    m_ds.reset();
+    if (m_tx->isActive())
+        m_tx->rollback();
 }
 
 void TestEzDBRichEdit::Guardar(int id, const QVariant& obs)
 {
-    data::SqlStatement s(*tx_);
+    data::SqlStatement s(*m_tx);
     s.setSql(QStringLiteral("update or insert into NOTAS (ID, OBS) values (:ID, :OBS)"));
     s.setParam(QStringLiteral("ID"), id);
     s.setParam(QStringLiteral("OBS"), obs);
     s.execute();
-    tx_->commit();
+    m_tx->commit();
 }
 
 QByteArray TestEzDBRichEdit::LeerObs(int id)
 {
-    data::Transaction t(db_);
+    data::Transaction t(m_db);
     data::Query q(t);
     q.setSql(QStringLiteral("select OBS from NOTAS where ID = %1").arg(id));
     q.open();
@@ -136,7 +136,7 @@ QByteArray TestEzDBRichEdit::LeerObs(int id)
 
 void TestEzDBRichEdit::menuContextual()
 {
-    const QList<QAction*> items = re_->lPopupMenu->actions();
+    const QList<QAction*> items = m_re->lPopupMenu->actions();
     QCOMPARE(items.size(), 5);
     const QStringList textos{"Editar", "Seleccionar todo Ctrl-A", "Copiar Ctrl-C", "Pegar Ctrl-V",
                              "Cortar Ctrl-X"};
@@ -174,19 +174,19 @@ void TestEzDBRichEdit::editarSoloLectura()
 {
     QFETCH(bool, deshabilitado);
     if (deshabilitado)
-        re_->setEnabled(false);
+        m_re->setEnabled(false);
     else
-        re_->setReadOnly(true);
-    re_->GuardadoCambios = true;
-    QVERIFY(re_->Editar());
+        m_re->setReadOnly(true);
+    m_re->GuardadoCambios = true;
+    QVERIFY(m_re->Editar());
     QCOMPARE(platform::shownMessages().size(), 1);
     QCOMPARE(platform::shownMessages()[0].text,
              QStringLiteral("Este documento no se puede editar."));
     QCOMPARE(platform::shownMessages()[0].icon, platform::MsgIcon::Information);
     QCOMPARE(platform::shownMessages()[0].buttons, platform::MsgButtons::Ok);
-    QVERIFY(re_->GuardadoCambios);
-    QCOMPARE(ds_->state(), data::State::Browse);
-    QCOMPARE(ds_->value(QStringLiteral("OBS")).toByteArray(), kRtfViejo);
+    QVERIFY(m_re->GuardadoCambios);
+    QCOMPARE(m_ds->state(), data::State::Browse);
+    QCOMPARE(m_ds->value(QStringLiteral("OBS")).toByteArray(), kRtfViejo);
 }
 
 void TestEzDBRichEdit::editarConElEditor_data()
@@ -212,29 +212,29 @@ void TestEzDBRichEdit::editarConElEditor()
         }
         w->close();
     });
-    QVERIFY(!re_->Editar()); // the editor window always ends with Cancel
+    QVERIFY(!m_re->Editar()); // the editor window always ends with Cancel
     QCOMPARE(recibido.trimmed(), QStringLiteral("notas viejas"));
-    QCOMPARE(re_->GuardadoCambios, conservar);
+    QCOMPARE(m_re->GuardadoCambios, conservar);
     if (conservar) {
-        QCOMPARE(ds_->state(), data::State::Edit);
-        const QByteArray obs = ds_->value(QStringLiteral("OBS")).toByteArray();
+        QCOMPARE(m_ds->state(), data::State::Edit);
+        const QByteArray obs = m_ds->value(QStringLiteral("OBS")).toByteArray();
         QVERIFY(richtext::isRtf(obs));
         QCOMPARE(TextoDe(obs), QStringLiteral("notas viejas nuevas"));
-        QCOMPARE(re_->toPlainText().trimmed(), QStringLiteral("notas viejas nuevas"));
-        ds_->post();
+        QCOMPARE(m_re->toPlainText().trimmed(), QStringLiteral("notas viejas nuevas"));
+        m_ds->post();
         QCOMPARE(TextoDe(LeerObs(1)), QStringLiteral("notas viejas nuevas"));
     } else {
-        QCOMPARE(ds_->state(), data::State::Browse);
-        QCOMPARE(ds_->value(QStringLiteral("OBS")).toByteArray(), kRtfViejo);
+        QCOMPARE(m_ds->state(), data::State::Browse);
+        QCOMPARE(m_ds->value(QStringLiteral("OBS")).toByteArray(), kRtfViejo);
     }
 }
 
 void TestEzDBRichEdit::textoPlanoVuelveComoRtf()
 {
     Guardar(1, QByteArray("linea uno\r\nlinea dos"));
-    ds_->close();
-    ds_->open();
-    QCOMPARE(re_->toPlainText(), QStringLiteral("linea uno\nlinea dos"));
+    m_ds->close();
+    m_ds->open();
+    QCOMPARE(m_re->toPlainText(), QStringLiteral("linea uno\nlinea dos"));
     QByteArray recibido;
     AlAbrirEditor([&](TfezEditor* w) {
         recibido = w->LeerRtf();
@@ -243,10 +243,10 @@ void TestEzDBRichEdit::textoPlanoVuelveComoRtf()
         platform::queueAnswer(platform::MsgAnswer::Yes);
         w->close();
     });
-    re_->Editar();
+    m_re->Editar();
     QVERIFY(richtext::isRtf(recibido));
     QCOMPARE(TextoDe(recibido), QStringLiteral("linea uno\nlinea dos"));
-    ds_->post();
+    m_ds->post();
     const QByteArray obs = LeerObs(1);
     QVERIFY(richtext::isRtf(obs));
     QCOMPARE(TextoDe(obs), QStringLiteral("Xlinea uno\nlinea dos"));
@@ -255,18 +255,18 @@ void TestEzDBRichEdit::textoPlanoVuelveComoRtf()
 void TestEzDBRichEdit::campoVacioAbreDocumentoVacio()
 {
     Guardar(1, QVariant());
-    ds_->close();
-    ds_->open();
-    QVERIFY(re_->document()->isEmpty());
+    m_ds->close();
+    m_ds->open();
+    QVERIFY(m_re->document()->isEmpty());
     QString recibido = QStringLiteral("?");
     AlAbrirEditor([&](TfezEditor* w) {
         recibido = w->Editor->toPlainText();
         w->close();
     });
-    re_->Editar();
+    m_re->Editar();
     QVERIFY(recibido.isEmpty());
-    QCOMPARE(ds_->state(), data::State::Browse);
-    QVERIFY(!ds_->value(QStringLiteral("OBS")).isValid());
+    QCOMPARE(m_ds->state(), data::State::Browse);
+    QVERIFY(!m_ds->value(QStringLiteral("OBS")).isValid());
 }
 
 void TestEzDBRichEdit::cambiosDelUsuarioPasanAEdicion_data()
@@ -285,20 +285,20 @@ void TestEzDBRichEdit::cambiosDelUsuarioPasanAEdicion()
 {
     QFETCH(QString, como);
     QFETCH(QString, esperado);
-    re_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(re_.get()));
-    re_->moveCursor(QTextCursor::Start);
+    m_re->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    m_re->moveCursor(QTextCursor::Start);
     if (como == QLatin1String("typing")) {
-        QTest::keyClicks(re_.get(), QStringLiteral("a"));
+        QTest::keyClicks(m_re.get(), QStringLiteral("a"));
     } else if (como == QLatin1String("paste")) {
         QApplication::clipboard()->setText(QStringLiteral("pegado"));
-        re_->Pegar();
+        m_re->Pegar();
     } else {
-        re_->SeleccionarTodo();
-        re_->Cortar();
+        m_re->SeleccionarTodo();
+        m_re->Cortar();
     }
-    QCOMPARE(ds_->state(), data::State::Edit);
-    ds_->post();
+    QCOMPARE(m_ds->state(), data::State::Edit);
+    m_ds->post();
     const QByteArray obs = LeerObs(1);
     QVERIFY(richtext::isRtf(obs));
     QCOMPARE(TextoDe(obs), esperado);
@@ -312,28 +312,28 @@ void TestEzDBRichEdit::cancelarRestauraLasNotas()
         platform::queueAnswer(platform::MsgAnswer::Yes);
         w->close();
     });
-    re_->Editar();
-    QCOMPARE(re_->toPlainText().trimmed(), QStringLiteral("otras"));
-    ds_->cancel();
-    QCOMPARE(ds_->value(QStringLiteral("OBS")).toByteArray(), kRtfViejo);
-    QCOMPARE(re_->toPlainText().trimmed(), QStringLiteral("notas viejas"));
+    m_re->Editar();
+    QCOMPARE(m_re->toPlainText().trimmed(), QStringLiteral("otras"));
+    m_ds->cancel();
+    QCOMPARE(m_ds->value(QStringLiteral("OBS")).toByteArray(), kRtfViejo);
+    QCOMPARE(m_re->toPlainText().trimmed(), QStringLiteral("notas viejas"));
     QCOMPARE(LeerObs(1), kRtfViejo);
 
     // Text typed in the control itself is dropped by a cancel as well.
-    re_->moveCursor(QTextCursor::End);
-    re_->insertPlainText(QStringLiteral(" y mas"));
-    QCOMPARE(ds_->state(), data::State::Edit);
-    ds_->cancel();
-    QCOMPARE(re_->toPlainText().trimmed(), QStringLiteral("notas viejas"));
+    m_re->moveCursor(QTextCursor::End);
+    m_re->insertPlainText(QStringLiteral(" y mas"));
+    QCOMPARE(m_ds->state(), data::State::Edit);
+    m_ds->cancel();
+    QCOMPARE(m_re->toPlainText().trimmed(), QStringLiteral("notas viejas"));
 }
 
 void TestEzDBRichEdit::otrosCamposNoBorranLoEscrito()
 {
-    re_->moveCursor(QTextCursor::End);
-    re_->insertPlainText(QStringLiteral(" y mas"));
-    ds_->setValue(QStringLiteral("NOMBRE"), QStringLiteral("ANA"));
-    QCOMPARE(re_->toPlainText().trimmed(), QStringLiteral("notas viejas y mas"));
-    ds_->post();
+    m_re->moveCursor(QTextCursor::End);
+    m_re->insertPlainText(QStringLiteral(" y mas"));
+    m_ds->setValue(QStringLiteral("NOMBRE"), QStringLiteral("ANA"));
+    QCOMPARE(m_re->toPlainText().trimmed(), QStringLiteral("notas viejas y mas"));
+    m_ds->post();
     QCOMPARE(TextoDe(LeerObs(1)), QStringLiteral("notas viejas y mas"));
 }
 
@@ -343,7 +343,7 @@ void TestEzDBRichEdit::laVentanaPropiaVuelveActiva()
 {
     QWidget ventana;
     auto* re = new TezDBRichEdit(&ventana);
-    re->setDataField(ds_.get(), QStringLiteral("OBS"));
+    re->setDataField(m_ds.get(), QStringLiteral("OBS"));
     ventana.show();
     ventana.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&ventana));

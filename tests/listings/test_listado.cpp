@@ -34,27 +34,27 @@ namespace {
 class VigiaPreview : public QObject {
 public:
     explicit VigiaPreview(std::function<void(report::PreviewWindow&)> inspect)
-        : inspect_(std::move(inspect))
+        : m_inspect(std::move(inspect))
     {
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* p = qobject_cast<report::PreviewWindow*>(w);
                 if (p && p->isVisible()) {
-                    timer_.stop();
+                    m_timer.stop();
                     ++vistas;
-                    inspect_(*p);
+                    m_inspect(*p);
                     p->accept();
                     return;
                 }
             }
         });
-        timer_.start(10);
+        m_timer.start(10);
     }
     int vistas = 0;
 
 private:
-    std::function<void(report::PreviewWindow&)> inspect_;
-    QTimer timer_;
+    std::function<void(report::PreviewWindow&)> m_inspect;
+    QTimer m_timer;
 };
 
 // Presses a button of the window and returns the report the preview showed, null when

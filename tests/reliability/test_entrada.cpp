@@ -59,17 +59,17 @@ QString TextoRtf(const QByteArray& bytes)
 class TestEntrada : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<AgendaFixture> db_;
-    std::unique_ptr<TfAgenda1> lista_;
-    int id_ = 0;
+    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<TfAgenda1> m_lista;
+    int m_id = 0;
 
     // Opens the list on ANA and runs enEditor in the editor that the action opens.
     void Editar(const std::function<void(TfAgenda2*)>& enEditor, bool observaciones = false)
     {
-        lista_ = std::make_unique<TfAgenda1>();
-        lista_->stPosicion = QStringLiteral("ANA");
-        lista_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(lista_.get()));
+        m_lista = std::make_unique<TfAgenda1>();
+        m_lista->stPosicion = QStringLiteral("ANA");
+        m_lista->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
         bool abierto = false;
         AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
             abierto = true;
@@ -77,9 +77,9 @@ class TestEntrada : public QObject {
             if (e->isVisible())
                 e->close();
         });
-        (observaciones ? lista_->acObservaciones : lista_->acEditar)->trigger();
+        (observaciones ? m_lista->acObservaciones : m_lista->acEditar)->trigger();
         QVERIFY(abierto);
-        lista_.reset();
+        m_lista.reset();
     }
 
     QList<TEdCampo*> Campos(TfAgenda2* e) { return e->findChildren<TEdCampo*>(); }
@@ -87,7 +87,7 @@ class TestEntrada : public QObject {
 private slots:
     void initTestCase()
     {
-        db_ = std::make_unique<AgendaFixture>();
+        m_db = std::make_unique<AgendaFixture>();
         FijarHoy(QDate(2024, 5, 10));
     }
 
@@ -95,13 +95,13 @@ private slots:
     {
         platform::clearScriptedMessages();
         platform::setNonInteractive(true);
-        db_->vaciar();
-        id_ = db_->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, QVariant(), ""});
+        m_db->vaciar();
+        m_id = m_db->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, QVariant(), ""});
     }
 
     void cleanup()
     {
-        lista_.reset();
+        m_lista.reset();
         if (dm->Ibt.isActive())
             dm->Ibt.commit();
     }
@@ -130,7 +130,7 @@ private slots:
         QStringList columnas;
         for (const char* c : {"NOMBRE", "DIRECCION", "DIRECCION2", "POBLACION", "CP", "PROVINCIA",
                               "PAIS", "TELEFONO", "MOVIL", "EMAIL"})
-            columnas << db_->columna(id_, QLatin1String(c)).toString();
+            columnas << m_db->columna(m_id, QLatin1String(c)).toString();
         for (const QString& t : std::as_const(escritos))
             QVERIFY2(columnas.contains(t), qPrintable(t));
         // And the editor shows them again as they were typed.
@@ -167,7 +167,7 @@ private slots:
             }
             QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
         });
-        const QString nombre = db_->columna(id_, QStringLiteral("NOMBRE")).toString();
+        const QString nombre = m_db->columna(m_id, QStringLiteral("NOMBRE")).toString();
         QVERIFY(nombre.startsWith(QStringLiteral("12")));
         QVERIFY(data::cp1252::canEncode(nombre));
     }
@@ -188,7 +188,7 @@ private slots:
                 QVERIFY(!e->isVisible());
             },
             true);
-        const QByteArray rtf = db_->columna(id_, QStringLiteral("OBS")).toByteArray();
+        const QByteArray rtf = m_db->columna(m_id, QStringLiteral("OBS")).toByteArray();
         QVERIFY(rtf.size() >= 10 * 1024 * 1024);
         QVERIFY(rtf.startsWith("{\\rtf"));
         QCOMPARE(TextoRtf(rtf), nota);
@@ -217,7 +217,7 @@ private slots:
             e->DtpFn->setDate(fecha);
             QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
         });
-        QCOMPARE(db_->columna(id_, QStringLiteral("FECHANACI")).toDate(), fecha);
+        QCOMPARE(m_db->columna(m_id, QStringLiteral("FECHANACI")).toDate(), fecha);
         Editar([&](TfAgenda2* e) {
             QCOMPARE(e->DtpFn->date(), fecha);
             QTest::mouseClick(e->BbSalir, Qt::LeftButton);
@@ -254,8 +254,8 @@ private slots:
     void notasHostiles()
     {
         QFETCH(QByteArray, rtf);
-        db_->vaciar();
-        id_ = db_->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, rtf, ""});
+        m_db->vaciar();
+        m_id = m_db->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, rtf, ""});
         bool visto = false;
         Editar(
             [&](TfAgenda2* e) {
@@ -265,7 +265,7 @@ private slots:
             },
             true);
         QVERIFY(visto);
-        QCOMPARE(db_->columna(id_, QStringLiteral("OBS")).toByteArray(), rtf);
+        QCOMPARE(m_db->columna(m_id, QStringLiteral("OBS")).toByteArray(), rtf);
     }
 };
 

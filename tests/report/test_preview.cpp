@@ -92,22 +92,22 @@ void acceptPagesDialog(QWidget& preview)
 
 class TestPreview : public QObject {
     Q_OBJECT
-    std::unique_ptr<report::TableDataSource> source_;
-    std::unique_ptr<report::Report> report_;
+    std::unique_ptr<report::TableDataSource> m_source;
+    std::unique_ptr<report::Report> m_report;
 
 private slots:
     void init()
     {
         // 40 rows: 15 to a page, so three pages; "fila 7" also appears as "fila 17", "fila 27".
-        source_ = std::make_unique<report::TableDataSource>(QStringLiteral("S"),
-                                                            QStringList{"A", "B", "N"});
+        m_source = std::make_unique<report::TableDataSource>(QStringLiteral("S"),
+                                                             QStringList{"A", "B", "N"});
         for (int i = 0; i < 40; ++i)
-            source_->addRow({QStringLiteral("fila %1").arg(i), {}, i});
-        report_ = std::make_unique<report::Report>(report::parseTemplate(fixtures::templateJson(
+            m_source->addRow({QStringLiteral("fila %1").arg(i), {}, i});
+        m_report = std::make_unique<report::Report>(report::parseTemplate(fixtures::templateJson(
             QStringLiteral("{\"type\":\"memo\",\"name\":\"M\",\"width\":200,\"height\":16,"
                            "\"text\":\"[S.'A']\"}"))));
-        report_->setDataSource(source_.get());
-        report_->prepare();
+        m_report->setDataSource(m_source.get());
+        m_report->prepare();
         platform::clearScriptedMessages();
         platform::setNonInteractive(true);
     }
@@ -120,17 +120,17 @@ private slots:
 
     void opensOnTheFirstPageAtFullSize()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         QCOMPARE(w.windowTitle(), QStringLiteral("Vista previa"));
         QCOMPARE(w.currentPage(), 0);
         QCOMPARE(w.zoom(), 1.0);
         QCOMPARE(w.prepared().pageCount(), 3);
-        QCOMPARE(&w.prepared(), report_->prepared().get()); // shows the report as prepared
+        QCOMPARE(&w.prepared(), m_report->prepared().get()); // shows the report as prepared
     }
 
     void navigatesAndClamps()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.setPage(2);
@@ -149,7 +149,7 @@ private slots:
 
     void zoomsInSteps()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         w.zoomIn();
         QCOMPARE(w.zoom(), 1.25);
         w.zoomOut();
@@ -164,7 +164,7 @@ private slots:
 
     void findsTextPageAfterPage()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         const QRectF row7 = w.prepared().objects(QStringLiteral("M"))[7]->rect;
         QVERIFY(w.findNext(QStringLiteral("FILA 7"))); // case does not matter
         QCOMPARE(w.currentPage(), 0);
@@ -185,7 +185,7 @@ private slots:
 
     void exportsAndPrintsToPdf()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         const QString dir = testsupport::tempDir();
         platform::queueFileName(dir + QStringLiteral("/rapida"));
         QVERIFY(w.quickExportPdf());
@@ -207,7 +207,7 @@ private slots:
 
     void aFailedExportSaysSo()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         platform::queueFileName(QStringLiteral("/no/such/folder/x.pdf"));
         acceptPagesDialog(w);
         QVERIFY(!w.exportPdf());
@@ -237,7 +237,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("contenido anterior");
         }
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         QString question;
         whenShown<QFileDialog>(
             [](QFileDialog*) { return true; },
@@ -300,7 +300,7 @@ private slots:
 
     void outlineListsThePagesAndOpensThem()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!w.outlineShown());
@@ -317,7 +317,7 @@ private slots:
 
     void magnifierZoomsAndHandDrags()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -340,7 +340,7 @@ private slots:
     // The wheel goes on past the page's end to the next page and back; Ctrl zooms.
     void wheelTurnsPagesAndZooms()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         w.resize(900, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -381,7 +381,7 @@ private slots:
 
     void boxesHaveAccessibleNames()
     {
-        report::PreviewWindow w(*report_);
+        report::PreviewWindow w(*m_report);
         QStringList names;
         for (QWidget* box : w.findChildren<QWidget*>()) {
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QSpinBox*>(box) ||

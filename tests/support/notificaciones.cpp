@@ -6,45 +6,45 @@ namespace testsupport {
 
 BusPrivado::BusPrivado()
 {
-    proceso_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
-    if (!proceso_.waitForStarted(10000))
+    m_proceso.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
+    if (!m_proceso.waitForStarted(10000))
         return;
-    while (!proceso_.canReadLine() && proceso_.waitForReadyRead(10000)) {
+    while (!m_proceso.canReadLine() && m_proceso.waitForReadyRead(10000)) {
     }
-    direccion = QString::fromLocal8Bit(proceso_.readLine()).trimmed();
+    direccion = QString::fromLocal8Bit(m_proceso.readLine()).trimmed();
     if (!direccion.isEmpty())
         qputenv("DBUS_SESSION_BUS_ADDRESS", direccion.toLocal8Bit());
 }
 
 BusPrivado::~BusPrivado()
 {
-    proceso_.terminate();
-    if (!proceso_.waitForFinished(5000))
-        proceso_.kill();
+    m_proceso.terminate();
+    if (!m_proceso.waitForFinished(5000))
+        m_proceso.kill();
 }
 
 ServidorNotificaciones::ServidorNotificaciones(const QString& direccionBus, QStringList capacidades)
-    : bus_(QDBusConnection::connectToBus(direccionBus, QStringLiteral("servidor-notificaciones"))),
-      capacidades_(std::move(capacidades))
+    : m_bus(QDBusConnection::connectToBus(direccionBus, QStringLiteral("servidor-notificaciones"))),
+      m_capacidades(std::move(capacidades))
 {
-    registrado_ = bus_.isConnected() &&
-                  bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                                      QDBusConnection::ExportAllSlots) &&
-                  bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    m_registrado = m_bus.isConnected() &&
+                   m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                        QDBusConnection::ExportAllSlots) &&
+                   m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
 ServidorNotificaciones::~ServidorNotificaciones()
 {
-    bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-    bus_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    QDBusConnection::disconnectFromBus(bus_.name());
+    m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    m_bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    QDBusConnection::disconnectFromBus(m_bus.name());
 }
 
 QStringList ServidorNotificaciones::GetCapabilities()
 {
-    return capacidades_;
+    return m_capacidades;
 }
 
 uint ServidorNotificaciones::Notify(const QString& app, uint, const QString&, const QString& titulo,
@@ -62,7 +62,7 @@ void ServidorNotificaciones::invocar(uint id, const QString& accion)
                                                 QStringLiteral("org.freedesktop.Notifications"),
                                                 QStringLiteral("ActionInvoked"));
     m << id << accion;
-    bus_.send(m);
+    m_bus.send(m);
 }
 
 } // namespace testsupport

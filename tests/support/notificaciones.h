@@ -20,7 +20,7 @@ public:
     QString direccion;
 
 private:
-    QProcess proceso_;
+    QProcess m_proceso;
 };
 
 struct NotificacionRecibida {
@@ -36,7 +36,7 @@ class ServidorNotificaciones : public QObject {
 public:
     ServidorNotificaciones(const QString& direccionBus, QStringList capacidades);
     ~ServidorNotificaciones() override;
-    bool registrado() const { return registrado_; }
+    bool registrado() const { return m_registrado; }
 
     QList<NotificacionRecibida> recibidas;
     // The user chooses an action of a notification.
@@ -49,9 +49,9 @@ public slots:
                 int expira);
 
 private:
-    QDBusConnection bus_;
-    QStringList capacidades_;
-    bool registrado_ = false;
+    QDBusConnection m_bus;
+    QStringList m_capacidades;
+    bool m_registrado = false;
 };
 
 } // namespace testsupport
