@@ -91,7 +91,7 @@ const QString kRefresh = QStringLiteral("Select \n"
                                         "  ID = :ID");
 
 // A grid whose keys are the window's: no type-ahead search of its own.
-class TRejilla : public QTableView {
+class Rejilla : public QTableView {
 public:
     using QTableView::QTableView;
     void keyboardSearch(const QString&) override {}
@@ -176,9 +176,9 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     layout->addWidget(ActionToolBar1);
 
     // Grid.
-    DBGrid1 = new TRejilla(this);
+    DBGrid1 = new Rejilla(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DsCli = new TModeloRejilla(IbdCli, DBGrid1);
+    DsCli = new ModeloRejilla(IbdCli, DBGrid1);
     DsCli->setObjectName(QStringLiteral("DsCli"));
     DsCli->setColumns(ColumnasAgenda());
     DsCli->setHeader(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"));

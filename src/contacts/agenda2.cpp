@@ -40,21 +40,21 @@ constexpr int kColumnaEtiquetas = 94;
 
 } // namespace
 
-void TCbCierre::hidePopup()
+void CbCierre::hidePopup()
 {
     QComboBox::hidePopup();
     // The list closes before the clicked entry becomes current: report it afterwards.
-    QTimer::singleShot(0, this, &TCbCierre::closeUp);
+    QTimer::singleShot(0, this, &CbCierre::closeUp);
 }
 
-void TEdCampo::focusInEvent(QFocusEvent* event)
+void EdCampo::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (!m_autoSelect && hasSelectedText() && selectedText() == text())
         deselect();
 }
 
-bool TDtpFecha::focusNextPrevChild(bool next)
+bool DtpFecha::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
 }
@@ -91,7 +91,7 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     data::DataSet* dataset = ds();
     const auto edit = [&](const QString& field, int left, int top, int width, bool autoSelect,
                           bool mayusculas = false) {
-        auto* e = new TEdCampo(autoSelect, TsDp);
+        auto* e = new EdCampo(autoSelect, TsDp);
         e->setObjectName(field);
         e->setGeometry(left, top, width, kAltoControl);
         e->setValidator(new data::Cp1252Validator(e, mayusculas));
@@ -137,18 +137,18 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     connect(SbCopyEmail, &QToolButton::clicked, this, &TfAgenda2::SbCopyEmailClick);
 
     etiqueta(QStringLiteral("Onomástica"), 268, 208);
-    CbDias = new TCbCierre(TsDp);
+    CbDias = new CbCierre(TsDp);
     CbDias->setObjectName(QStringLiteral("CbDias"));
     CbDias->setGeometry(276, 268, 49, kAltoControl);
     CbDias->setEditable(true);
     CbDias->setInsertPolicy(QComboBox::NoInsert);
     CbDias->setMaxVisibleItems(15);
-    CbMess = new TCbCierre(TsDp);
+    CbMess = new CbCierre(TsDp);
     CbMess->setObjectName(QStringLiteral("CbMess"));
     CbMess->setGeometry(340, 268, 133, kAltoControl);
     CbMess->setMaxVisibleItems(12);
     etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
-    DtpFn = new TDtpFecha(TsDp);
+    DtpFn = new DtpFecha(TsDp);
     DtpFn->setObjectName(QStringLiteral("DtpFn"));
     DtpFn->setGeometry(108, 268, 93, kAltoControl);
     DtpFn->setCalendarPopup(true);
@@ -166,7 +166,7 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
         const int ancho = fm.horizontalAdvance(CbAniversario->text()) + 24;
         CbAniversario->setGeometry(kColumnaEtiquetas - ancho, 295, ancho, kAltoControl);
     }
-    DtpAniv = new TDtpFecha(TsDp);
+    DtpAniv = new DtpFecha(TsDp);
     DtpAniv->setObjectName(QStringLiteral("DtpAniv"));
     DtpAniv->setGeometry(108, 295, 93, kAltoControl);
     DtpAniv->setCalendarPopup(true);
@@ -184,14 +184,14 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     connect(CbFnSinAnio, &QCheckBox::clicked, this, [this] { CambiarSinAnio(DtpFn, CbFnSinAnio); });
     connect(CbAnivSinAnio, &QCheckBox::clicked, this,
             [this] { CambiarSinAnio(DtpAniv, CbAnivSinAnio); });
-    for (TDtpFecha* dtp : {DtpFn, DtpAniv}) {
+    for (DtpFecha* dtp : {DtpFn, DtpAniv}) {
         connect(dtp, &QDateEdit::dateChanged, this,
                 [this, dtp] { m_fechasFueraDeRango.removeAll(dtp->objectName()); });
     }
     connect(CbAniversario, &QCheckBox::toggled, this,
             [this] { m_fechasFueraDeRango.removeAll(DtpAniv->objectName()); });
-    connect(CbDias, &TCbCierre::closeUp, this, &TfAgenda2::CbDiasCloseUp);
-    connect(CbMess, &TCbCierre::closeUp, this, &TfAgenda2::CbMessCloseUp);
+    connect(CbDias, &CbCierre::closeUp, this, &TfAgenda2::CbDiasCloseUp);
+    connect(CbMess, &CbCierre::closeUp, this, &TfAgenda2::CbMessCloseUp);
 
     ezDBRichEdit1 = new TezDBRichEdit(TsObs);
     ezDBRichEdit1->setObjectName(QStringLiteral("ezDBRichEdit1"));
@@ -287,7 +287,7 @@ void TfAgenda2::FormShow()
     }
 }
 
-void TfAgenda2::MostrarFecha(TDtpFecha* dtp, QCheckBox* sinAnio, const QDate& fecha)
+void TfAgenda2::MostrarFecha(DtpFecha* dtp, QCheckBox* sinAnio, const QDate& fecha)
 {
     const bool anioDesconocido = EsSinAnio(fecha);
     sinAnio->setChecked(anioDesconocido);
@@ -296,7 +296,7 @@ void TfAgenda2::MostrarFecha(TDtpFecha* dtp, QCheckBox* sinAnio, const QDate& fe
     dtp->setDate(fecha);
 }
 
-void TfAgenda2::CambiarSinAnio(TDtpFecha* dtp, QCheckBox* sinAnio)
+void TfAgenda2::CambiarSinAnio(DtpFecha* dtp, QCheckBox* sinAnio)
 {
     const QDate fecha = dtp->date();
     if (sinAnio->isChecked()) {
@@ -319,7 +319,7 @@ void TfAgenda2::CambiarSinAnio(TDtpFecha* dtp, QCheckBox* sinAnio)
     }
 }
 
-QVariant TfAgenda2::FechaDe(TDtpFecha* dtp, const QString& campo) const
+QVariant TfAgenda2::FechaDe(DtpFecha* dtp, const QString& campo) const
 {
     if (m_fechasFueraDeRango.contains(dtp->objectName()))
         return ds()->value(campo);

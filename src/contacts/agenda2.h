@@ -18,7 +18,7 @@ class DataSet;
 }
 
 // A drop-down box that says when its list closes, after the choice made in it is current.
-class TCbCierre : public QComboBox {
+class CbCierre : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
@@ -29,10 +29,10 @@ signals:
 };
 
 // A line edit that keeps or drops the whole-text selection when tabbed into.
-class TEdCampo : public QLineEdit {
+class EdCampo : public QLineEdit {
     Q_OBJECT
 public:
-    TEdCampo(bool autoSelect, QWidget* parent) : QLineEdit(parent), m_autoSelect(autoSelect) {}
+    EdCampo(bool autoSelect, QWidget* parent) : QLineEdit(parent), m_autoSelect(autoSelect) {}
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -42,7 +42,7 @@ private:
 };
 
 // A date picker that Tab leaves, instead of moving between its day, month and year.
-class TDtpFecha : public QDateEdit {
+class DtpFecha : public QDateEdit {
     Q_OBJECT
 public:
     using QDateEdit::QDateEdit;
@@ -65,25 +65,25 @@ public:
     QTabWidget* Pc1;
     QWidget* TsDp;
     QWidget* TsObs;
-    TEdCampo* DbEdNom;
-    TEdCampo* DBEdit7;
-    TEdCampo* DBEdit10;
-    TEdCampo* DBEdit9;
-    TEdCampo* DBEdit8;
-    TEdCampo* DBEdit3;
-    TEdCampo* DBEdit1;
-    TEdCampo* DBEdit11;
-    TEdCampo* DbEdSms;
-    TEdCampo* DbEdEmail;
+    EdCampo* DbEdNom;
+    EdCampo* DBEdit7;
+    EdCampo* DBEdit10;
+    EdCampo* DBEdit9;
+    EdCampo* DBEdit8;
+    EdCampo* DBEdit3;
+    EdCampo* DBEdit1;
+    EdCampo* DBEdit11;
+    EdCampo* DbEdSms;
+    EdCampo* DbEdEmail;
     QLabel* LbEmail;
     QToolButton* SbCopyEmail;
-    TDtpFecha* DtpFn;
+    DtpFecha* DtpFn;
     QCheckBox* CbFnSinAnio;   // "Año desconocido" of the birth date
     QCheckBox* CbAniversario; // the anniversary date is set
-    TDtpFecha* DtpAniv;
+    DtpFecha* DtpAniv;
     QCheckBox* CbAnivSinAnio;
-    TCbCierre* CbDias;
-    TCbCierre* CbMess;
+    CbCierre* CbDias;
+    CbCierre* CbMess;
     TezDBRichEdit* ezDBRichEdit1;
     QPushButton* BbGuardaCli;
     QPushButton* BbSalir;
@@ -106,11 +106,11 @@ private:
     void LbEmailClick();
     void SbCopyEmailClick();
     // "Año desconocido" ticked or cleared on a picker.
-    void CambiarSinAnio(TDtpFecha* dtp, QCheckBox* sinAnio);
+    void CambiarSinAnio(DtpFecha* dtp, QCheckBox* sinAnio);
     // The value a picker stores: its date, or the stored one when that lies outside the
     // picker's range and the picker was not touched.
-    QVariant FechaDe(TDtpFecha* dtp, const QString& campo) const;
-    void MostrarFecha(TDtpFecha* dtp, QCheckBox* sinAnio, const QDate& fecha);
+    QVariant FechaDe(DtpFecha* dtp, const QString& campo) const;
+    void MostrarFecha(DtpFecha* dtp, QCheckBox* sinAnio, const QDate& fecha);
 
     data::DataSet* ds() const;
     bool editando() const;

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
-TBusquedaEventos::TBusquedaEventos(QTableView* rejilla, QWidget* banda, data::DataSetModel* eventos)
+BusquedaEventos::BusquedaEventos(QTableView* rejilla, QWidget* banda, data::DataSetModel* eventos)
     : QObject(rejilla)
 {
     Filtro = new data::SearchFilterModel(this);
@@ -41,12 +41,12 @@ TBusquedaEventos::TBusquedaEventos(QTableView* rejilla, QWidget* banda, data::Da
     connect(EdBuscar, &QLineEdit::textChanged, Filtro, &data::SearchFilterModel::setSearchText);
 }
 
-int TBusquedaEventos::FilaEventos(int filaRejilla) const
+int BusquedaEventos::FilaEventos(int filaRejilla) const
 {
     return Filtro->sourceRow(filaRejilla);
 }
 
-bool TBusquedaEventos::eventFilter(QObject* watched, QEvent* event)
+bool BusquedaEventos::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EdBuscar && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&

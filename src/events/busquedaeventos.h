@@ -15,10 +15,10 @@ class SearchFilterModel;
 // text, case and accents ignored; Escape clears it. The box sits at the right end of the
 // title band, so nothing of the window moves. The grid must show the events through an
 // identity proxy (its column titles), which is put over the search.
-class TBusquedaEventos : public QObject {
+class BusquedaEventos : public QObject {
     Q_OBJECT
 public:
-    TBusquedaEventos(QTableView* rejilla, QWidget* banda, data::DataSetModel* eventos);
+    BusquedaEventos(QTableView* rejilla, QWidget* banda, data::DataSetModel* eventos);
 
     // The row of the events table shown in a row of the grid; -1 for none.
     int FilaEventos(int filaRejilla) const;

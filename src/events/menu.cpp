@@ -225,7 +225,7 @@ void TfMenu::CrearControles()
         DBGrid1->setColumnWidth(c, anchos[c]);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     capas->addWidget(DBGrid1, 1);
-    Busqueda = new TBusquedaEventos(DBGrid1, Panel1, &dm->DsCds);
+    Busqueda = new BusquedaEventos(DBGrid1, Panel1, &dm->DsCds);
 
     StatusBar1 = new BarraEstado(centro);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

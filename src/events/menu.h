@@ -9,7 +9,7 @@
 class BandaTitulo;
 class BarraAcciones;
 class BarraEstado;
-class TBusquedaEventos;
+class BusquedaEventos;
 class DelegadoEventos;
 class QAction;
 class QMenu;
@@ -62,7 +62,7 @@ public:
     BarraAcciones* ActionToolBar1 = nullptr;
     BandaTitulo* Panel1 = nullptr;
     QTableView* DBGrid1 = nullptr;
-    TBusquedaEventos* Busqueda = nullptr; // the search box over the grid
+    BusquedaEventos* Busqueda = nullptr; // the search box over the grid
     BarraEstado* StatusBar1 = nullptr;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QTimer* Timer1 = nullptr;

@@ -322,7 +322,7 @@ void TestAgenda1::marcarColumnaOrden()
         t.addField(QString::fromLatin1(f), data::FieldType::Text, 50);
     t.open();
     QTableView grid;
-    auto* model = new TModeloRejilla(&t, &grid);
+    auto* model = new ModeloRejilla(&t, &grid);
     grid.setModel(model);
     const QColor rojo(255, 0, 0);
     const QColor normal = QApplication::palette().color(QPalette::WindowText);

@@ -82,7 +82,7 @@ class TestEntrada : public QObject {
         m_lista.reset();
     }
 
-    QList<TEdCampo*> Campos(TfAgenda2* e) { return e->findChildren<TEdCampo*>(); }
+    QList<EdCampo*> Campos(TfAgenda2* e) { return e->findChildren<EdCampo*>(); }
 
 private slots:
     void initTestCase()
@@ -112,7 +112,7 @@ private slots:
         QMap<QString, QString> escritos; // object name -> text shown after typing
         Editar([&](TfAgenda2* e) {
             QChar marca = u'A';
-            for (TEdCampo* campo : Campos(e)) {
+            for (EdCampo* campo : Campos(e)) {
                 QVERIFY(campo->maxLength() > 0 && campo->maxLength() < 1000);
                 campo->setFocus();
                 campo->selectAll();
@@ -135,7 +135,7 @@ private slots:
             QVERIFY2(columnas.contains(t), qPrintable(t));
         // And the editor shows them again as they were typed.
         Editar([&](TfAgenda2* e) {
-            for (TEdCampo* campo : Campos(e))
+            for (EdCampo* campo : Campos(e))
                 QCOMPARE(campo->text(), escritos.value(campo->objectName()));
             QTest::mouseClick(e->BbSalir, Qt::LeftButton);
         });
@@ -156,7 +156,7 @@ private slots:
     {
         QFETCH(QString, texto);
         Editar([&](TfAgenda2* e) {
-            for (TEdCampo* campo : Campos(e)) {
+            for (EdCampo* campo : Campos(e)) {
                 campo->setFocus();
                 campo->setText(QString());
                 Teclear(campo, QStringLiteral("1") + texto + QStringLiteral("2"));
