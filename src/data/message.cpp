@@ -1,5 +1,6 @@
 #include "data/message.h"
 
+#include "common/tiposvariant.h"
 #include "data/cp1252.h"
 #include "data/fbapi.h"
 
@@ -323,25 +324,6 @@ bool isNullValue(const QVariant& v)
     }
 }
 
-bool isInteger(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachment* att,
@@ -376,7 +358,7 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
         w.charSet = 0;
         if (v.typeId() == QMetaType::Bool && p.type == SQL_BOOLEAN) {
             w = p;
-        } else if (isInteger(v) || v.typeId() == QMetaType::Bool) {
+        } else if (EsEntero(v) || v.typeId() == QMetaType::Bool) {
             w.type = SQL_INT64;
             w.length = 8;
         } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {

@@ -1,5 +1,6 @@
 #include "report/expression.h"
 
+#include "common/tiposvariant.h"
 #include "report/error.h"
 
 #include <QDate>
@@ -308,30 +309,12 @@ private:
     Token m_tok;
 };
 
+// Booleans count as numbers, as in the report engine's arithmetic.
 bool isNumber(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return EsNumero(v) || v.typeId() == QMetaType::Bool;
 }
-bool isReal(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-}
+
 bool isText(const QVariant& v)
 {
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
@@ -362,7 +345,7 @@ QVariant evalNode(const Expression::Node& n, const EvalContext& ctx)
         return ctx.field(n.name, n.field);
     case N::Negate: {
         const QVariant v = evalNode(*n.left, ctx);
-        if (isReal(v))
+        if (EsReal(v))
             return -v.toDouble();
         return -v.toLongLong();
     }
@@ -392,7 +375,7 @@ QVariant evalNode(const Expression::Node& n, const EvalContext& ctx)
         return compareValues(a, b) >= 0;
     if (op == u"+" && (isText(a) || isText(b)))
         return a.toString() + b.toString();
-    const bool real = isReal(a) || isReal(b) || op == u"/";
+    const bool real = EsReal(a) || EsReal(b) || op == u"/";
     if (op == u"/" || op == u"div" || op == u"mod") {
         if (b.toDouble() == 0)
             return {}; // a zero divisor prints nothing rather than failing the run

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "common/tiposvariant.h"
 #include "report/error.h"
 #include "report/richcontent.h"
 
@@ -82,17 +83,8 @@ bool isZeroValue(const QVariant& value)
         return value.toDate() == zeroDate;
     case QMetaType::QDateTime:
         return value.toDateTime().date() == zeroDate && value.toDateTime().time() == QTime(0, 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble() == 0;
     default:
-        return false;
+        return EsNumero(value) && value.toDouble() == 0;
     }
 }
 
