@@ -5,7 +5,6 @@
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>

@@ -6,7 +6,6 @@
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>

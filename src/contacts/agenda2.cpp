@@ -14,9 +14,7 @@
 #include "platform/shell.h"
 #include "storage/imagenes/imagenes.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFocusEvent>

@@ -6,7 +6,6 @@
 
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <QWidget>
 #include <exception>
 
 namespace platform {

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
 
 namespace bdprueba {
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
