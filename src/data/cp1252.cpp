@@ -24,12 +24,16 @@ int byteOf(char16_t u)
 QByteArray encode(const QString& text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char* d = out.data();
+    encodeInto(text, out.data());
+    return out;
+}
+
+void encodeInto(QStringView text, char* out)
+{
     for (QChar c : text) {
         const int b = byteOf(c.unicode());
-        *d++ = char(b < 0 ? '?' : b);
+        *out++ = char(b < 0 ? '?' : b);
     }
-    return out;
 }
 
 QString decode(const char* bytes, qsizetype size)

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Windows-1252, the encoding of every text column (the database declares no character set).
 namespace data::cp1252 {
 
 // Characters without a byte become '?': check with canEncode first where that matters.
 QByteArray encode(const QString& text);
+// The same bytes written at out, which has room for text.size() of them (one a character).
+void encodeInto(QStringView text, char* out);
 QString decode(const char* bytes, qsizetype size);
 inline QString decode(const QByteArray& bytes)
 {

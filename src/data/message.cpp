@@ -332,24 +332,31 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
     const size_t n = m_prepared.size();
     if (n == 0)
         return;
-    // Choose the type each value travels in; keep raw bytes ready for the text ones.
-    std::vector<Slot> want(m_prepared);
-    std::vector<QByteArray> bytes(n);
-    std::vector<ISC_QUAD> blobs(n);
+    static const QVariant none; // a missing value: one object, so that no value is copied
+    // Choose the type each value travels in; keep raw bytes ready for the text ones. A
+    // QString bound for a single-byte character set is encoded straight into the message: its
+    // length in bytes is its length in characters.
+    m_want.assign(m_prepared.begin(), m_prepared.end());
+    m_null.assign(n, 0);
+    m_bytes.resize(n);
+    m_texts.assign(n, nullptr);
+    m_blobs.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const QVariant& v = i < values.size() ? values[i] : QVariant();
+        const QVariant& v = i < values.size() ? values[i] : none;
         const Slot& p = m_prepared[i];
-        Slot& w = want[i];
-        if (isNullValue(v))
+        Slot& w = m_want[i];
+        if (isNullValue(v)) {
+            m_null[i] = 1;
             continue;
+        }
         if (p.type == SQL_BLOB) {
             if (v.userType() == qMetaTypeId<BlobRef>()) {
-                blobs[i] = v.value<BlobRef>().id;
+                m_blobs[i] = v.value<BlobRef>().id;
             } else {
                 const QByteArray b = v.typeId() == QMetaType::QByteArray
                                          ? v.toByteArray()
                                          : encodeText(p.charSet, v.toString());
-                blobs[i] = writeBlob(att, tra, b);
+                m_blobs[i] = writeBlob(att, tra, b);
             }
             continue;
         }
@@ -375,21 +382,27 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
             w.length = sizeof(ISC_TIMESTAMP);
         } else {
             const unsigned cs = isText(p.type) ? p.charSet : 0;
-            bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
-                                                           : encodeText(cs, v.toString());
+            qsizetype size = 0;
+            if (v.typeId() == QMetaType::QString && !isUtf8CharSet(cs)) {
+                m_texts[i] = static_cast<const QString*>(v.constData());
+                size = m_texts[i]->size();
+            } else {
+                m_bytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
+                                                                 : encodeText(cs, v.toString());
+                size = m_bytes[i].size();
+            }
             w.type = SQL_VARYING;
             w.charSet = cs;
-            w.length =
-                std::max<unsigned>({unsigned(bytes[i].size()), isText(p.type) ? p.length : 0u, 1u});
+            w.length = std::max<unsigned>({unsigned(size), isText(p.type) ? p.length : 0u, 1u});
         }
     }
 
     fb::guarded([&] {
         fb::Status st;
-        if (!m_meta || want != m_current) {
+        if (!m_meta || m_want != m_current) {
             const fb::Owned<Firebird::IMetadataBuilder> b(m_source->getBuilder(&st));
             for (unsigned i = 0; i < n; ++i) {
-                const Slot& w = want[i];
+                const Slot& w = m_want[i];
                 b->setType(&st, i, w.type);
                 b->setSubType(&st, i, w.subType);
                 b->setLength(&st, i, w.length);
@@ -397,7 +410,7 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
                 b->setCharSet(&st, i, w.charSet);
             }
             m_meta.reset(b->getMetadata(&st));
-            m_current = want;
+            m_current = m_want;
             m_offsets.resize(n);
             m_nullOffsets.resize(n);
             for (unsigned i = 0; i < n; ++i) {
@@ -410,21 +423,23 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
 
     unsigned char* buf = m_buffer.data();
     for (size_t i = 0; i < n; ++i) {
-        const QVariant& v = i < values.size() ? values[i] : QVariant();
+        const QVariant& v = i < values.size() ? values[i] : none;
         unsigned char* p = buf + m_offsets[i];
-        const bool null = isNullValue(v);
+        const bool null = m_null[i] != 0;
         write<short>(buf + m_nullOffsets[i], null ? -1 : 0);
         if (null)
             continue;
         switch (m_current[i].type) {
         case SQL_BLOB:
-            write(p, blobs[i]);
+            write(p, m_blobs[i]);
             break;
         case SQL_BOOLEAN:
             write<FB_BOOLEAN>(p, v.toBool() ? FB_TRUE : FB_FALSE);
             break;
         case SQL_INT64:
-            write<ISC_INT64>(p, v.toLongLong());
+            write<ISC_INT64>(p, v.typeId() == QMetaType::Int
+                                    ? *static_cast<const int*>(v.constData())
+                                    : v.toLongLong());
             break;
         case SQL_DOUBLE:
             write<double>(p, v.toDouble());
@@ -442,13 +457,20 @@ void InputMessage::bind(const std::vector<QVariant>& values, Firebird::IAttachme
             break;
         }
         case SQL_VARYING:
-            write<unsigned short>(p, (unsigned short)bytes[i].size());
-            std::memcpy(p + 2, bytes[i].constData(), size_t(bytes[i].size()));
+            if (const QString* t = m_texts[i]) {
+                write<unsigned short>(p, (unsigned short)t->size());
+                cp1252::encodeInto(*t, reinterpret_cast<char*>(p + 2));
+            } else {
+                write<unsigned short>(p, (unsigned short)m_bytes[i].size());
+                std::memcpy(p + 2, m_bytes[i].constData(), size_t(m_bytes[i].size()));
+                m_bytes[i] = QByteArray(); // nothing of a row outlives its bind
+            }
             break;
         default:
             break;
         }
     }
+    m_texts.assign(n, nullptr);
 }
 
 } // namespace data::detail

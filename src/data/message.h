@@ -103,6 +103,12 @@ private:
     std::vector<Slot> m_current;
     std::vector<unsigned> m_offsets, m_nullOffsets;
     std::vector<unsigned char> m_buffer;
+    // Kept between binds so that a statement run row after row allocates nothing for them.
+    std::vector<Slot> m_want;
+    std::vector<char> m_null;
+    std::vector<QByteArray> m_bytes;
+    std::vector<const QString*> m_texts; // a text sent in a single-byte set: encoded in place
+    std::vector<ISC_QUAD> m_blobs;
 };
 
 } // namespace data::detail

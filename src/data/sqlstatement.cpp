@@ -60,13 +60,27 @@ void SqlStatement::close()
     m_hasRow = false;
 }
 
+QStringList SqlStatement::paramNames() const
+{
+    return m_stmt->paramNames();
+}
+
 bool SqlStatement::execute()
+{
+    return run(detail::paramValues(m_stmt->paramNames(), m_params));
+}
+
+bool SqlStatement::execute(const std::vector<QVariant>& values)
+{
+    return run(values);
+}
+
+bool SqlStatement::run(const std::vector<QVariant>& values)
 {
     close();
     if (!m_tx)
         throw Error(QStringLiteral("Statement has no transaction"));
     m_stmt->prepare(*m_tx);
-    const std::vector<QVariant> values = detail::paramValues(m_stmt->paramNames(), m_params);
     m_row.assign(m_stmt->output().stride(), 0);
     if (m_stmt->hasCursor()) {
         m_cursor = m_stmt->openCursor(*m_tx, values);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace Firebird {
 class IResultSet;
@@ -33,9 +34,15 @@ public:
     QString sql() const;
     void setParam(const QString& name, const QVariant& v);
     void clearParams() { m_params.clear(); }
+    // The upper-case name of each parameter marker of the text, in order (a name used twice
+    // is there twice): the positions execute(values) takes.
+    QStringList paramNames() const;
 
     bool execute(); // starts the transaction when needed
-    bool next();    // the next row of a select; false at its end
+    // Runs with one value per marker, in paramNames() order (a missing one is NULL), instead
+    // of the values set by name: a statement run row after row binds without a name lookup.
+    bool execute(const std::vector<QVariant>& values);
+    bool next(); // the next row of a select; false at its end
     bool eof() const { return m_eof; }
     void close();
 
@@ -47,6 +54,7 @@ public:
 
 private:
     void transactionEnding() override { close(); }
+    bool run(const std::vector<QVariant>& values);
 
     std::shared_ptr<detail::TransactionState> m_tx;
     std::unique_ptr<detail::Statement> m_stmt;

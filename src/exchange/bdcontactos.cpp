@@ -4,11 +4,10 @@
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
-#include "richtext/rtfreader.h"
-#include "richtext/rtfwriter.h"
+#include "exchange/notas.h"
 
-#include <QFont>
-#include <QTextDocument>
+#include <limits>
+#include <utility>
 
 namespace intercambio {
 
@@ -42,36 +41,15 @@ QVariant Numero(int n)
     return n > 0 ? QVariant(n) : QVariant();
 }
 
-// Same name and the same birth date, none matching none.
-QString Clave(const QString& nombre, const QDate& fechanaci)
+// Same name and the same birth date, none matching none. The day number stands for the date
+// (a year past 9999 has no ISO text, so such a date counts as none).
+using Clave = std::pair<QString, qint64>;
+Clave ClaveDe(const QString& nombre, const QDate& fechanaci)
 {
-    return nombre + QLatin1Char('\x1f') +
-           (EsFechaEvento(fechanaci) ? fechanaci.toString(Qt::ISODate) : QString());
+    constexpr qint64 ninguna = std::numeric_limits<qint64>::min();
+    return {nombre, EsFechaEvento(fechanaci) && fechanaci.year() <= 9999 ? fechanaci.toJulianDay()
+                                                                         : ninguna};
 }
-
-// One document for every note: building a new one per row costs more than the rest.
-class Notas {
-public:
-    Notas()
-    {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSize(10);
-        m_doc.setDefaultFont(f);
-    }
-    QByteArray rtf(const QString& texto)
-    {
-        m_doc.setPlainText(texto);
-        return richtext::writeRtf(&m_doc);
-    }
-    QString texto(const QByteArray& rtf)
-    {
-        richtext::readRtf(rtf, &m_doc);
-        return m_doc.toPlainText();
-    }
-
-private:
-    QTextDocument m_doc;
-};
 
 } // namespace
 
@@ -118,15 +96,15 @@ QList<bool> Repetidos(data::Transaction& tx, const QList<Contacto>& contactos)
     data::Query q(tx);
     q.setSql(QStringLiteral("select NOMBRE, FECHANACI from AGENDA"));
     q.open();
-    QSet<QString> existentes;
+    QSet<Clave> existentes;
     const int n = q.recordCount();
     existentes.reserve(n);
     for (int row = 0; row < n; ++row)
-        existentes.insert(Clave(q.value(row, 0).toString(), q.value(row, 1).toDate()));
+        existentes.insert(ClaveDe(q.textValue(row, 0), q.dateValue(row, 1)));
     QList<bool> r;
     r.reserve(contactos.size());
     for (const Contacto& c : contactos)
-        r.append(existentes.contains(Clave(c.nombre, c.fechanaci)));
+        r.append(!existentes.isEmpty() && existentes.contains(ClaveDe(c.nombre, c.fechanaci)));
     return r;
 }
 
@@ -139,24 +117,32 @@ int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<b
         valores += QStringLiteral(", :") + QLatin1String(col.nombre);
     s.setSql(QStringLiteral("insert into AGENDA (") + Columnas() + QStringLiteral(") values (") +
              valores + QStringLiteral(", :FECHANACI, :DIASANTO, :MESSANTO, :ANIVERSARIO, :OBS)"));
-    Notas notas;
-    QStringList parametros; // built once: a name per row and column costs more than its value
+    // Bound by position, each found once: a name per row and column costs more than its value.
+    const QStringList nombres = s.paramNames();
+    const auto posicion = [&](const QString& nombre) { return size_t(nombres.indexOf(nombre)); };
+    std::vector<size_t> textos;
     for (const ColumnaTexto& col : ColumnasTexto)
-        parametros.append(QLatin1String(col.nombre));
+        textos.push_back(posicion(QLatin1String(col.nombre)));
+    const size_t fechanaci = posicion(QStringLiteral("FECHANACI"));
+    const size_t diasanto = posicion(QStringLiteral("DIASANTO"));
+    const size_t messanto = posicion(QStringLiteral("MESSANTO"));
+    const size_t obs = posicion(QStringLiteral("OBS"));
+    const size_t aniversario = posicion(QStringLiteral("ANIVERSARIO"));
+    std::vector<QVariant> v(size_t(nombres.size()));
+    Notas notas;
     int insertados = 0;
     for (qsizetype i = 0; i < contactos.size(); ++i) {
         if (omitir.value(i))
             continue;
         const Contacto& c = contactos[i];
-        for (qsizetype k = 0; k < parametros.size(); ++k)
-            s.setParam(parametros[k], Texto(c.*ColumnasTexto[k].campo));
-        s.setParam(QStringLiteral("FECHANACI"), Fecha(c.fechanaci));
-        s.setParam(QStringLiteral("DIASANTO"), Numero(c.diasanto));
-        s.setParam(QStringLiteral("MESSANTO"), Numero(c.messanto));
-        s.setParam(QStringLiteral("OBS"),
-                   c.notas.isEmpty() ? QVariant() : QVariant(notas.rtf(c.notas)));
-        s.setParam(QStringLiteral("ANIVERSARIO"), Fecha(c.aniversario));
-        s.execute();
+        for (size_t k = 0; k < textos.size(); ++k)
+            v[textos[k]] = Texto(c.*ColumnasTexto[k].campo);
+        v[fechanaci] = Fecha(c.fechanaci);
+        v[diasanto] = Numero(c.diasanto);
+        v[messanto] = Numero(c.messanto);
+        v[obs] = c.notas.isEmpty() ? QVariant() : QVariant(notas.rtf(c.notas));
+        v[aniversario] = Fecha(c.aniversario);
+        s.execute(v);
         ++insertados;
     }
     tx.commit();

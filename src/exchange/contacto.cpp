@@ -3,6 +3,8 @@
 #include "contacts/listacontactos.h"
 #include "data/cp1252.h"
 
+#include <algorithm>
+
 namespace intercambio {
 
 namespace {
@@ -25,9 +27,23 @@ QString Reemplazar(const QString& valor)
 QString Mayusculas(const QString& nombre)
 {
     QString r = nombre;
-    for (QChar& c : r)
-        c = data::cp1252::storableCapital(c);
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QChar c = r.at(i);
+        const char16_t u = c.unicode();
+        // ASCII's capitals are its own; only a letter that changes makes a copy.
+        const QChar m = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
+                                 : data::cp1252::storableCapital(c);
+        if (m != c)
+            r[i] = m;
+    }
     return r;
+}
+
+// QChar::category() == QChar::Other_Control, which is these 65 characters alone.
+bool EsControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
 } // namespace
@@ -64,14 +80,18 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
 {
     // Control characters mean nothing in a field and would make the files written from it
     // look binary; a line break in a field of one line becomes a blank.
-    for (const ColumnaTexto& col : ColumnasTexto)
-        for (QChar& ch : c.*col.campo)
-            if (ch.category() == QChar::Other_Control)
-                ch = QLatin1Char(' ');
-    c.notas.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    c.notas.removeIf([](QChar ch) {
-        return ch.category() == QChar::Other_Control && ch != u'\n' && ch != u'\t';
-    });
+    // Strings are only written to (and so copied) where there is something to change.
+    for (const ColumnaTexto& col : ColumnasTexto) {
+        QString& valor = c.*col.campo;
+        for (qsizetype i = 0; i < valor.size(); ++i)
+            if (EsControl(valor.at(i)))
+                valor[i] = QLatin1Char(' ');
+    }
+    if (c.notas.contains(u'\r'))
+        c.notas.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const auto control = [](QChar ch) { return EsControl(ch) && ch != u'\n' && ch != u'\t'; };
+    if (std::any_of(c.notas.cbegin(), c.notas.cend(), control))
+        c.notas.removeIf(control);
     c.nombre = Mayusculas(RecortarNombre(c.nombre));
     for (const ColumnaTexto& col : ColumnasTexto) {
         QString& valor = c.*col.campo;

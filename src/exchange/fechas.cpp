@@ -14,13 +14,56 @@ QDate Construir(int anio, int mes, int dia)
     return d.isValid() ? d : QDate();
 }
 
+// The forms every address book writes, "YYYY-MM-DD", "YYYYMMDD", "--MM-DD" and "--MMDD",
+// read without the expressions (which read them the same). False for any other text.
+bool LeerFechaSimple(QStringView t, QDate& fecha)
+{
+    const auto cifras = [&](qsizetype i, qsizetype n) {
+        int v = 0;
+        for (qsizetype k = i; k < i + n; ++k) {
+            const char16_t c = t[k].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    int anio = -1, mes = -1, dia = -1;
+    switch (t.size()) {
+    case 6: // --MMDD
+        if (t[0] == u'-' && t[1] == u'-')
+            anio = AnioSinAnio, mes = cifras(2, 2), dia = cifras(4, 2);
+        break;
+    case 7: // --MM-DD
+        if (t[0] == u'-' && t[1] == u'-' && t[4] == u'-')
+            anio = AnioSinAnio, mes = cifras(2, 2), dia = cifras(5, 2);
+        break;
+    case 8: // YYYYMMDD
+        anio = cifras(0, 4), mes = cifras(4, 2), dia = cifras(6, 2);
+        break;
+    case 10: // YYYY-MM-DD
+        if (t[4] == u'-' && t[7] == u'-')
+            anio = cifras(0, 4), mes = cifras(5, 2), dia = cifras(8, 2);
+        break;
+    default:
+        break;
+    }
+    if (anio < 0 || mes < 0 || dia < 0)
+        return false;
+    fecha = Construir(anio, mes, dia);
+    return true;
+}
+
 } // namespace
 
 QDate LeerFecha(QStringView texto, OrdenFecha orden)
 {
-    QString t = texto.trimmed().toString();
-    if (const qsizetype tiempo = t.indexOf(QLatin1Char('T')); tiempo > 0)
-        t.truncate(tiempo);
+    QStringView vista = texto.trimmed();
+    if (const qsizetype tiempo = vista.indexOf(QLatin1Char('T')); tiempo > 0)
+        vista.truncate(tiempo);
+    if (QDate d; LeerFechaSimple(vista, d))
+        return d;
+    const QString t = vista.toString();
     static const QRegularExpression sinAnio(QStringLiteral("^--(\\d\\d)-?(\\d\\d)$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-?(\\d\\d)-?(\\d\\d)$"));
     static const QRegularExpression barras(

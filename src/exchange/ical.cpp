@@ -2,6 +2,9 @@
 
 #include <libical/ical.h>
 
+#include <QStringBuilder>
+
+#include <charconv>
 #include <memory>
 
 namespace intercambio {
@@ -47,14 +50,16 @@ struct Liberar {
 QList<EventoAnual> EventosAnuales(const Contacto& c, const QDate& hoy)
 {
     QList<EventoAnual> r;
+    r.reserve(3);
+    // The ID in decimal, as QString::number writes it.
+    char numero[16];
+    const QLatin1String id(numero, std::to_chars(numero, numero + sizeof numero, c.id).ptr);
+    // Each text is built in one allocation.
     const auto anadir = [&](TipoEvento tipo, const char* clave, const QString& titulo, int anio,
                             int mes, int dia) {
-        QString uid = QStringLiteral("memorelia-");
-        uid.append(QLatin1String(clave)).append(QLatin1Char('-')).append(QString::number(c.id));
-        QString texto = titulo;
-        texto.append(QLatin1String(" de ")).append(c.nombre);
-        r.append({tipo, std::move(texto), std::move(uid), DiaValido(anio, mes, dia), mes,
-                  DiaDelMes(mes, dia)});
+        r.append({tipo, titulo % QLatin1String(" de ") % c.nombre,
+                  QLatin1String("memorelia-") % QLatin1String(clave) % QLatin1Char('-') % id,
+                  DiaValido(anio, mes, dia), mes, DiaDelMes(mes, dia)});
     };
     const auto fecha = [&](TipoEvento tipo, const char* clave, const QString& titulo,
                            const QDate& d) {

@@ -7,40 +7,193 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace intercambio {
 
 namespace {
 
-// One content line: [group.]NAME;PARAM=VALUE...:value
+// The properties and parameters the reader looks at; any other is Otra.
+enum class Nombre {
+    Otra,
+    Begin,
+    End,
+    Fn,
+    N,
+    Org,
+    Adr,
+    Tel,
+    Etiqueta,   // X-ABLABEL
+    FechaApple, // X-ABDATE
+    Email,
+    Bday,
+    Aniversario, // ANNIVERSARY, X-ANNIVERSARY, X-EVOLUTION-ANNIVERSARY
+    Onomastica,  // X-MEMORELIA-ONOMASTICA
+    Note,
+};
+enum class Clave { Otra, Encoding, Type, Charset, Pref, OmitirAnio };
+
+// s, already in capitals, is the name n (ASCII capitals).
+bool Es(QStringView s, const char* n)
+{
+    const qsizetype largo = qsizetype(std::strlen(n));
+    if (s.size() != largo)
+        return false;
+    for (qsizetype i = 0; i < largo; ++i)
+        if (s[i].unicode() != char16_t(n[i]))
+            return false;
+    return true;
+}
+
+// The name in capitals as QString::toUpper gives them: a short ASCII name in the stack array,
+// any other through toUpper into buffer (where a letter may become ASCII ones: ı is I).
+QStringView EnMayusculas(QStringView s, QString& buffer, char16_t (&pila)[32])
+{
+    bool ascii = s.size() <= qsizetype(std::size(pila));
+    for (qsizetype i = 0; ascii && i < s.size(); ++i)
+        ascii = s[i].unicode() < 0x80;
+    if (!ascii) {
+        buffer = s.toString().toUpper();
+        return buffer;
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        pila[i] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    return QStringView(pila, s.size());
+}
+
+Nombre NombreDe(QStringView s)
+{
+    QString buffer;
+    char16_t pila[32];
+    const QStringView n = EnMayusculas(s, buffer, pila);
+    if (n.isEmpty())
+        return Nombre::Otra;
+    switch (n[0].unicode()) {
+    case u'A':
+        return Es(n, "ADR")           ? Nombre::Adr
+               : Es(n, "ANNIVERSARY") ? Nombre::Aniversario
+                                      : Nombre::Otra;
+    case u'B':
+        return Es(n, "BEGIN") ? Nombre::Begin : Es(n, "BDAY") ? Nombre::Bday : Nombre::Otra;
+    case u'E':
+        return Es(n, "END") ? Nombre::End : Es(n, "EMAIL") ? Nombre::Email : Nombre::Otra;
+    case u'F':
+        return Es(n, "FN") ? Nombre::Fn : Nombre::Otra;
+    case u'N':
+        return Es(n, "N") ? Nombre::N : Es(n, "NOTE") ? Nombre::Note : Nombre::Otra;
+    case u'O':
+        return Es(n, "ORG") ? Nombre::Org : Nombre::Otra;
+    case u'T':
+        return Es(n, "TEL") ? Nombre::Tel : Nombre::Otra;
+    case u'X':
+        if (Es(n, "X-ABLABEL"))
+            return Nombre::Etiqueta;
+        if (Es(n, "X-ABDATE"))
+            return Nombre::FechaApple;
+        if (Es(n, "X-ANNIVERSARY") || Es(n, "X-EVOLUTION-ANNIVERSARY"))
+            return Nombre::Aniversario;
+        if (Es(n, "X-MEMORELIA-ONOMASTICA"))
+            return Nombre::Onomastica;
+        return Nombre::Otra;
+    default:
+        return Nombre::Otra;
+    }
+}
+
+Clave ClaveDe(QStringView s)
+{
+    QString buffer;
+    char16_t pila[32];
+    const QStringView n = EnMayusculas(s, buffer, pila);
+    if (Es(n, "TYPE"))
+        return Clave::Type;
+    if (Es(n, "ENCODING"))
+        return Clave::Encoding;
+    if (Es(n, "CHARSET"))
+        return Clave::Charset;
+    if (Es(n, "PREF"))
+        return Clave::Pref;
+    if (Es(n, "X-APPLE-OMIT-YEAR"))
+        return Clave::OmitirAnio;
+    return Clave::Otra;
+}
+
+// A value seen in the line, or held here when it had to change (quotes taken out, lines of
+// quoted-printable joined). A copy of a held value shares it, so its view stays valid.
+class Valor {
+public:
+    void ver(QStringView v)
+    {
+        m_propio = QString();
+        m_vista = v;
+    }
+    void guardar(QString v)
+    {
+        m_propio = std::move(v);
+        m_vista = {};
+    }
+    QStringView vista() const { return m_propio.isNull() ? m_vista : QStringView(m_propio); }
+    QString& propio()
+    {
+        if (m_propio.isNull())
+            m_propio = m_vista.toString();
+        return m_propio;
+    }
+
+private:
+    QStringView m_vista;
+    QString m_propio;
+};
+
+struct Parametro {
+    Clave clave;
+    Valor valor;
+};
+
+// One content line: [group.]NAME;PARAM=VALUE...:value. The views look into the line: a
+// Propiedad lives no longer than it.
 struct Propiedad {
-    QString grupo;                                 // "ITEM1" of "item1.TEL", upper case
-    QString nombre;                                // upper case, without its group
-    QList<std::pair<QString, QString>> parametros; // names upper case
-    QString valor;
+    QString grupo; // "ITEM1" of "item1.TEL", upper case
+    Nombre nombre = Nombre::Otra;
+    QList<Parametro> parametros;
+    Valor valor;
+    bool quotedPrintable = false;
     int linea = 0;
 
-    QString parametro(QLatin1String n) const
+    QStringView parametro(Clave c) const
     {
-        for (const auto& [k, v] : parametros)
-            if (k == n)
-                return v;
+        for (const Parametro& p : parametros)
+            if (p.clave == c)
+                return p.valor.vista();
         return {};
     }
     // TYPE values, lower case; vCard 2.1 writes them bare ("TEL;CELL:").
     bool tieneTipo(QLatin1String tipo) const
     {
-        for (const auto& [k, v] : parametros)
-            if (k == QLatin1String("TYPE"))
-                for (const QString& t : v.split(QLatin1Char(',')))
-                    if (t.trimmed().compare(tipo, Qt::CaseInsensitive) == 0)
-                        return true;
+        for (const Parametro& p : parametros) {
+            if (p.clave != Clave::Type)
+                continue;
+            const QStringView v = p.valor.vista();
+            qsizetype inicio = 0;
+            for (;;) {
+                const qsizetype coma = v.indexOf(u',', inicio);
+                const QStringView t = v.mid(inicio, coma < 0 ? v.size() - inicio : coma - inicio);
+                if (t.trimmed().compare(tipo, Qt::CaseInsensitive) == 0)
+                    return true;
+                if (coma < 0)
+                    break;
+                inicio = coma + 1;
+            }
+        }
         return false;
     }
 };
 
-QByteArray DecodificarQuotedPrintable(const QString& valor)
+QByteArray DecodificarQuotedPrintable(QStringView valor)
 {
     const QByteArray in = valor.toLatin1();
     QByteArray out;
@@ -60,11 +213,11 @@ QByteArray DecodificarQuotedPrintable(const QString& valor)
     return out;
 }
 
-bool EsQuotedPrintable(const QList<std::pair<QString, QString>>& parametros)
+bool EsQuotedPrintable(const QList<Parametro>& parametros)
 {
-    for (const auto& [k, v] : parametros)
-        if ((k == QLatin1String("ENCODING") || k == QLatin1String("TYPE")) &&
-            v.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
+    for (const Parametro& p : parametros)
+        if ((p.clave == Clave::Encoding || p.clave == Clave::Type) &&
+            p.valor.vista().compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -88,21 +241,26 @@ bool PartirLinea(QStringView linea, Propiedad& p)
         if (nombre) {
             const qsizetype punto = parte.lastIndexOf(u'.');
             p.grupo = punto < 0 ? QString() : parte.left(punto).toString().toUpper();
-            p.nombre = parte.mid(punto + 1).toString().toUpper();
+            p.nombre = NombreDe(parte.mid(punto + 1));
             nombre = false;
         } else if (const qsizetype igual = parte.indexOf(u'='); igual < 0) {
             const bool codificacion =
                 parte.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0 ||
                 parte.compare(QLatin1String("BASE64"), Qt::CaseInsensitive) == 0;
-            p.parametros.append({codificacion ? QStringLiteral("ENCODING") : QStringLiteral("TYPE"),
-                                 parte.toString()});
+            p.parametros.append({codificacion ? Clave::Encoding : Clave::Type, {}});
+            p.parametros.last().valor.ver(parte);
         } else {
-            p.parametros.append({parte.left(igual).trimmed().toString().toUpper(),
-                                 parte.mid(igual + 1).trimmed().toString().remove(u'"')});
+            p.parametros.append({ClaveDe(parte.left(igual).trimmed()), {}});
+            const QStringView v = parte.mid(igual + 1).trimmed();
+            if (v.contains(u'"'))
+                p.parametros.last().valor.guardar(v.toString().remove(u'"'));
+            else
+                p.parametros.last().valor.ver(v);
         }
         inicio = i + 1;
         if (c == u':') {
-            p.valor = linea.mid(inicio).toString();
+            p.valor.ver(linea.mid(inicio));
+            p.quotedPrintable = EsQuotedPrintable(p.parametros);
             return true;
         }
     }
@@ -129,34 +287,64 @@ QList<QStringView> Lineas(QStringView texto)
 
 QString Desescapar(QStringView v)
 {
-    QString r;
-    r.reserve(v.size());
-    for (qsizetype i = 0; i < v.size(); ++i) {
+    const qsizetype barra = v.indexOf(u'\\');
+    if (barra < 0)
+        return v.toString();
+    QString r(v.size(), Qt::Uninitialized);
+    QChar* d = r.data();
+    std::copy(v.begin(), v.begin() + barra, d);
+    d += barra;
+    for (qsizetype i = barra; i < v.size(); ++i) {
         const QChar c = v.at(i);
         if (c == u'\\' && i + 1 < v.size()) {
             const QChar n = v.at(++i);
-            r.append(n == u'n' || n == u'N' ? QChar(u'\n') : n);
+            *d++ = n == u'n' || n == u'N' ? QChar(u'\n') : n;
         } else {
-            r.append(c);
+            *d++ = c;
         }
     }
+    r.truncate(d - r.constData());
     return r;
 }
 
+// Desescapar(v).trimmed(), without a copy when nothing is escaped.
+QString DesescaparRecortado(QStringView v)
+{
+    if (!v.contains(u'\\'))
+        return v.trimmed().toString();
+    return Desescapar(v).trimmed();
+}
+
 // The components of a structured value (N, ADR), split at the unescaped semicolons.
-QStringList Componentes(const QString& v)
+QStringList Componentes(QStringView v)
 {
     QStringList r;
+    r.reserve(v.count(u';') + 1);
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v.at(i) == u'\\')
             ++i;
         else if (v.at(i) == u';') {
-            r.append(Desescapar(QStringView(v).mid(inicio, i - inicio)).trimmed());
+            r.append(DesescaparRecortado(v.mid(inicio, i - inicio)));
             inicio = i + 1;
         }
     }
-    r.append(Desescapar(QStringView(v).mid(inicio)).trimmed());
+    r.append(DesescaparRecortado(v.mid(inicio)));
+    return r;
+}
+
+// The parts that are not blank, trimmed, joined with the separator.
+QString Unir(std::initializer_list<QStringView> partes, QLatin1String separador)
+{
+    QString r;
+    for (const QStringView p : partes) {
+        const QStringView t = p.trimmed();
+        if (t.isEmpty())
+            continue;
+        if (!r.isEmpty())
+            r += separador;
+        r += t;
+    }
     return r;
 }
 
@@ -176,6 +364,35 @@ QString SinPrefijo(QString v, QLatin1String prefijo)
     return v;
 }
 
+// "--MMDD" or "--MM-DD" of a name day; false for any other text.
+bool LeerOnomastica(QStringView texto, int& mes, int& dia)
+{
+    const auto digito = [&](qsizetype i) {
+        return texto[i].unicode() >= u'0' && texto[i].unicode() <= u'9';
+    };
+    const auto numero = [&](qsizetype i) {
+        return (texto[i].unicode() - u'0') * 10 + (texto[i + 1].unicode() - u'0');
+    };
+    if ((texto.size() == 6 || texto.size() == 7) && texto.startsWith(QLatin1String("--"))) {
+        const qsizetype d = texto.size() == 7 ? 5 : 4;
+        if (digito(2) && digito(3) && digito(d) && digito(d + 1) &&
+            (texto.size() == 6 || texto[4] == u'-')) {
+            mes = numero(2);
+            dia = numero(d);
+            return true;
+        }
+    }
+    // Anything else goes through the expression; it also takes what the lines above refuse
+    // in the same way.
+    static const QRegularExpression re(QStringLiteral("^--(\\d\\d)-?(\\d\\d)$"));
+    const auto m = re.match(texto.toString());
+    if (!m.hasMatch())
+        return false;
+    mes = m.captured(1).toInt();
+    dia = m.captured(2).toInt();
+    return true;
+}
+
 // What a card says, gathered property by property.
 class Tarjeta {
 public:
@@ -183,101 +400,143 @@ public:
 
     void anadir(const Propiedad& p, Lectura& lectura)
     {
-        if (p.parametro(QLatin1String("ENCODING"))
-                    .compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) != 0 &&
-            !p.parametro(QLatin1String("ENCODING")).isEmpty())
+        const QStringView codificacion = p.parametro(Clave::Encoding);
+        if (!codificacion.isEmpty() &&
+            codificacion.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) != 0)
             return; // pictures and sounds
-        QString valor = p.valor;
-        if (EsQuotedPrintable(p.parametros))
-            valor = DecodificarCharset(DecodificarQuotedPrintable(valor),
-                                       p.parametro(QLatin1String("CHARSET")));
-        const QString& n = p.nombre;
-        if (n == QLatin1String("FN")) {
+        QStringView valor = p.valor.vista();
+        QString decodificado;
+        if (p.quotedPrintable) {
+            decodificado = DecodificarCharset(DecodificarQuotedPrintable(valor),
+                                              p.parametro(Clave::Charset).toString());
+            valor = decodificado;
+        }
+        switch (p.nombre) {
+        case Nombre::Fn:
             if (m_fn.isEmpty())
-                m_fn = Desescapar(valor).trimmed();
-        } else if (n == QLatin1String("N")) {
-            const QStringList c = Componentes(valor);
-            if (m_n.isEmpty())
-                m_n = Unir({c.value(1), c.value(2), c.value(0)}, QLatin1String(" "));
-        } else if (n == QLatin1String("ORG")) {
-            if (m_org.isEmpty())
-                m_org = Componentes(valor).value(0);
-        } else if (n == QLatin1String("ADR")) {
+                m_fn = DesescaparRecortado(valor);
+            break;
+        case Nombre::N:
+            // Read only when there is no FN, at the end of the card.
+            m_ns.append(valor.toString());
+            break;
+        case Nombre::Org:
+            m_orgs.append(valor.toString());
+            break;
+        case Nombre::Adr: {
             const bool pref =
-                p.tieneTipo(QLatin1String("pref")) || !p.parametro(QLatin1String("PREF")).isEmpty();
+                p.tieneTipo(QLatin1String("pref")) || !p.parametro(Clave::Pref).isEmpty();
             if (!m_adr.isEmpty() && !(pref && !m_adrPref))
                 return;
             m_adr = Componentes(valor);
             m_adrPref = pref;
-        } else if (n == QLatin1String("TEL")) {
-            const QString tel = SinPrefijo(Desescapar(valor).trimmed(), QLatin1String("tel:"));
+            break;
+        }
+        case Nombre::Tel: {
+            QString tel = SinPrefijo(DesescaparRecortado(valor), QLatin1String("tel:"));
             const bool movil = p.tieneTipo(QLatin1String("cell")) ||
                                p.tieneTipo(QLatin1String("mobile")) ||
                                p.tieneTipo(QLatin1String("iphone"));
             if (!tel.isEmpty())
-                m_tels.append({tel, movil, p.grupo});
-        } else if (n == QLatin1String("X-ABLABEL")) {
+                m_tels.append({std::move(tel), movil, p.grupo});
+            break;
+        }
+        case Nombre::Etiqueta:
             // Apple's label of the other properties of its group ("item1.X-ABLabel").
             m_etiquetas.insert(p.grupo, Desescapar(valor));
-        } else if (n == QLatin1String("X-ABDATE")) {
-            m_fechasApple.append(p);
-            m_fechasApple.last().valor = valor;
-        } else if (n == QLatin1String("EMAIL")) {
+            break;
+        case Nombre::FechaApple:
+            m_fechasApple.append(
+                {p.grupo, valor.toString(), p.parametro(Clave::OmitirAnio).toString(), p.linea});
+            break;
+        case Nombre::Email:
             if (m_c.email.isEmpty())
-                m_c.email = SinPrefijo(Desescapar(valor).trimmed(), QLatin1String("mailto:"));
-        } else if (n == QLatin1String("BDAY")) {
-            m_c.fechanaci = fecha(p, valor, QStringLiteral("fecha de nacimiento"), lectura);
-        } else if (n == QLatin1String("ANNIVERSARY") || n == QLatin1String("X-ANNIVERSARY") ||
-                   n == QLatin1String("X-EVOLUTION-ANNIVERSARY")) {
-            m_c.aniversario = fecha(p, valor, QStringLiteral("aniversario"), lectura);
-        } else if (n == QLatin1String("X-MEMORELIA-ONOMASTICA")) {
+                m_c.email = SinPrefijo(DesescaparRecortado(valor), QLatin1String("mailto:"));
+            break;
+        case Nombre::Bday:
+            m_c.fechanaci = fecha(valor, p.parametro(Clave::OmitirAnio), p.linea,
+                                  "fecha de nacimiento", lectura);
+            break;
+        case Nombre::Aniversario:
+            m_c.aniversario =
+                fecha(valor, p.parametro(Clave::OmitirAnio), p.linea, "aniversario", lectura);
+            break;
+        case Nombre::Onomastica: {
             // Any day 1 to 31 of any month, as the editor lets it be chosen.
-            static const QRegularExpression re(QStringLiteral("^--(\\d\\d)-?(\\d\\d)$"));
-            const QString texto = Desescapar(valor).trimmed();
-            const auto m = re.match(texto);
-            m_c.messanto = m.hasMatch() ? m.captured(1).toInt() : 0;
-            m_c.diasanto = m.hasMatch() ? m.captured(2).toInt() : 0;
+            const QString texto = DesescaparRecortado(valor);
+            int mes = 0, dia = 0;
+            const bool leida = LeerOnomastica(texto, mes, dia);
+            m_c.messanto = leida ? mes : 0;
+            m_c.diasanto = leida ? dia : 0;
             if (!TieneOnomastica(m_c)) {
                 m_c.messanto = m_c.diasanto = 0;
                 lectura.problemas.append(
                     {p.linea,
                      QStringLiteral("onomástica no reconocida: «%1».").arg(texto.left(40))});
             }
-        } else if (n == QLatin1String("NOTE")) {
+            break;
+        }
+        case Nombre::Note:
             m_notas.append(Desescapar(valor));
+            break;
+        case Nombre::Otra:
+        case Nombre::Begin:
+        case Nombre::End:
+            break;
         }
     }
 
     void terminar(Lectura& lectura)
     {
+        if (m_fn.isEmpty()) {
+            // The first N, then the first ORG, that names someone.
+            for (const QString& v : std::as_const(m_ns)) {
+                const QStringList c = Componentes(v);
+                m_n = Unir({c.value(1), c.value(2), c.value(0)}, QLatin1String(" "));
+                if (!m_n.isEmpty())
+                    break;
+            }
+            if (m_n.isEmpty())
+                for (const QString& v : std::as_const(m_orgs)) {
+                    m_org = Componentes(v).value(0);
+                    if (!m_org.isEmpty())
+                        break;
+                }
+        }
         m_c.nombre = !m_fn.isEmpty() ? m_fn : !m_n.isEmpty() ? m_n : m_org;
         if (m_c.nombre.trimmed().isEmpty()) {
             sinNombre(lectura);
             return;
         }
         // The first mobile is MOVIL, the first other telephone TELEFONO.
-        for (const Telefono& t : m_tels) {
+        for (const Telefono& t : std::as_const(m_tels)) {
             const bool movil =
                 t.movil || Etiqueta(t.grupo, {"mobile", "movil", "móvil", "cell", "iphone"});
             QString& destino = movil && m_c.movil.isEmpty() ? m_c.movil : m_c.telefono;
             if (destino.isEmpty())
                 destino = t.numero;
         }
-        for (const Propiedad& p : m_fechasApple)
-            if (!m_c.aniversario.isValid() && Etiqueta(p.grupo, {"anniversary", "aniversario"}))
-                m_c.aniversario = fecha(p, p.valor, QStringLiteral("aniversario"), lectura);
+        for (const FechaApple& f : std::as_const(m_fechasApple))
+            if (!m_c.aniversario.isValid() && Etiqueta(f.grupo, {"anniversary", "aniversario"}))
+                m_c.aniversario = fecha(f.valor, f.omitir, f.linea, "aniversario", lectura);
         if (!m_adr.isEmpty()) {
             // A street of several lines keeps its first one; the rest goes to the second line.
-            QStringList calle = m_adr.value(2).split(QLatin1Char('\n'));
-            m_c.direccion = calle.takeFirst().trimmed();
-            m_c.direccion2 =
-                Unir(calle + QStringList{m_adr.value(1), m_adr.value(0)}, QLatin1String(", "));
+            const QString calle = m_adr.value(2);
+            if (!calle.contains(QLatin1Char('\n'))) {
+                m_c.direccion = calle.trimmed();
+                m_c.direccion2 = Unir({m_adr.value(1), m_adr.value(0)}, QLatin1String(", "));
+            } else {
+                QStringList lineas = calle.split(QLatin1Char('\n'));
+                m_c.direccion = lineas.takeFirst().trimmed();
+                m_c.direccion2 =
+                    Unir(lineas + QStringList{m_adr.value(1), m_adr.value(0)}, QLatin1String(", "));
+            }
             m_c.poblacion = m_adr.value(3);
             m_c.provincia = m_adr.value(4);
             m_c.cp = m_adr.value(5);
             m_c.pais = m_adr.value(6);
         }
-        m_c.notas = m_notas.join(QLatin1Char('\n'));
+        m_c.notas = m_notas.size() == 1 ? m_notas[0] : m_notas.join(QLatin1Char('\n'));
         if (!AnadirContacto(std::move(m_c), lectura))
             sinNombre(lectura);
     }
@@ -294,6 +553,13 @@ private:
         bool movil;
         QString grupo;
     };
+    // An X-ABDATE, read once the labels are known.
+    struct FechaApple {
+        QString grupo;
+        QString valor;
+        QString omitir; // its X-APPLE-OMIT-YEAR
+        int linea;
+    };
 
     // The group's label names one of these (Apple writes "_$!<Mobile>!$_").
     bool Etiqueta(const QString& grupo, std::initializer_list<const char*> nombres) const
@@ -307,34 +573,43 @@ private:
         return false;
     }
 
-    QDate fecha(const Propiedad& p, const QString& valor, const QString& que, Lectura& lectura)
+    // omitir is the property's X-APPLE-OMIT-YEAR.
+    QDate fecha(QStringView valor, QStringView omitir, int linea, const char* que, Lectura& lectura)
     {
-        const QString texto = Desescapar(valor).trimmed();
+        QString desescapado;
+        QStringView texto;
+        if (valor.contains(u'\\')) {
+            desescapado = Desescapar(valor).trimmed();
+            texto = desescapado;
+        } else {
+            texto = valor.trimmed();
+        }
         if (texto.isEmpty())
             return {};
         QDate d = LeerFecha(texto);
         // Apple's year-less dates carry the placeholder year in a parameter.
-        const QString omitir = p.parametro(QLatin1String("X-APPLE-OMIT-YEAR"));
         if (d.isValid() && !omitir.isEmpty() && omitir.toInt() == d.year())
             d = QDate(AnioSinAnio, d.month(), d.day());
         if (!d.isValid())
             lectura.problemas.append(
-                {p.linea, QStringLiteral("%1 no reconocida: «%2».").arg(que, texto.left(40))});
+                {linea, QStringLiteral("%1 no reconocida: «%2».")
+                            .arg(QString::fromUtf8(que), texto.left(40).toString())});
         return d;
     }
 
     int m_linea;
     Contacto m_c;
     QString m_fn, m_n, m_org;
+    QStringList m_ns, m_orgs; // the values of every N and ORG
     QStringList m_adr;
     bool m_adrPref = false;
     QStringList m_notas;
     QList<Telefono> m_tels;
     QHash<QString, QString> m_etiquetas;
-    QList<Propiedad> m_fechasApple;
+    QList<FechaApple> m_fechasApple;
 };
 
-bool Empieza(const QString& linea, QLatin1String que)
+bool Empieza(QStringView linea, QLatin1String que)
 {
     return linea.trimmed().compare(que, Qt::CaseInsensitive) == 0;
 }
@@ -416,13 +691,14 @@ Lectura LeerVCard(const QString& texto)
                     {numero, QStringLiteral("línea sin «:», no se tiene en cuenta.")});
             continue;
         }
-        if (EsQuotedPrintable(p.parametros))
-            while (p.valor.endsWith(QLatin1Char('=')) && i + 1 < lineas.size()) {
-                p.valor.chop(1);
-                p.valor += lineas[++i].trimmed();
+        if (p.quotedPrintable)
+            while (p.valor.vista().endsWith(QLatin1Char('=')) && i + 1 < lineas.size()) {
+                QString& v = p.valor.propio();
+                v.chop(1);
+                v += lineas[++i].trimmed();
             }
         p.linea = numero;
-        if (p.nombre == QLatin1String("BEGIN") && Empieza(p.valor, QLatin1String("VCARD"))) {
+        if (p.nombre == Nombre::Begin && Empieza(p.valor.vista(), QLatin1String("VCARD"))) {
             if (tarjeta) {
                 ++anidadas;
                 continue;
@@ -433,7 +709,7 @@ Lectura LeerVCard(const QString& texto)
         }
         if (!tarjeta)
             continue;
-        if (p.nombre == QLatin1String("END") && Empieza(p.valor, QLatin1String("VCARD"))) {
+        if (p.nombre == Nombre::End && Empieza(p.valor.vista(), QLatin1String("VCARD"))) {
             if (anidadas > 0) {
                 --anidadas;
                 continue;

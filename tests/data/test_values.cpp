@@ -165,6 +165,68 @@ private slots:
         QCOMPARE(data::cp1252::encode(QStringLiteral("aΩb")), QByteArray("a?b"));
     }
 
+    // execute(values) binds by marker position: the same rows as by name, whatever the
+    // values (NULL, other types, texts of other lengths) from one row to the next.
+    void byPosition()
+    {
+        data::SqlStatement ins(*f->tx);
+        ins.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, CP, DIASANTO, FECHANACI, OBS) "
+                                  "values (:ID, :N, :cp, :DS, :F, :O)"));
+        QCOMPARE(ins.paramNames(), (QStringList{"ID", "N", "CP", "DS", "F", "O"}));
+        const QList<std::vector<QVariant>> rows = {
+            {100, QStringLiteral("Peña €"), QStringLiteral("280"), 31, QDate(1980, 2, 29),
+             QByteArray("{\\rtf1 a}")},
+            {101, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {102, QStringLiteral("aΩb"), QStringLiteral("28001"), QStringLiteral("12"),
+             QDate(1604, 1, 1), QStringLiteral("texto")},
+            {103, QString(50, u'ñ'), 42, qlonglong(7), QDate(), QByteArray("")},
+            {104}, // the missing values are NULL
+        };
+        for (const std::vector<QVariant>& row : rows)
+            QVERIFY(!ins.execute(row));
+        // The same rows by name.
+        data::SqlStatement porNombre(*f->tx);
+        porNombre.setSql(ins.sql());
+        for (const std::vector<QVariant>& row : rows) {
+            const QStringList nombres = porNombre.paramNames();
+            porNombre.clearParams();
+            for (qsizetype i = 0; i < nombres.size(); ++i)
+                porNombre.setParam(nombres[i],
+                                   size_t(i) < row.size() ? row[size_t(i)] : QVariant());
+            porNombre.setParam(QStringLiteral("ID"), row[0].toInt() + 100);
+            porNombre.execute();
+        }
+        data::Query q(*f->tx);
+        q.setSql(QStringLiteral("select ID, NOMBRE, CP, DIASANTO, FECHANACI, OBS from AGENDA "
+                                "where ID between 100 and 204 order by ID"));
+        q.open();
+        QCOMPARE(q.rowCount(), 10);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 1; c < 6; ++c)
+                QCOMPARE(q.value(r, c), q.value(r + 5, c));
+        QCOMPARE(q.value(0, 1), QVariant(QStringLiteral("Peña €")));
+        QCOMPARE(q.value(2, 1), QVariant(QStringLiteral("a?b"))); // no byte for Ω
+        QCOMPARE(q.value(2, 3), QVariant(12));
+        QCOMPARE(q.value(3, 1), QVariant(QString(50, u'ñ')));
+        QCOMPARE(q.value(3, 2), QVariant(QStringLiteral("42   ")));
+        for (int c = 1; c < 6; ++c) {
+            QVERIFY(!q.value(1, c).isValid());
+            QVERIFY(!q.value(4, c).isValid());
+        }
+        // A name used twice is two positions; the values set by name stay for execute().
+        data::SqlStatement sel(*f->tx);
+        sel.setSql(QStringLiteral("select count(*) from AGENDA where ID = :ID or ID = :ID + 1"));
+        QCOMPARE(sel.paramNames(), (QStringList{"ID", "ID"}));
+        QVERIFY(sel.execute({QVariant(100), QVariant(500)}));
+        QCOMPARE(sel.value(0).toInt(), 1);
+        sel.setParam(QStringLiteral("ID"), 100);
+        QVERIFY(sel.execute());
+        QCOMPARE(sel.value(0).toInt(), 2);
+        // A text too long for its column is still the engine's error.
+        QVERIFY_THROWS_EXCEPTION(data::Error,
+                                 ins.execute({QVariant(105), QVariant(QString(51, u'a'))}));
+    }
+
     void engineErrorsCarryTheirText()
     {
         data::SqlStatement s(*f->tx);

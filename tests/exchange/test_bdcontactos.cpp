@@ -81,6 +81,7 @@ private slots:
     void ida_y_vuelta();
     void columnas();
     void repetidos();
+    void repetidosPorFecha();
     void errorNoDejaNada();
     void seleccion();
 };
@@ -201,6 +202,31 @@ void TestBdContactos::repetidos()
     QCOMPARE(r, (QList<bool>{true, false, true, true, false}));
     QCOMPARE(Importar(bd.db, nuevos, r), 2);
     QCOMPARE(bd.cuenta(), 5);
+}
+
+// The same day is the same date, year-less ones too; a day the program takes as none
+// (before day number 0, say) matches no date.
+void TestBdContactos::repetidosPorFecha()
+{
+    Bd bd;
+    QCOMPARE(Importar(bd.db, {Uno(QStringLiteral("ANA"), QDate(AnioSinAnio, 2, 29)),
+                              Uno(QStringLiteral("LUIS"), QDate(1850, 1, 1)),
+                              Uno(QStringLiteral("EVA"), QDate(9999, 12, 31))}),
+             3);
+    const QList<Contacto> nuevos = {
+        Uno(QStringLiteral("ANA"), QDate(AnioSinAnio, 2, 29)),
+        Uno(QStringLiteral("ANA"), QDate(AnioSinAnio, 3, 1)),
+        Uno(QStringLiteral("ANA"), QDate(2004, 2, 29)),
+        Uno(QStringLiteral("LUIS")),
+        Uno(QStringLiteral("LUIS"), QDate(1899, 12, 30)),
+        Uno(QStringLiteral("LUIS"), QDate(1899, 12, 31)),
+        Uno(QStringLiteral("EVA"), QDate(9999, 12, 31)),
+        Uno(QStringLiteral("Eva"), QDate(9999, 12, 31)),
+    };
+    data::Transaction t(bd.db);
+    QCOMPARE(Repetidos(t, nuevos),
+             (QList<bool>{true, false, false, true, true, false, true, false}));
+    t.commit();
 }
 
 void TestBdContactos::errorNoDejaNada()

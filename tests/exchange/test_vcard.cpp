@@ -50,6 +50,8 @@ private slots:
     void direccion();
     void nombreYColumnas();
     void nombreVacio();
+    void formas_data();
+    void formas();
     void errores_data();
     void errores();
     void ida_y_vuelta_data();
@@ -235,6 +237,70 @@ void TestVCard::nombreVacio()
     QCOMPARE(l.problemas,
              (QList<Problema>{{4, QStringLiteral("la tarjeta no tiene nombre; no se importa.")},
                               {8, QStringLiteral("la tarjeta no tiene nombre; no se importa.")}}));
+}
+
+// Names of properties and parameters in any case (or in letters whose capitals are those of
+// the name), the N and ORG read only when there is no FN, TYPE lists, name days.
+void TestVCard::formas_data()
+{
+    QTest::addColumn<QString>("lineas");
+    QTest::addColumn<Contacto>("contacto");
+    QTest::addColumn<int>("problemas");
+    const auto con = [](const char* nombre, auto&& cambio) {
+        Contacto c;
+        c.nombre = QString::fromUtf8(nombre);
+        cambio(c);
+        return c;
+    };
+    const auto nada = [](Contacto&) {};
+    QTest::newRow("lower case") << QStringLiteral("fn:ana\nemail;type=internet:a@b.es")
+                                << con("ANA", [](Contacto& c) { c.email = "a@b.es"; }) << 0;
+    QTest::newRow("dotless i capitalised")
+        << QStringLiteral("FN:A\nema\u0131l:a@b.es")
+        << con("A", [](Contacto& c) { c.email = "a@b.es"; }) << 0;
+    QTest::newRow("FN after N") << QStringLiteral("N:Gil;Ana;;;\nFN:Otra") << con("OTRA", nada)
+                                << 0;
+    QTest::newRow("first N that names")
+        << QStringLiteral("N:;;;;\nN:Gil;Ana;;;\nN:Paz;Eva;;;") << con("ANA GIL", nada) << 0;
+    QTest::newRow("first ORG that names")
+        << QStringLiteral("N:;;;;\nORG:;Ventas\nORG:Talleres\\; Pérez;Ventas")
+        << con("TALLERES; PÉREZ", nada) << 0;
+    QTest::newRow("TYPE list, quoted")
+        << QStringLiteral("FN:A\nTEL;TYPE=\"home, CELL\":600\nTEL;type=work;type=voice:91")
+        << con("A",
+               [](Contacto& c) {
+                   c.movil = "600";
+                   c.telefono = "91";
+               })
+        << 0;
+    QTest::newRow("group in any case")
+        << QStringLiteral("FN:A\nItem1.TEL:600\nITEM1.X-ABLabel:m\u00f3vil")
+        << con("A", [](Contacto& c) { c.movil = "600"; }) << 0;
+    QTest::newRow("escaped date") << QStringLiteral("FN:A\nBDAY:1980-05-01\\n\nBDAY:x")
+                                  << con("A", nada) << 1;
+    QTest::newRow("name day --MM-DD") << QStringLiteral("FN:A\nX-MEMORELIA-ONOMASTICA:--07-26")
+                                      << con("A",
+                                             [](Contacto& c) {
+                                                 c.messanto = 7;
+                                                 c.diasanto = 26;
+                                             })
+                                      << 0;
+    QTest::newRow("name day not read")
+        << QStringLiteral("FN:A\nX-MEMORELIA-ONOMASTICA:--7-26") << con("A", nada) << 1;
+    QTest::newRow("name day out of range")
+        << QStringLiteral("FN:A\nX-MEMORELIA-ONOMASTICA:--1301") << con("A", nada) << 1;
+}
+
+void TestVCard::formas()
+{
+    QFETCH(QString, lineas);
+    QFETCH(Contacto, contacto);
+    QFETCH(int, problemas);
+    const Lectura l =
+        LeerVCard(QStringLiteral("BEGIN:VCARD\n") + lineas + QStringLiteral("\nEND:VCARD\n"));
+    QCOMPARE(l.contactos.size(), 1);
+    QCOMPARE(l.contactos[0], contacto);
+    QCOMPARE(l.problemas.size(), problemas);
 }
 
 void TestVCard::errores_data()
