@@ -23,7 +23,7 @@ public:
     // rtf() without the document, for a note of the characters a plain document keeps as they
     // are (tabs, line feeds and the printable ones of the Basic Multilingual Plane); false,
     // leaving out untouched, for any other note.
-    static bool rtfDirecto(const QString& texto, QByteArray& out);
+    bool rtfDirecto(const QString& texto, QByteArray& out) const;
 
 private:
     QTextDocument m_doc;

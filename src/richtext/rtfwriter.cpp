@@ -132,11 +132,15 @@ int twips(qreal pixels)
 class Writer {
 public:
     explicit Writer(const QTextDocument* doc) : m_doc(doc), m_defaultFont(doc->defaultFont()) {}
+    // For plain text alone, in one font.
+    explicit Writer(const QFont& font) : m_doc(nullptr), m_defaultFont(font) {}
 
     QByteArray write();
+    QByteArray writePlain(QStringView text);
 
 private:
     void collect();
+    void defaults();
     int fontIndex(const QString& family);
     int colorIndex(const QBrush& brush);
     RunProps propsOf(const QTextCharFormat& f);
@@ -145,7 +149,7 @@ private:
     void paragraph(const QTextBlock& block);
     void listLabel(const QTextList* list, qreal leftMargin);
     void switchTo(const RunProps& p);
-    void text(const QString& s);
+    void text(QStringView s);
 
     void control(const char* word)
     {
@@ -260,7 +264,7 @@ RunProps Writer::propsOf(const QTextCharFormat& f)
     return p;
 }
 
-void Writer::collect()
+void Writer::defaults()
 {
     m_defaultFamily = m_defaultFont.family();
     if (m_defaultFont.pointSizeF() > 0)
@@ -268,6 +272,11 @@ void Writer::collect()
     else if (m_defaultFont.pixelSize() > 0)
         m_defaultSize = m_defaultFont.pixelSize() * 0.75;
     fontIndex(m_defaultFamily);
+}
+
+void Writer::collect()
+{
+    defaults();
     bool bullets = false;
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         if (const QTextList* list = block.textList()) {
@@ -423,7 +432,7 @@ void Writer::switchTo(const RunProps& p)
     m_cur = p;
 }
 
-void Writer::text(const QString& s)
+void Writer::text(QStringView s)
 {
     const QChar* c = s.constData();
     const QChar* end = c + s.size();
@@ -566,6 +575,40 @@ QByteArray Writer::write()
     return m_out;
 }
 
+// A paragraph a line, every run in the default format: what write() gives for a plain
+// document of the same text.
+QByteArray Writer::writePlain(QStringView text)
+{
+    defaults();
+    const RunProps props = propsOf(QTextCharFormat());
+    m_out.reserve(text.size() * 11 / 10 + 1024);
+    header();
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        control("pard");
+        switchTo(props);
+        this->text(text.mid(start, end < 0 ? text.size() - start : end - start));
+        raw("\\par\r\n");
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    raw("}");
+    return m_out;
+}
+
+// The characters a plain document keeps in its blocks as given, the line feed that ends one
+// and the tab; other controls, the other paragraph ends (CR, U+2029, the frame marks), the
+// line separator, objects, non-characters and surrogates it changes.
+bool keptAsGiven(char16_t u)
+{
+    if (u < 0x20)
+        return u == u'\n' || u == u'\t';
+    return u < 0x2028 || (u > 0x2029 && u < 0xD800) || (u >= 0xE000 && u < 0xFDD0) ||
+           (u > 0xFDEF && u < 0xFFF0);
+}
+
 } // namespace
 
 QByteArray writeRtf(const QTextDocument* doc)
@@ -573,6 +616,15 @@ QByteArray writeRtf(const QTextDocument* doc)
     if (!doc)
         return QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1}");
     return Writer(doc).write();
+}
+
+bool writePlainRtf(QStringView text, const QFont& font, QByteArray& out)
+{
+    for (const QChar c : text)
+        if (!keptAsGiven(c.unicode()))
+            return false;
+    out = Writer(font).writePlain(text);
+    return true;
 }
 
 } // namespace richtext

@@ -41,7 +41,7 @@ void TestNotas::comoElDocumento()
     QFETCH(QString, nota);
     Notas notas;
     QByteArray directo;
-    QVERIFY(Notas::rtfDirecto(nota, directo));
+    QVERIFY(notas.rtfDirecto(nota, directo));
     QCOMPARE(directo, notas.rtfDelDocumento(nota));
     QCOMPARE(notas.rtf(nota), directo);
 }
@@ -57,7 +57,7 @@ void TestNotas::todoElPlanoBasico()
         for (int u = inicio; u < inicio + 256; ++u) {
             const QString c = QChar(char16_t(u));
             QByteArray sola;
-            if (!Notas::rtfDirecto(c, sola))
+            if (!notas.rtfDirecto(c, sola))
                 continue;
             nota += c;
             if (u % 37 == 0)
@@ -66,7 +66,7 @@ void TestNotas::todoElPlanoBasico()
                 nota += QLatin1String(" x");
         }
         QByteArray directo;
-        QVERIFY(Notas::rtfDirecto(nota, directo));
+        QVERIFY(notas.rtfDirecto(nota, directo));
         QCOMPARE(directo, notas.rtfDelDocumento(nota));
         ++directas;
     }
@@ -90,22 +90,22 @@ void TestNotas::loQuePasaPorElDocumento_data()
 void TestNotas::loQuePasaPorElDocumento()
 {
     QFETCH(QString, nota);
-    QByteArray directo("sin tocar");
-    QVERIFY(!Notas::rtfDirecto(nota, directo));
-    QCOMPARE(directo, QByteArray("sin tocar"));
     Notas notas;
+    QByteArray directo("sin tocar");
+    QVERIFY(!notas.rtfDirecto(nota, directo));
+    QCOMPARE(directo, QByteArray("sin tocar"));
     QCOMPARE(notas.rtf(nota), notas.rtfDelDocumento(nota));
 }
 
 // What the note editor reads: Arial 10, a paragraph a line.
 void TestNotas::bytes()
 {
+    Notas notas;
     QByteArray r;
-    QVERIFY(Notas::rtfDirecto(QStringLiteral("Café\n\t{1}"), r));
+    QVERIFY(notas.rtfDirecto(QStringLiteral("Café\n\t{1}"), r));
     QCOMPARE(r, QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 "
                            "Arial;}}\r\n\\viewkind4\\pard\\fs20 Caf\\'e9\\par\r\n\\pard\\tab\\{1\\}"
                            "\\par\r\n}"));
-    Notas notas;
     QCOMPARE(notas.texto(r), QStringLiteral("Café\n\t{1}"));
 }
 
