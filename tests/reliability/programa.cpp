@@ -3,14 +3,17 @@
 #include "platform/singleinstance.h"
 #include "support/testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 ProgramaCopiado::ProgramaCopiado()
 {
     carpeta = testsupport::tempDir();
     runtime = testsupport::tempDir();
+    cerrojo = testsupport::tempDir();
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ejecutable = carpeta + QStringLiteral("/agenda");
     // A copy, not a link: the program folder is where the executable really is.
@@ -25,6 +28,7 @@ QProcessEnvironment ProgramaCopiado::entorno() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), cerrojo);
     return env;
 }
 
@@ -66,6 +70,17 @@ int ProgramaCopiado::procesos() const
             ++n;
     }
     return n;
+}
+
+bool HastaQue(const std::function<bool()>& condicion, int ms)
+{
+    const QDeadlineTimer plazo(ms);
+    while (!condicion()) {
+        if (plazo.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
 }
 
 QString Herramienta(const QString& programa, const QStringList& args, int* codigo)

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The real program, copied into a temporary program folder of its own, with a private
@@ -10,6 +11,10 @@ struct ProgramaCopiado {
     QString carpeta; // program folder: agenda and agenda.db
     QString runtime; // XDG_RUNTIME_DIR
     QString ejecutable;
+    // FIREBIRD_LOCK of the copies: the engine's locks of this process stay apart, as a user's
+    // own copy keeps them; engines of two processes that share a lock folder can wait on each
+    // other for good.
+    QString cerrojo;
 
     ProgramaCopiado();
     QProcessEnvironment entorno() const;
@@ -22,6 +27,10 @@ struct ProgramaCopiado {
     // Processes running this program folder's executable.
     int procesos() const;
 };
+
+// Waits, running the event loop, until the condition holds or ms have gone by; false then.
+// Unlike QTRY, which counts its steps, it keeps to the time when each try itself waits.
+bool HastaQue(const std::function<bool()>& condicion, int ms);
 
 // Runs a tool to its end; its output and error output, and in codigo its exit code (-1 when
 // it crashed or did not end within two minutes).

@@ -140,7 +140,8 @@ private slots:
         QCOMPARE(p->state(), QProcess::Running);
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || p->state() != QProcess::Running, 120000);
         // The first showing, events included, runs before the loop serves a later start.
-        QTRY_VERIFY_WITH_TIMEOUT(prog.reactivar() || p->state() != QProcess::Running, 120000);
+        QVERIFY(
+            HastaQue([&] { return prog.reactivar() || p->state() != QProcess::Running; }, 120000));
         const bool segunda = prog.reactivar();
         QVERIFY(segunda);
         QVERIFY(p->state() == QProcess::Running);

@@ -173,7 +173,9 @@ private slots:
     {
         ProgramaCopiado prog;
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
-        QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando(), 60000);
+        // Killed once it answers, idle: not inside the engine, whose locks a kill would leave
+        // held.
+        QVERIFY(HastaQue([&] { return prog.reactivar(); }, 60000));
         Matar(primera->processId(), SIGKILL);
         QVERIFY(primera->waitForFinished(30000));
         // The lock, the socket and the engine's locks of the database stay behind.
@@ -182,7 +184,8 @@ private slots:
         QVERIFY(!prog.reactivar());
 
         auto nueva = prog.iniciar({QStringLiteral("/autorun")});
-        QTRY_VERIFY_WITH_TIMEOUT(prog.reactivar() || nueva->state() == QProcess::NotRunning, 60000);
+        QVERIFY(HastaQue([&] { return prog.reactivar() || nueva->state() == QProcess::NotRunning; },
+                         60000));
         QVERIFY2(nueva->state() == QProcess::Running, "the start after the kill ended");
         segundoArranque(prog, {QStringLiteral("/autorun")});
         QCOMPARE(prog.procesos(), 1);

@@ -197,7 +197,7 @@ private slots:
         PrepararBase(prog.carpeta);
         if (QTest::currentTestFailed())
             return;
-        const QString cerrojo = testsupport::tempDir(); // the engine's lock folder
+        const QString& cerrojo = prog.cerrojo; // the engine's lock folder
         QString ejecutable = prog.ejecutable;
         QStringList args;
         if (estado != QLatin1String("info"))
@@ -216,7 +216,6 @@ private slots:
         QProcessEnvironment env = prog.entorno();
         env.insert(QStringLiteral("DISPLAY"), pantalla.nombre());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), cerrojo);
         env.insert(QStringLiteral("SESION_MODAL"), estado);
         QProcess p;
         p.setProcessEnvironment(env);
@@ -275,8 +274,8 @@ private slots:
 
         // The lock and the database are free again: a new start comes up and answers.
         auto nueva = prog.iniciar({QStringLiteral("/autorun")});
-        QTRY_VERIFY_WITH_TIMEOUT(prog.reactivar() || nueva->state() == QProcess::NotRunning,
-                                 120000);
+        QVERIFY(HastaQue([&] { return prog.reactivar() || nueva->state() == QProcess::NotRunning; },
+                         120000));
         QCOMPARE(nueva->state(), QProcess::Running);
         Matar(nueva->processId(), SIGTERM);
         QVERIFY(nueva->waitForFinished(60000));
