@@ -1,4 +1,3 @@
-#include "agendafixture.h"
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
@@ -11,6 +10,8 @@
 #include "platform/shell.h"
 #include "richtext/rtfreader.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "support/ventanas.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -26,7 +27,8 @@
 
 namespace {
 
-using C = AgendaFixture::Contacto;
+using C = testsupport::Contacto;
+using testsupport::onNextModal;
 const QByteArray kNotas = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 notas viejas\\par}";
 
 QString TextoRtf(const QByteArray& bytes)
@@ -106,14 +108,14 @@ private:
     void Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
                 const char* accion = "editar");
 
-    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<testsupport::AgendaPrueba> m_db;
     std::unique_ptr<TfAgenda1> m_lista;
     int m_id = 0;
 };
 
 void TestAgenda2::initTestCase()
 {
-    m_db = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<testsupport::AgendaPrueba>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -124,9 +126,15 @@ void TestAgenda2::init()
     platform::setShellRecording(true);
     platform::clearRecordedUrls();
     m_db->vaciar();
-    m_id = m_db->insertar(
-        C{"ANA", "222", "800", QDate(1950, 12, 20), 29, 2, kNotas, "ana@example.com"});
-    m_db->insertar(C{"SIN FECHA", "1", "", QVariant(), QVariant(), QVariant()});
+    m_id = m_db->insertar(C{.nombre = "ANA",
+                            .fechanaci = QDate(1950, 12, 20),
+                            .diasanto = 29,
+                            .messanto = 2,
+                            .obs = kNotas,
+                            .telefono = "222",
+                            .movil = "800",
+                            .email = "ana@example.com"});
+    m_db->insertar(C{.nombre = "SIN FECHA", .telefono = "1"});
 }
 
 void TestAgenda2::cleanup()
@@ -146,7 +154,7 @@ void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgend
     if (!nombre.isEmpty())
         QCOMPARE(m_lista->IbdCli->value(QStringLiteral("NOMBRE")).toString(), nombre);
     bool abierto = false;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         abierto = true;
         enEditor(e);
         if (e->isVisible()) // the step failed half-way: do not leave the test hanging
@@ -352,7 +360,7 @@ void TestAgenda2::notasCanceladas()
             QCOMPARE(e->Pc1->currentIndex(), 1);
             TezDBRichEdit* notas = e->ezDBRichEdit1;
             if (conEditor) {
-                AlAbrir<TfezEditor>([](TfezEditor* ed) {
+                onNextModal<TfezEditor>([](TfezEditor* ed) {
                     ed->Editor->selectAll();
                     QTest::keyClicks(ed->Editor, QStringLiteral("otras"));
                     platform::queueAnswer(platform::MsgAnswer::Yes);
@@ -465,14 +473,14 @@ void TestAgenda2::errorAlCerrar()
         e->DBEdit11->selectAll();
         QTest::keyClicks(e->DBEdit11, QStringLiteral("999"));
         // Another attachment holds the row: the post fails with an update conflict.
-        data::SqlStatement bloqueo(*m_db->tx);
+        data::SqlStatement bloqueo(m_db->tx());
         bloqueo.setSql(QStringLiteral("update AGENDA set TELEFONO = '1' where ID = %1").arg(m_id));
         bloqueo.execute();
         platform::clearScriptedMessages();
         try {
             e->close();
         } catch (...) {
-            m_db->tx->rollback();
+            m_db->tx().rollback();
             QFAIL("the error escaped from the close box");
         }
         QCOMPARE(platform::shownMessages().size(), 1);
@@ -481,7 +489,7 @@ void TestAgenda2::errorAlCerrar()
         QCOMPARE(fAgenda1->IbdCli->state(), data::State::Edit);
         QCOMPARE(e->DBEdit11->text(), QStringLiteral("999"));
         // Once the other side lets go, closing saves the change.
-        m_db->tx->rollback();
+        m_db->tx().rollback();
         e->close();
         QVERIFY(!e->isVisible());
     });
@@ -541,7 +549,7 @@ void TestAgenda2::pegar()
     // The list's caption and question carry the name as saved.
     if (campo == QLatin1String("NOMBRE")) {
         QString titulo;
-        AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        onNextModal<TfAgenda2>([&](TfAgenda2* e) {
             titulo = e->windowTitle();
             e->BbSalir->click();
         });
@@ -594,7 +602,7 @@ void TestAgenda2::anioDesconocido()
     QFETCH(QDate, esperada);
     if (guardada == QDate(AnioDesconocido, 2, 29))
         FijarHoy(QDate(2023, 5, 10));
-    const int id = m_db->insertar(C{"BEA", "", "", guardada, QVariant(), QVariant()});
+    const int id = m_db->insertar(C{"BEA", guardada});
     Editar(QStringLiteral("BEA"), [&](TfAgenda2* e) {
         QCOMPARE(e->CbFnSinAnio->text(), QStringLiteral("Año desconocido"));
         const bool sinAnio = guardada.year() == AnioDesconocido;
@@ -674,8 +682,7 @@ void TestAgenda2::aniversario()
 void TestAgenda2::fechasFueraDelSelector()
 {
     // Dates the picker cannot show (before year 100) are kept unless the user sets another.
-    const int id = m_db->insertar(
-        C{"CARLOS", "", "", QDate(50, 3, 4), QVariant(), QVariant(), {}, {}, {}, QDate(40, 1, 2)});
+    const int id = m_db->insertar(C{"CARLOS", QDate(50, 3, 4), {}, {}, QDate(40, 1, 2)});
     Editar(QStringLiteral("CARLOS"), [&](TfAgenda2* e) {
         QVERIFY(e->CbAniversario->isChecked());
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);

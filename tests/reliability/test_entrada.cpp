@@ -1,4 +1,3 @@
-#include "../contacts/agendafixture.h"
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
@@ -8,6 +7,8 @@
 #include "platform/messagebox.h"
 #include "richtext/rtfreader.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "support/ventanas.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -18,7 +19,8 @@
 
 namespace {
 
-using C = AgendaFixture::Contacto;
+using C = testsupport::Contacto;
+using testsupport::onNextModal;
 
 // Types text as key presses, characters outside ASCII included.
 void Teclear(QWidget* w, const QString& texto)
@@ -59,7 +61,7 @@ QString TextoRtf(const QByteArray& bytes)
 class TestEntrada : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<testsupport::AgendaPrueba> m_db;
     std::unique_ptr<TfAgenda1> m_lista;
     int m_id = 0;
 
@@ -71,7 +73,7 @@ class TestEntrada : public QObject {
         m_lista->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
         bool abierto = false;
-        AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        onNextModal<TfAgenda2>([&](TfAgenda2* e) {
             abierto = true;
             enEditor(e);
             if (e->isVisible())
@@ -87,7 +89,7 @@ class TestEntrada : public QObject {
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<AgendaFixture>();
+        m_db = std::make_unique<testsupport::AgendaPrueba>();
         FijarHoy(QDate(2024, 5, 10));
     }
 
@@ -96,7 +98,11 @@ private slots:
         platform::clearScriptedMessages();
         platform::setNonInteractive(true);
         m_db->vaciar();
-        m_id = m_db->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, QVariant(), ""});
+        m_id = m_db->insertar(C{.nombre = "ANA",
+                                .fechanaci = QDate(1950, 12, 20),
+                                .diasanto = 29,
+                                .messanto = 2,
+                                .telefono = "1"});
     }
 
     void cleanup()
@@ -255,7 +261,12 @@ private slots:
     {
         QFETCH(QByteArray, rtf);
         m_db->vaciar();
-        m_id = m_db->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, rtf, ""});
+        m_id = m_db->insertar(C{.nombre = "ANA",
+                                .fechanaci = QDate(1950, 12, 20),
+                                .diasanto = 29,
+                                .messanto = 2,
+                                .obs = rtf,
+                                .telefono = "1"});
         bool visto = false;
         Editar(
             [&](TfAgenda2* e) {

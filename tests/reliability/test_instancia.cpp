@@ -4,9 +4,8 @@
 #include "events/menu.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
-#include "storage/actstru.h"
-#include "storage/crearbd.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -81,12 +80,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
         ProgramaCopiado prog;
-        InicializarRutas(testsupport::tempDir());
-        QVERIFY(CrearBaseDatos());
-        dm = new Tdm;
-        // Files are brought up to date as at every start.
-        if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
+        testsupport::AgendaPrueba agenda;
+        QVERIFY(agenda.conectado());
         {
             TfMenu menu(true);
             menu.FormShow();
@@ -107,8 +102,6 @@ private slots:
             QCOMPARE(avisos.count(), kArranques);
             QCOMPARE(prog.procesos(), 0);
         }
-        delete dm;
-        dm = nullptr;
     }
 
     // A running copy that does not answer (here: stopped) is not obeyed silently: a later

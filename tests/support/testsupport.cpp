@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QAbstractItemModel>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,14 @@ unsigned fileMode(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
+}
+
+QStringList columnTexts(const QAbstractItemModel* model, int column)
+{
+    QStringList r;
+    for (int row = 0; row < model->rowCount(); ++row)
+        r.append(model->index(row, column).data().toString());
+    return r;
 }
 
 } // namespace testsupport

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
 
 // Shared helpers for the test executables: keep this small.
 namespace testsupport {
@@ -14,5 +17,8 @@ QByteArray fileDigest(const QString& path);
 
 // The permission bits of a file or folder (st_mode & 07777); 0 when it cannot be read.
 unsigned fileMode(const QString& path);
+
+// The texts one column of a model shows, top to bottom.
+QStringList columnTexts(const QAbstractItemModel* model, int column);
 
 } // namespace testsupport
