@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,14 +28,6 @@ namespace {
 
 const QString Sep = QDir::separator();
 
-// Texts of the boxes shown, for failure messages.
-QString Mensajes()
-{
-    QStringList t;
-    for (const platform::ShownMessage& m : platform::shownMessages())
-        t << m.text;
-    return t.join(QStringLiteral(" / "));
-}
 const QStringList Tres = {"Contacto 1", "Contacto 2", "Contacto 3"};
 
 // Backs the program's database up with the program's own window.
@@ -115,7 +108,7 @@ private slots:
         QVERIFY(memo.contains(conCarpetas ? linea : linea.arg(QuitarDelimitador(DirPrograma))));
         QCOMPARE(memo.last(), QStringLiteral("No se dispone de copias de seguridad para poder "
                                              "restaurar en el directorio preconfigurado."));
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         f.close();
         QVERIFY(!f.FinPrograma());
         QVERIFY(bd.isConnected());
@@ -137,7 +130,7 @@ private slots:
 
         QTest::mouseClick(f.BbGo, Qt::LeftButton);
 
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(f.Restaurado());
         QVERIFY(!bd.isConnected());
         QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
@@ -217,7 +210,7 @@ private slots:
 
         platform::clearScriptedMessages();
         w.close();
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(!w.FinPrograma());
 
         Desconectar();
@@ -244,7 +237,7 @@ private slots:
         QCOMPARE(f.DirRestaurar, otra);
         QVERIFY(f.LineasMemo().contains("Directorio " + otra + Sep + "Copia1 Ok"));
         f.BbGoClick();
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(f.Restaurado());
 
         Desconectar();
@@ -274,7 +267,8 @@ private slots:
             Tfcopiasegrest f;
             f.show();
             f.BbGoClick();
-            QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+            QVERIFY2(platform::shownMessages().isEmpty(),
+                     qPrintable(testsupport::shownMessageTexts()));
             QVERIFY(f.Restaurado());
             QVERIFY(!dm->Ibdb.isConnected());
         }
@@ -307,7 +301,7 @@ private slots:
         f.show();
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(!f.FinPrograma());
         QCOMPARE(fin.count(), 0);
         QVERIFY(bd.isConnected());

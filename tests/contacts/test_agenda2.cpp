@@ -11,6 +11,7 @@
 #include "richtext/rtfreader.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
+#include "support/testsupport.h"
 #include "support/ventanas.h"
 
 #include <QAbstractItemView>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -30,13 +30,6 @@ namespace {
 using C = testsupport::Contacto;
 using testsupport::onNextModal;
 const QByteArray kNotas = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 notas viejas\\par}";
-
-QString TextoRtf(const QByteArray& bytes)
-{
-    QTextDocument doc;
-    richtext::readRtf(bytes, &doc);
-    return doc.toPlainText().trimmed();
-}
 
 // Picks an entry of a drop-down box through its list, as the user does.
 void ElegirEnLista(QComboBox* box, int index)
@@ -48,17 +41,6 @@ void ElegirEnLista(QComboBox* box, int index)
     const QRect r = lista->visualRect(lista->model()->index(index, 0));
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     QTRY_VERIFY(!lista->isVisible());
-}
-
-// Types text as key presses, also characters outside ASCII.
-void Teclear(QWidget* w, const QString& texto)
-{
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 // The focused control, or the named control it belongs to (the edit box of a combo box).
@@ -396,7 +378,7 @@ void TestAgenda2::notasGuardadas()
         "observaciones");
     const QByteArray obs = m_db->columna(m_id, "OBS").toByteArray();
     QVERIFY(richtext::isRtf(obs));
-    QCOMPARE(TextoRtf(obs), QStringLiteral("notas viejas y mas"));
+    QCOMPARE(testsupport::rtfPlainText(obs).trimmed(), QStringLiteral("notas viejas y mas"));
 }
 
 void TestAgenda2::correo_data()
@@ -453,13 +435,13 @@ void TestAgenda2::textoPermitido()
 {
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
         e->DbEdNom->selectAll();
-        Teclear(e->DbEdNom, QStringLiteral("josé ñuñez"));
+        testsupport::typeText(e->DbEdNom, QStringLiteral("josé ñuñez"));
         QCOMPARE(e->DbEdNom->text(), QStringLiteral("JOSÉ ÑUÑEZ"));
         // A character Windows-1252 cannot store is refused, not changed.
-        Teclear(e->DbEdNom, QStringLiteral("Ω"));
+        testsupport::typeText(e->DbEdNom, QStringLiteral("Ω"));
         QCOMPARE(e->DbEdNom->text(), QStringLiteral("JOSÉ ÑUÑEZ"));
         e->DBEdit7->selectAll();
-        Teclear(e->DBEdit7, QStringLiteral("Calle € 3 Ω"));
+        testsupport::typeText(e->DBEdit7, QStringLiteral("Calle € 3 Ω"));
         QCOMPARE(e->DBEdit7->text(), QStringLiteral("Calle € 3 "));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
@@ -564,10 +546,10 @@ void TestAgenda2::mayusculasGuardables()
         e->DbEdNom->selectAll();
         platform::clearScriptedMessages();
         // Their capitals (Greek Μ, SS, Ÿ) would not stay Latin-1 letters: kept as typed.
-        Teclear(e->DbEdNom, QString::fromUtf8("µ ß ÿ ñ"));
+        testsupport::typeText(e->DbEdNom, QString::fromUtf8("µ ß ÿ ñ"));
         QCOMPARE(e->DbEdNom->text(), QString::fromUtf8("µ ß ÿ Ñ"));
         // A typed letter the code page lacks beeps and is named.
-        Teclear(e->DbEdNom, QString::fromUtf8("ω"));
+        testsupport::typeText(e->DbEdNom, QString::fromUtf8("ω"));
         QCOMPARE(e->DbEdNom->text(), QString::fromUtf8("µ ß ÿ Ñ"));
         QTRY_COMPARE(platform::shownMessages().size(), 1);
         QVERIFY(platform::shownMessages().first().text.endsWith(QString::fromUtf8(": ω")));

@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,16 +117,6 @@ QByteArray notasRtf(const QString& texto)
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
            "\\viewkind4\\uc1\\pard\\f0\\fs20 " +
            texto.toLatin1() + "\\par\r\n}\r\n";
-}
-
-QString textoPdf(const QString& pdf)
-{
-    QProcess proc;
-    proc.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-               {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!proc.waitForFinished(30000) || proc.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
 } // namespace
@@ -432,7 +421,7 @@ private slots:
         QCOMPARE(QFile::exists(pdf), acepta);
         if (!acepta)
             return;
-        const QString texto = textoPdf(pdf);
+        const QString texto = testsupport::pdfText(pdf);
         QVERIFY(texto.contains(QStringLiteral("PEÑA, MARÍA")));
         if (calendario) {
             QVERIFY(texto.contains(QRegularExpression(QStringLiteral("Junio +12 +Cumpleaños"))));
@@ -460,7 +449,7 @@ private slots:
         w.BbVer->click();
         QCOMPARE(vigia.vistas, 1);
         QVERIFY(exportado);
-        const QStringList paginas = textoPdf(pdf).split(u'\f', Qt::SkipEmptyParts);
+        const QStringList paginas = testsupport::pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(paginas.size(), 2);
         QVERIFY(paginas[0].contains(QRegularExpression(QStringLiteral("Calendario +24/12/2026"))));
         QVERIFY(paginas[0].contains(QStringLiteral("Pag. 1 / 2")));

@@ -5,9 +5,9 @@
 #include "data/cp1252.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
-#include "richtext/rtfreader.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
+#include "support/testsupport.h"
 #include "support/ventanas.h"
 
 #include <QClipboard>
@@ -15,28 +15,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
 using C = testsupport::Contacto;
 using testsupport::onNextModal;
-
-// Types text as key presses, characters outside ASCII included.
-void Teclear(QWidget* w, const QString& texto)
-{
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            // A character beyond the basic plane arrives as one key event with both halves.
-            const qsizetype n = c.isHighSurrogate() ? 2 : 1;
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texto.mid(i, n), Qt::NoModifier);
-            i += n - 1;
-        }
-    }
-}
 
 // A text of n characters of Windows-1252 beyond ASCII, unchanged by upper-casing.
 QString TextoLargo(int n, QChar marca)
@@ -46,13 +29,6 @@ QString TextoLargo(int n, QChar marca)
     while (t.size() < n)
         t += letras.at(t.size() % letras.size());
     return t;
-}
-
-QString TextoRtf(const QByteArray& bytes)
-{
-    QTextDocument doc;
-    richtext::readRtf(bytes, &doc);
-    return doc.toPlainText();
 }
 
 } // namespace
@@ -124,7 +100,7 @@ private slots:
                 campo->selectAll();
                 const QString texto = TextoLargo(campo->maxLength() + 3, marca);
                 marca = QChar(marca.unicode() + 1);
-                Teclear(campo, texto);
+                testsupport::typeText(campo, texto);
                 QCOMPARE(campo->text(), texto.left(campo->maxLength()));
                 escritos.insert(campo->objectName(), campo->text());
             }
@@ -165,7 +141,7 @@ private slots:
             for (EdCampo* campo : Campos(e)) {
                 campo->setFocus();
                 campo->setText(QString());
-                Teclear(campo, QStringLiteral("1") + texto + QStringLiteral("2"));
+                testsupport::typeText(campo, QStringLiteral("1") + texto + QStringLiteral("2"));
                 QVERIFY2(data::cp1252::canEncode(campo->text()), qPrintable(campo->objectName()));
                 QApplication::clipboard()->setText(QStringLiteral("3") + texto);
                 campo->paste();
@@ -197,7 +173,7 @@ private slots:
         const QByteArray rtf = m_db->columna(m_id, QStringLiteral("OBS")).toByteArray();
         QVERIFY(rtf.size() >= 10 * 1024 * 1024);
         QVERIFY(rtf.startsWith("{\\rtf"));
-        QCOMPARE(TextoRtf(rtf), nota);
+        QCOMPARE(testsupport::rtfPlainText(rtf), nota);
         Editar(
             [&](TfAgenda2* e) {
                 QCOMPARE(e->ezDBRichEdit1->toPlainText(), nota);

@@ -18,15 +18,6 @@
 
 #include <csignal>
 
-namespace {
-// A process that already ended has no id: never signal id 0, the whole group.
-void Matar(qint64 pid, int senal)
-{
-    if (pid > 0)
-        ::kill(pid_t(pid), senal);
-}
-} // namespace
-
 // Many starts of the real program while one copy runs.
 class TestInstancia : public QObject {
     Q_OBJECT
@@ -45,7 +36,7 @@ class TestInstancia : public QObject {
 
     static void terminar(QProcess& p)
     {
-        Matar(p.processId(), SIGTERM);
+        testsupport::signalProcess(p.processId(), SIGTERM);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
@@ -123,7 +114,7 @@ private slots:
                                  60000);
         QVERIFY(prog.reactivar());
         const qint64 pid = primera->processId();
-        Matar(pid, SIGSTOP);
+        testsupport::signalProcess(pid, SIGSTOP);
 
         const QString mensajes = testsupport::tempDir() + QStringLiteral("/mensajes.jsonl");
         QProcessEnvironment env = prog.entorno();
@@ -133,7 +124,7 @@ private slots:
         segunda.start(prog.ejecutable,
                       autorun ? QStringList{QStringLiteral("/autorun")} : QStringList{});
         const bool terminada = segunda.waitForFinished(30000);
-        Matar(pid, SIGCONT);
+        testsupport::signalProcess(pid, SIGCONT);
         QVERIFY2(terminada, "a later start waited for the stopped copy");
         QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
         QCOMPARE(segunda.exitCode(), 1);
@@ -168,7 +159,7 @@ private slots:
         ProgramaCopiado prog;
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando(), 60000);
-        Matar(primera->processId(), SIGKILL);
+        testsupport::signalProcess(primera->processId(), SIGKILL);
         QVERIFY(primera->waitForFinished(30000));
         // The lock, the socket and the engine's locks of the database stay behind.
         QVERIFY(QFile::exists(prog.runtime + QStringLiteral("/MemoreliaMutexReactivacion")));

@@ -33,4 +33,11 @@ template <typename T> void onNextModal(std::function<void(T*)> accion)
     timer->start();
 }
 
+// Types text as key presses, as the user does: ASCII as its keys, any other character (one
+// beyond the basic plane too) as a key event carrying it.
+void typeText(QWidget* w, const QString& text);
+
+// The texts of the message boxes shown so far, for failure messages.
+QString shownMessageTexts();
+
 } // namespace testsupport
