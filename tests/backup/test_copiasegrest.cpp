@@ -51,6 +51,8 @@ void EscribirIni(const QString& contenido)
 class TestCopiasegrest : public QObject {
     Q_OBJECT
 
+    // The program folder, without its trailing separator.
+    QString carpeta;
     // The program's connection, as the data module holds it.
     data::Database bd;
     std::unique_ptr<data::Transaction> t;
@@ -74,7 +76,8 @@ class TestCopiasegrest : public QObject {
 private slots:
     void init()
     {
-        InicializarRutas(testsupport::tempDir());
+        carpeta = testsupport::tempDir();
+        InicializarRutas(carpeta);
         // A page size other than the restore's, so the restored file shows where it came from.
         QVERIFY(CrearAgenda(RutaBd, 8192));
         QVERIFY(AnadirContactos(RutaBd, 1, 3));
@@ -105,7 +108,7 @@ private slots:
                  QStringLiteral("Iniciar restauración de copia de seguridad local"));
         QVERIFY(!f.BbGo->isEnabled());
         const QStringList memo = f.LineasMemo();
-        QVERIFY(memo.contains(conCarpetas ? linea : linea.arg(QuitarDelimitador(DirPrograma))));
+        QVERIFY(memo.contains(conCarpetas ? linea : linea.arg(carpeta)));
         QCOMPARE(memo.last(), QStringLiteral("No se dispone de copias de seguridad para poder "
                                              "restaurar en el directorio preconfigurado."));
         QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
@@ -124,7 +127,7 @@ private slots:
         Tfcopiasegrest f(nullptr, conexion.get());
         QSignalSpy fin(&f, &Tfcopiasegrest::FinProgramaSolicitado);
         f.show();
-        QCOMPARE(f.DirRestaurar, QuitarDelimitador(DirPrograma));
+        QCOMPARE(f.DirRestaurar, carpeta);
         QVERIFY(f.LineasMemo().contains("agenda.gbk  Ok"));
         QVERIFY(f.BbGo->isEnabled());
 

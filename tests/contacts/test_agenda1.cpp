@@ -289,7 +289,7 @@ void TestAgenda1::calculados()
         w.IbdCli->locate(QStringLiteral("ID"), id);
         return w.DsCli->index(w.IbdCli->currentRow(), col).data().toString();
     };
-    QCOMPARE(celda(conFecha, 3), FechaCorta(QDate(1985, 3, 7)));
+    QCOMPARE(celda(conFecha, 3), QStringLiteral("07/03/1985"));
     QCOMPARE(celda(conFecha, 4), QStringLiteral("7 Marzo"));
     QCOMPARE(celda(diaCero, 3), QString());
     QCOMPARE(celda(diaCero, 4), QString());

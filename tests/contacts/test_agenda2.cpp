@@ -315,8 +315,7 @@ void TestAgenda2::fechaNula()
     const int id = m_db->ids(QStringLiteral("where NOMBRE = 'SIN FECHA'")).first();
     Editar(QStringLiteral("SIN FECHA"), [&](TfAgenda2* e) {
         QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
-        if (FormatoFechaCorta() == QLatin1String("dd/MM/yyyy"))
-            QCOMPARE(e->DtpFn->text(), QStringLiteral("30/12/1899"));
+        QCOMPARE(e->DtpFn->text(), QStringLiteral("30/12/1899"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
     QCOMPARE(m_db->columna(id, "FECHANACI").toDate(), QDate(1899, 12, 30));
@@ -561,24 +560,26 @@ void TestAgenda2::mayusculasGuardables()
 void TestAgenda2::anioDesconocido_data()
 {
     QTest::addColumn<QDate>("guardada");
+    QTest::addColumn<QString>("antes"); // shown when the editor opens
     QTest::addColumn<bool>("marcar");
-    QTest::addColumn<QString>("texto"); // shown after the click
+    QTest::addColumn<QString>("texto"); // shown after the click, and by the list once saved
     QTest::addColumn<QDate>("esperada");
     QTest::newRow("year known, ticked")
-        << QDate(1950, 12, 20) << true << "20/12" << QDate(AnioDesconocido, 12, 20);
+        << QDate(1950, 12, 20) << "20/12/1950" << true << "20/12" << QDate(AnioDesconocido, 12, 20);
     QTest::newRow("29 February, ticked")
-        << QDate(1996, 2, 29) << true << "29/02" << QDate(AnioDesconocido, 2, 29);
-    QTest::newRow("year unknown, kept")
-        << QDate(AnioDesconocido, 7, 9) << false << "09/07" << QDate(AnioDesconocido, 7, 9);
+        << QDate(1996, 2, 29) << "29/02/1996" << true << "29/02" << QDate(AnioDesconocido, 2, 29);
+    QTest::newRow("year unknown, kept") << QDate(AnioDesconocido, 7, 9) << "09/07" << false
+                                        << "09/07" << QDate(AnioDesconocido, 7, 9);
     QTest::newRow("year unknown, cleared")
-        << QDate(AnioDesconocido, 7, 9) << true << "09/07/2024" << QDate(2024, 7, 9);
+        << QDate(AnioDesconocido, 7, 9) << "09/07" << true << "09/07/2024" << QDate(2024, 7, 9);
     QTest::newRow("29 February unknown, cleared in a common year")
-        << QDate(AnioDesconocido, 2, 29) << true << "28/02/2023" << QDate(2023, 2, 28);
+        << QDate(AnioDesconocido, 2, 29) << "29/02" << true << "28/02/2023" << QDate(2023, 2, 28);
 }
 
 void TestAgenda2::anioDesconocido()
 {
     QFETCH(QDate, guardada);
+    QFETCH(QString, antes);
     QFETCH(bool, marcar);
     QFETCH(QString, texto);
     QFETCH(QDate, esperada);
@@ -589,7 +590,7 @@ void TestAgenda2::anioDesconocido()
         QCOMPARE(e->CbFnSinAnio->text(), QStringLiteral("Año desconocido"));
         const bool sinAnio = guardada.year() == AnioDesconocido;
         QCOMPARE(e->CbFnSinAnio->isChecked(), sinAnio);
-        QCOMPARE(e->DtpFn->text(), guardada.toString(sinAnio ? "dd/MM" : "dd/MM/yyyy"));
+        QCOMPARE(e->DtpFn->text(), antes);
         if (marcar)
             e->CbFnSinAnio->click();
         QCOMPARE(e->DtpFn->text(), texto);
@@ -603,8 +604,7 @@ void TestAgenda2::anioDesconocido()
     m_lista = std::make_unique<TfAgenda1>();
     m_lista->stPosicion = QStringLiteral("BEA");
     m_lista->show();
-    QCOMPARE(m_lista->IbdCli->value(QStringLiteral("CALCFNACI")).toString(),
-             esperada.toString(esperada.year() == AnioDesconocido ? "dd/MM" : "dd/MM/yyyy"));
+    QCOMPARE(m_lista->IbdCli->value(QStringLiteral("CALCFNACI")).toString(), texto);
 }
 
 void TestAgenda2::anioDesconocidoSinFecha()

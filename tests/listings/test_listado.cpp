@@ -2,7 +2,6 @@
 #include "data/memtable.h"
 #include "data/query.h"
 #include "listings/listado.h"
-#include "listings/listadodatos.h"
 #include "platform/filedialog.h"
 #include "report/preview.h"
 #include "storage/datamod.h"
@@ -28,6 +27,11 @@ using report::PreparedReport;
 using testsupport::AgendaPrueba;
 
 namespace {
+
+// Every contact by name in the engine's Spanish order over the stored bytes, equal names by ID.
+const QString kSqlAlfabetica =
+    QStringLiteral("select * from agenda order by cast(nombre as varchar(50) character set "
+                   "iso8859_1) collate es_es,id");
 
 // Inserts a contact whose address and phone columns are filled from its ID, as the listing
 // prints every one of them.
@@ -290,7 +294,7 @@ private slots:
         QCOMPARE(textoFila(*p, "Memo2", 12), C);
         QCOMPARE(textos(*p, "Memo2").count(N), 2);
         QCOMPARE(int(p->objects("MemoFondo").size()), 7); // rows 1, 3, 5, 7, 9, 11, 13
-        QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
+        QCOMPARE(dm->IbqAgenda.sql(), kSqlAlfabetica);
     }
 
     // Every contact by name, with the dates and name days that are missing left blank.
@@ -348,7 +352,7 @@ private slots:
         }
         // The query stays open on the listing's statement.
         QVERIFY(dm->IbqAgenda.isActive());
-        QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
+        QCOMPARE(dm->IbqAgenda.sql(), kSqlAlfabetica);
         QCOMPARE(dm->IbqAgenda.rowCount(), 6);
     }
 

@@ -146,7 +146,7 @@ private slots:
     {
         TfMenu menu(true);
         menu.FormShow();
-        QCOMPARE(menu.FechaCargada(), Hoy());
+        QCOMPARE(menu.FechaCargada(), QDate(2024, 5, 10));
         QCOMPARE(dm->Cds.rowCount(), 2 * kContactos);
         int anterior = -1;
         for (int fila = 0; fila < dm->Cds.rowCount(); fila += 997) {
