@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(TamanoPagina(RutaBd), 8192);
     }
 
-    void pathGbkEnOtraCarpeta()
+    void rutaGbkEnOtraCarpeta()
     {
         // The backup comes from elsewhere (made by gbak); the database is still the program's.
         const QString otra = testsupport::tempDir();

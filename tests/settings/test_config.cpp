@@ -589,7 +589,7 @@ private slots:
         QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl(DireccionContacto)});
     }
 
-    void autorun_data()
+    void inicioAutomatico_data()
     {
         QTest::addColumn<QString>("programa"); // empty: no entry
         QTest::addColumn<bool>("activo");
@@ -599,7 +599,7 @@ private slots:
         QTest::newRow("letter case differs") << propio.toUpper() << true;
         QTest::newRow("another copy") << QStringLiteral("/opt/otra/agenda") << false;
     }
-    void autorun()
+    void inicioAutomatico()
     {
         QFETCH(QString, programa);
         QFETCH(bool, activo);
@@ -629,13 +629,13 @@ private slots:
         QCOMPARE(ComandoAutorun(), DirPrograma + QStringLiteral("agenda /autorun"));
     }
 
-    void autorunNoSePuedeEscribir_data()
+    void inicioAutomaticoNoSePuedeEscribir_data()
     {
         QTest::addColumn<QString>("estorbo");
         QTest::newRow("autostart folder is a file") << QStringLiteral("/autostart");
         QTest::newRow("entry is a folder") << QStringLiteral("/autostart/Memorelia.desktop/x");
     }
-    void autorunNoSePuedeEscribir()
+    void inicioAutomaticoNoSePuedeEscribir()
     {
         QFETCH(QString, estorbo);
         QDir(xdg).removeRecursively();
