@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "platform/messagebox.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,15 +20,6 @@ using namespace bdprueba;
 namespace {
 
 const QString Sep = QDir::separator();
-
-// Texts of the boxes shown, for failure messages.
-QString Mensajes()
-{
-    QStringList t;
-    for (const platform::ShownMessage& m : platform::shownMessages())
-        t << m.text;
-    return t.join(QStringLiteral(" / "));
-}
 
 QString En(int n, const QString& nombre)
 {
@@ -93,7 +85,7 @@ private slots:
             QVERIFY(propia.isConnected());
         }
 
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
         QVERIFY(f.BbGo->isEnabled());
         QVERIFY(f.BbSalir->isEnabled());
@@ -178,7 +170,7 @@ private slots:
             if (i == 1)
                 QVERIFY(QFile::exists(En(2, "agenda.log")));
         }
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         // Newest first: Copia1 holds the sixth, Copia5 the second; the first is gone.
         for (int n = 1; n <= 5; ++n) {
             QCOMPARE(testsupport::fileDigest(En(n, "agenda.gbk")), copias.at(n - 1));
@@ -292,7 +284,7 @@ private slots:
         Tfcopiaseg f;
         f.show();
         f.BbGoClick();
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
         const QString restaurada = testsupport::tempDir() + Sep + "gbak.db";
         QVERIFY(GbakRestaura(En(1, "agenda.gbk"), restaurada));
@@ -343,7 +335,7 @@ private slots:
         f.show();
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
     }
 };
 

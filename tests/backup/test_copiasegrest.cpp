@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,14 +28,6 @@ namespace {
 
 const QString Sep = QDir::separator();
 
-// Texts of the boxes shown, for failure messages.
-QString Mensajes()
-{
-    QStringList t;
-    for (const platform::ShownMessage& m : platform::shownMessages())
-        t << m.text;
-    return t.join(QStringLiteral(" / "));
-}
 const QStringList Tres = {"Contacto 1", "Contacto 2", "Contacto 3"};
 
 // Backs the program's database up with the program's own window.
@@ -58,6 +51,8 @@ void EscribirIni(const QString& contenido)
 class TestCopiasegrest : public QObject {
     Q_OBJECT
 
+    // The program folder, without its trailing separator.
+    QString carpeta;
     // The program's connection, as the data module holds it.
     data::Database bd;
     std::unique_ptr<data::Transaction> t;
@@ -81,7 +76,8 @@ class TestCopiasegrest : public QObject {
 private slots:
     void init()
     {
-        InicializarRutas(testsupport::tempDir());
+        carpeta = testsupport::tempDir();
+        InicializarRutas(carpeta);
         // A page size other than the restore's, so the restored file shows where it came from.
         QVERIFY(CrearAgenda(RutaBd, 8192));
         QVERIFY(AnadirContactos(RutaBd, 1, 3));
@@ -112,10 +108,10 @@ private slots:
                  QStringLiteral("Iniciar restauración de copia de seguridad local"));
         QVERIFY(!f.BbGo->isEnabled());
         const QStringList memo = f.LineasMemo();
-        QVERIFY(memo.contains(conCarpetas ? linea : linea.arg(QuitarDelimitador(DirPrograma))));
+        QVERIFY(memo.contains(conCarpetas ? linea : linea.arg(carpeta)));
         QCOMPARE(memo.last(), QStringLiteral("No se dispone de copias de seguridad para poder "
                                              "restaurar en el directorio preconfigurado."));
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         f.close();
         QVERIFY(!f.FinPrograma());
         QVERIFY(bd.isConnected());
@@ -131,13 +127,13 @@ private slots:
         Tfcopiasegrest f(nullptr, conexion.get());
         QSignalSpy fin(&f, &Tfcopiasegrest::FinProgramaSolicitado);
         f.show();
-        QCOMPARE(f.DirRestaurar, QuitarDelimitador(DirPrograma));
+        QCOMPARE(f.DirRestaurar, carpeta);
         QVERIFY(f.LineasMemo().contains("agenda.gbk  Ok"));
         QVERIFY(f.BbGo->isEnabled());
 
         QTest::mouseClick(f.BbGo, Qt::LeftButton);
 
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(f.Restaurado());
         QVERIFY(!bd.isConnected());
         QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
@@ -217,7 +213,7 @@ private slots:
 
         platform::clearScriptedMessages();
         w.close();
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(!w.FinPrograma());
 
         Desconectar();
@@ -225,7 +221,7 @@ private slots:
         QCOMPARE(TamanoPagina(RutaBd), 8192);
     }
 
-    void pathGbkEnOtraCarpeta()
+    void rutaGbkEnOtraCarpeta()
     {
         // The backup comes from elsewhere (made by gbak); the database is still the program's.
         const QString otra = testsupport::tempDir();
@@ -244,7 +240,7 @@ private slots:
         QCOMPARE(f.DirRestaurar, otra);
         QVERIFY(f.LineasMemo().contains("Directorio " + otra + Sep + "Copia1 Ok"));
         f.BbGoClick();
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(f.Restaurado());
 
         Desconectar();
@@ -274,7 +270,8 @@ private slots:
             Tfcopiasegrest f;
             f.show();
             f.BbGoClick();
-            QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+            QVERIFY2(platform::shownMessages().isEmpty(),
+                     qPrintable(testsupport::shownMessageTexts()));
             QVERIFY(f.Restaurado());
             QVERIFY(!dm->Ibdb.isConnected());
         }
@@ -307,7 +304,7 @@ private slots:
         f.show();
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(Mensajes()));
+        QVERIFY2(platform::shownMessages().isEmpty(), qPrintable(testsupport::shownMessageTexts()));
         QVERIFY(!f.FinPrograma());
         QCOMPARE(fin.count(), 0);
         QVERIFY(bd.isConnected());

@@ -3,8 +3,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+// The locales the suite runs this test under (CMakeLists.txt), and whether the short date puts
+// the month first there; the C locale of a bare session falls back to Spanish.
+const QHash<QString, bool> kMesPrimero = {
+    {QStringLiteral("C"), false},
+    {QStringLiteral("es_ES"), false},
+    {QStringLiteral("en_US"), true},
+};
+
+} // namespace
 
 class TestFuncion : public QObject {
     Q_OBJECT
@@ -99,11 +112,8 @@ private slots:
                      .match(v)
                      .hasMatch(),
                  qPrintable(v));
-        QCOMPARE(v, QStringLiteral(" Ver %1.%2.%3.%4")
-                        .arg(AGENDA_VERSION_MAJOR + 0)
-                        .arg(AGENDA_VERSION_MINOR + 0)
-                        .arg(AGENDA_VERSION_PATCH + 0)
-                        .arg(AGENDA_VERSION_TWEAK + 0));
+        // The project's version as CMakeLists.txt declares it.
+        QCOMPARE(v, QStringLiteral(" Ver " AGENDA_TEST_VERSION));
     }
 
     void sistema()
@@ -255,33 +265,41 @@ private slots:
     {
         QTest::addColumn<QDate>("fecha");
         QTest::addColumn<bool>("sinAnio");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("unknown year") << QDate(1604, 7, 9) << true << "09/07";
-        QTest::newRow("29 February") << QDate(1604, 2, 29) << true << "29/02";
-        QTest::newRow("known year") << QDate(1985, 7, 9) << false << "09/07/1985";
-        QTest::newRow("year before") << QDate(1603, 7, 9) << false << "09/07/1603";
-        QTest::newRow("null") << QDate() << false << "";
+        QTest::addColumn<QString>("diaPrimero"); // C, es_ES
+        QTest::addColumn<QString>("mesPrimero"); // en_US
+        QTest::newRow("unknown year") << QDate(1604, 7, 9) << true << "09/07"
+                                      << "07/09";
+        QTest::newRow("29 February") << QDate(1604, 2, 29) << true << "29/02"
+                                     << "02/29";
+        QTest::newRow("known year") << QDate(1985, 7, 9) << false << "09/07/1985"
+                                    << "07/09/1985";
+        QTest::newRow("year before") << QDate(1603, 7, 9) << false << "09/07/1603"
+                                     << "07/09/1603";
+        QTest::newRow("null") << QDate() << false << ""
+                              << "";
     }
     void fechaSinAnio()
     {
-        if (QLocale::system().language() != QLocale::C)
-            QSKIP("texts checked under the fallback Spanish format");
+        const auto orden = kMesPrimero.constFind(QLocale::system().name());
+        if (orden == kMesPrimero.cend())
+            QSKIP("fixed texts only for the C, es_ES and en_US locales");
         QFETCH(QDate, fecha);
         QFETCH(bool, sinAnio);
-        QFETCH(QString, texto);
+        QFETCH(QString, diaPrimero);
+        QFETCH(QString, mesPrimero);
         QCOMPARE(EsSinAnio(fecha), sinAnio);
-        QCOMPARE(FechaCortaSinAnio(fecha), texto);
+        QCOMPARE(FechaCortaSinAnio(fecha), *orden ? mesPrimero : diaPrimero);
     }
 
     void formatoDelSistema()
     {
-        // ctest runs with LANG=C.UTF-8: the C locale falls back to the Spanish format.
-        if (QLocale::system().language() == QLocale::C) {
-            QCOMPARE(FormatoFechaCorta(), QStringLiteral("dd/MM/yyyy"));
-            QCOMPARE(FechaCorta(QDate(1975, 1, 9)), QStringLiteral("09/01/1975"));
-        } else {
-            QCOMPARE(FormatoFechaCorta(), FormatoFechaCorta(QLocale::system()));
-        }
+        const auto orden = kMesPrimero.constFind(QLocale::system().name());
+        if (orden == kMesPrimero.cend())
+            QSKIP("fixed texts only for the C, es_ES and en_US locales");
+        QCOMPARE(FormatoFechaCorta(),
+                 *orden ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(FechaCorta(QDate(1975, 1, 9)),
+                 *orden ? QStringLiteral("01/09/1975") : QStringLiteral("09/01/1975"));
     }
 };
 

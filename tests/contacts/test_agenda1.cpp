@@ -1,4 +1,3 @@
-#include "agendafixture.h"
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
@@ -8,6 +7,9 @@
 #include "data/searchfilter.h"
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -22,7 +24,8 @@
 
 namespace {
 
-using C = AgendaFixture::Contacto;
+using C = testsupport::Contacto;
+using testsupport::onNextModal;
 
 QColor ColorTitulo(QTableView* grid, int col)
 {
@@ -35,11 +38,13 @@ QColor ColorTitulo(QTableView* grid, int col)
 // The names as the grid shows them, the search applied.
 QStringList NombresVisibles(TfAgenda1& w)
 {
-    QStringList r;
-    const QAbstractItemModel* m = w.DBGrid1->model();
-    for (int row = 0; row < m->rowCount(); ++row)
-        r.append(m->index(row, 0).data().toString());
-    return r;
+    return testsupport::columnTexts(w.DBGrid1->model(), 0);
+}
+
+// The names of the list, top to bottom, whatever the search.
+QStringList NombresRejilla(TfAgenda1& w)
+{
+    return testsupport::columnTexts(w.DsCli, 0);
 }
 
 void PulsarTitulo(TfAgenda1& w, int columna)
@@ -117,12 +122,12 @@ private:
     void Abrir(TfAgenda1& w);
     void Rellenar();
 
-    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<testsupport::AgendaPrueba> m_db;
 };
 
 void TestAgenda1::initTestCase()
 {
-    m_db = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<testsupport::AgendaPrueba>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -147,12 +152,37 @@ void TestAgenda1::Abrir(TfAgenda1& w)
 
 void TestAgenda1::Rellenar()
 {
-    m_db->insertar(C{"MARTA", "333", "900", QDate(1990, 1, 5), 7, 3});
-    m_db->insertar(C{"ANA", "222", "800", QDate(1950, 12, 20), 25, 9});
-    m_db->insertar(C{"ZOE", "111", "700", QVariant(), QVariant(), QVariant()});
-    m_db->insertar(C{"MIGUEL", "444", "600", QDate(1899, 12, 30), 1, 3});
-    m_db->insertar(C{"BEA", "555", "500", QDate(1970, 6, 15), 8, 1});
-    m_db->insertar(C{"3 CERDITOS", "666", "400", QDate(2000, 2, 2), 0, 12});
+    m_db->insertar(C{.nombre = "MARTA",
+                     .fechanaci = QDate(1990, 1, 5),
+                     .diasanto = 7,
+                     .messanto = 3,
+                     .telefono = "333",
+                     .movil = "900"});
+    m_db->insertar(C{.nombre = "ANA",
+                     .fechanaci = QDate(1950, 12, 20),
+                     .diasanto = 25,
+                     .messanto = 9,
+                     .telefono = "222",
+                     .movil = "800"});
+    m_db->insertar(C{.nombre = "ZOE", .telefono = "111", .movil = "700"});
+    m_db->insertar(C{.nombre = "MIGUEL",
+                     .fechanaci = QDate(1899, 12, 30),
+                     .diasanto = 1,
+                     .messanto = 3,
+                     .telefono = "444",
+                     .movil = "600"});
+    m_db->insertar(C{.nombre = "BEA",
+                     .fechanaci = QDate(1970, 6, 15),
+                     .diasanto = 8,
+                     .messanto = 1,
+                     .telefono = "555",
+                     .movil = "500"});
+    m_db->insertar(C{.nombre = "3 CERDITOS",
+                     .fechanaci = QDate(2000, 2, 2),
+                     .diasanto = 0,
+                     .messanto = 12,
+                     .telefono = "666",
+                     .movil = "400"});
 }
 
 void TestAgenda1::ventana()
@@ -192,7 +222,7 @@ void TestAgenda1::ventana()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QString titulo;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         titulo = e->windowTitle();
         e->BbSalir->click();
     });
@@ -230,7 +260,7 @@ void TestAgenda1::agendaVacia()
 
     // Insert opens a new contact; once saved, the three actions are enabled.
     QString titulo;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         titulo = e->windowTitle();
         QTest::keyClicks(e->DbEdNom, QStringLiteral("ana"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
@@ -250,16 +280,16 @@ void TestAgenda1::agendaVacia()
 
 void TestAgenda1::calculados()
 {
-    const int conFecha = m_db->insertar(C{"A", "", "", QDate(1985, 3, 7), 7, 3});
-    const int diaCero = m_db->insertar(C{"B", "", "", QDate(1899, 12, 30), 0, 3});
-    const int nula = m_db->insertar(C{"C", "", "", QVariant(), 7, QVariant()});
+    const int conFecha = m_db->insertar(C{"A", QDate(1985, 3, 7), 7, 3});
+    const int diaCero = m_db->insertar(C{"B", QDate(1899, 12, 30), 0, 3});
+    const int nula = m_db->insertar(C{"C", {}, 7});
     TfAgenda1 w;
     Abrir(w);
     const auto celda = [&](int id, int col) {
         w.IbdCli->locate(QStringLiteral("ID"), id);
         return w.DsCli->index(w.IbdCli->currentRow(), col).data().toString();
     };
-    QCOMPARE(celda(conFecha, 3), FechaCorta(QDate(1985, 3, 7)));
+    QCOMPARE(celda(conFecha, 3), QStringLiteral("07/03/1985"));
     QCOMPARE(celda(conFecha, 4), QStringLiteral("7 Marzo"));
     QCOMPARE(celda(diaCero, 3), QString());
     QCOMPARE(celda(diaCero, 4), QString());
@@ -435,10 +465,10 @@ void TestAgenda1::posicion()
     QFETCH(QString, posicion);
     QFETCH(QString, esperado);
     QFETCH(bool, primeroDeDos);
-    m_db->insertar(C{"MARTA", "1", "", QVariant(), 0, 0});
-    m_db->insertar(C{"LUIS", "2", "", QVariant(), 0, 0});
-    m_db->insertar(C{"ANA", "3", "", QVariant(), 0, 0});
-    m_db->insertar(C{"LUIS", "4", "", QVariant(), 0, 0});
+    m_db->insertar(C{.nombre = "MARTA", .diasanto = 0, .messanto = 0, .telefono = "1"});
+    m_db->insertar(C{.nombre = "LUIS", .diasanto = 0, .messanto = 0, .telefono = "2"});
+    m_db->insertar(C{.nombre = "ANA", .diasanto = 0, .messanto = 0, .telefono = "3"});
+    m_db->insertar(C{.nombre = "LUIS", .diasanto = 0, .messanto = 0, .telefono = "4"});
     TfAgenda1 w;
     w.stPosicion = posicion;
     Abrir(w);
@@ -498,7 +528,7 @@ void TestAgenda1::nombreRecortado()
     Rellenar();
     TfAgenda1 w;
     Abrir(w);
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         QTest::keyClicks(e->DbEdNom, QStringLiteral("  luis gil  "));
         QCOMPARE(e->DbEdNom->text(), QStringLiteral("  LUIS GIL  "));
         QTest::keyClick(e->DbEdNom, Qt::Key_Return); // Guardar is the default button
@@ -521,7 +551,7 @@ void TestAgenda1::editarMantieneOrden()
     QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("ANA")));
     const int id = w.IbdCli->value(QStringLiteral("ID")).toInt();
     QString titulo;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         titulo = e->windowTitle();
         e->DbEdSms->selectAll();
         QTest::keyClicks(e->DbEdSms, QStringLiteral("450"));
@@ -546,7 +576,7 @@ void TestAgenda1::dobleClicYObservaciones()
     const QRect fila = w.DBGrid1->visualRect(w.DBGrid1->model()->index(2, 0));
     int pestana = -1;
     QString titulo;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         titulo = e->windowTitle();
         pestana = e->Pc1->currentIndex();
         QTest::mouseClick(e->BbSalir, Qt::LeftButton);
@@ -560,7 +590,7 @@ void TestAgenda1::dobleClicYObservaciones()
     int pubDurante = -1;
     QString foco;
     bool notasVisibles = false;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         pestana = e->Pc1->currentIndex();
         pubDurante = w.pubPestana;
         notasVisibles = e->Pc1->isTabVisible(1);
@@ -610,10 +640,10 @@ void TestAgenda1::otrasTeclas()
     QFETCH(QString, texto);
     QFETCH(int, modificadores);
     Rellenar();
-    m_db->insertar(C{"ÑOÑO", "777", "300"});
-    m_db->insertar(C{"ÁLVARO", "888", "200"});
-    m_db->insertar(C{"5 ESTRELLAS", "999", "100"});
-    m_db->insertar(C{" ESPACIO", "000", "000"});
+    m_db->insertar(C{.nombre = "ÑOÑO", .telefono = "777", .movil = "300"});
+    m_db->insertar(C{.nombre = "ÁLVARO", .telefono = "888", .movil = "200"});
+    m_db->insertar(C{.nombre = "5 ESTRELLAS", .telefono = "999", .movil = "100"});
+    m_db->insertar(C{.nombre = " ESPACIO", .telefono = "000", .movil = "000"});
     TfAgenda1 w;
     Abrir(w);
     if (orden >= 0)
@@ -653,7 +683,7 @@ void TestAgenda1::ordenEspanol()
     const QHash<QString, QString> telefonos{
         {"ZOE", "a 1"}, {"ANA MARÍA", "á 2"}, {"CHEMA", "Ch"}, {"ñandú", "ñ"}, {"OSCAR", "O"}};
     for (const QString& n : nombres)
-        m_db->insertar(C{n, columna == 1 ? telefonos.value(n) : QString(), ""});
+        m_db->insertar(C{.nombre = n, .telefono = columna == 1 ? telefonos.value(n) : QString()});
     if (columna == 1) // only the rows with a telephone
         for (const QString& n : nombres)
             if (!telefonos.contains(n))
@@ -673,7 +703,7 @@ void TestAgenda1::ordenEspanol()
     }
     QCOMPARE(NombresRejilla(w), orden);
     // The same after clicking the title, and equal names in the order of their IDs.
-    m_db->insertar(C{"ANABEL", "2", ""});
+    m_db->insertar(C{.nombre = "ANABEL", .telefono = "2"});
     PulsarTitulo(w, 0);
     const QStringList dosVeces = NombresRejilla(w);
     QCOMPARE(dosVeces.count(QStringLiteral("ANABEL")), 2);
@@ -710,7 +740,7 @@ void TestAgenda1::saltoEspanol()
     QFETCH(QString, texto);
     QFETCH(QString, esperado);
     for (const char* n : {"BEA", "ÑOÑO", "nuria", "álvaro", "ANA", "ÚRSULA", "ZOE"})
-        m_db->insertar(C{QString::fromUtf8(n), "", ""});
+        m_db->insertar(C{QString::fromUtf8(n)});
     TfAgenda1 w;
     Abrir(w);
     QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("ZOE")));
@@ -724,19 +754,18 @@ void TestAgenda1::saltoEspanol()
 
 void TestAgenda1::RellenarBusqueda()
 {
-    m_db->insertar(C{"NÚÑEZ PÉREZ",
-                     "91 555 01 02",
-                     "600 123 456",
-                     QVariant(),
-                     {},
-                     {},
-                     {},
-                     "pnunez@example.com",
-                     "Móstoles"});
-    m_db->insertar(
-        C{"ANA", "93 000 11 22", "611 222 333", QVariant(), {}, {}, {}, "ana@correo.es", "Ávila"});
-    m_db->insertar(C{"MUÑOZ", "600 1", "", QVariant(), {}, {}, {}, "", "Nules"});
-    m_db->insertar(C{"ZOE", "", "", QVariant(), {}, {}, {}, "zoe@example.com", "Madrid"});
+    m_db->insertar(C{.nombre = "NÚÑEZ PÉREZ",
+                     .telefono = "91 555 01 02",
+                     .movil = "600 123 456",
+                     .email = "pnunez@example.com",
+                     .poblacion = "Móstoles"});
+    m_db->insertar(C{.nombre = "ANA",
+                     .telefono = "93 000 11 22",
+                     .movil = "611 222 333",
+                     .email = "ana@correo.es",
+                     .poblacion = "Ávila"});
+    m_db->insertar(C{.nombre = "MUÑOZ", .telefono = "600 1", .poblacion = "Nules"});
+    m_db->insertar(C{.nombre = "ZOE", .email = "zoe@example.com", .poblacion = "Madrid"});
 }
 
 void TestAgenda1::buscar_data()
@@ -821,7 +850,7 @@ void TestAgenda1::buscarTeclas()
     QVERIFY(w.EdBuscar->hasFocus());
     // Enter edits the current row found.
     QString titulo;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         titulo = e->windowTitle();
         e->BbSalir->click();
     });
@@ -868,7 +897,7 @@ void TestAgenda1::buscarYEditar()
     QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"}));
     w.IbdCli->moveTo(w.Filtro->sourceRow(1));
     // Changing the mobile so the search no longer finds the row: the search stays.
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         e->DbEdSms->selectAll();
         QTest::keyClicks(e->DbEdSms, QStringLiteral("700 999"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
@@ -879,7 +908,7 @@ void TestAgenda1::buscarYEditar()
     QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("1 de 4 contactos"));
     // While the editor types into the row, the row stays shown.
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         e->DBEdit11->selectAll();
         QTest::keyClicks(e->DBEdit11, QStringLiteral("91"));
         QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ"}));
@@ -920,7 +949,7 @@ void TestAgenda1::buscarNuevo()
     TfAgenda1 w;
     Abrir(w);
     w.EdBuscar->setText(QStringLiteral("zoe"));
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         QTest::keyClicks(e->DbEdNom, QStringLiteral("zoe gil"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });

@@ -1,4 +1,3 @@
-#include "agendafixture.h"
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
@@ -11,6 +10,9 @@
 #include "platform/shell.h"
 #include "richtext/rtfreader.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -21,20 +23,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
 
-using C = AgendaFixture::Contacto;
+using C = testsupport::Contacto;
+using testsupport::onNextModal;
 const QByteArray kNotas = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 notas viejas\\par}";
-
-QString TextoRtf(const QByteArray& bytes)
-{
-    QTextDocument doc;
-    richtext::readRtf(bytes, &doc);
-    return doc.toPlainText().trimmed();
-}
 
 // Picks an entry of a drop-down box through its list, as the user does.
 void ElegirEnLista(QComboBox* box, int index)
@@ -46,17 +41,6 @@ void ElegirEnLista(QComboBox* box, int index)
     const QRect r = lista->visualRect(lista->model()->index(index, 0));
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     QTRY_VERIFY(!lista->isVisible());
-}
-
-// Types text as key presses, also characters outside ASCII.
-void Teclear(QWidget* w, const QString& texto)
-{
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 // The focused control, or the named control it belongs to (the edit box of a combo box).
@@ -106,14 +90,14 @@ private:
     void Editar(const QString& nombre, const std::function<void(TfAgenda2*)>& enEditor,
                 const char* accion = "editar");
 
-    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<testsupport::AgendaPrueba> m_db;
     std::unique_ptr<TfAgenda1> m_lista;
     int m_id = 0;
 };
 
 void TestAgenda2::initTestCase()
 {
-    m_db = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<testsupport::AgendaPrueba>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -124,9 +108,15 @@ void TestAgenda2::init()
     platform::setShellRecording(true);
     platform::clearRecordedUrls();
     m_db->vaciar();
-    m_id = m_db->insertar(
-        C{"ANA", "222", "800", QDate(1950, 12, 20), 29, 2, kNotas, "ana@example.com"});
-    m_db->insertar(C{"SIN FECHA", "1", "", QVariant(), QVariant(), QVariant()});
+    m_id = m_db->insertar(C{.nombre = "ANA",
+                            .fechanaci = QDate(1950, 12, 20),
+                            .diasanto = 29,
+                            .messanto = 2,
+                            .obs = kNotas,
+                            .telefono = "222",
+                            .movil = "800",
+                            .email = "ana@example.com"});
+    m_db->insertar(C{.nombre = "SIN FECHA", .telefono = "1"});
 }
 
 void TestAgenda2::cleanup()
@@ -146,7 +136,7 @@ void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgend
     if (!nombre.isEmpty())
         QCOMPARE(m_lista->IbdCli->value(QStringLiteral("NOMBRE")).toString(), nombre);
     bool abierto = false;
-    AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         abierto = true;
         enEditor(e);
         if (e->isVisible()) // the step failed half-way: do not leave the test hanging
@@ -325,8 +315,7 @@ void TestAgenda2::fechaNula()
     const int id = m_db->ids(QStringLiteral("where NOMBRE = 'SIN FECHA'")).first();
     Editar(QStringLiteral("SIN FECHA"), [&](TfAgenda2* e) {
         QCOMPARE(e->DtpFn->date(), QDate(1899, 12, 30));
-        if (FormatoFechaCorta() == QLatin1String("dd/MM/yyyy"))
-            QCOMPARE(e->DtpFn->text(), QStringLiteral("30/12/1899"));
+        QCOMPARE(e->DtpFn->text(), QStringLiteral("30/12/1899"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
     QCOMPARE(m_db->columna(id, "FECHANACI").toDate(), QDate(1899, 12, 30));
@@ -352,7 +341,7 @@ void TestAgenda2::notasCanceladas()
             QCOMPARE(e->Pc1->currentIndex(), 1);
             TezDBRichEdit* notas = e->ezDBRichEdit1;
             if (conEditor) {
-                AlAbrir<TfezEditor>([](TfezEditor* ed) {
+                onNextModal<TfezEditor>([](TfezEditor* ed) {
                     ed->Editor->selectAll();
                     QTest::keyClicks(ed->Editor, QStringLiteral("otras"));
                     platform::queueAnswer(platform::MsgAnswer::Yes);
@@ -388,7 +377,7 @@ void TestAgenda2::notasGuardadas()
         "observaciones");
     const QByteArray obs = m_db->columna(m_id, "OBS").toByteArray();
     QVERIFY(richtext::isRtf(obs));
-    QCOMPARE(TextoRtf(obs), QStringLiteral("notas viejas y mas"));
+    QCOMPARE(testsupport::rtfPlainText(obs).trimmed(), QStringLiteral("notas viejas y mas"));
 }
 
 void TestAgenda2::correo_data()
@@ -445,13 +434,13 @@ void TestAgenda2::textoPermitido()
 {
     Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
         e->DbEdNom->selectAll();
-        Teclear(e->DbEdNom, QStringLiteral("josé ñuñez"));
+        testsupport::typeText(e->DbEdNom, QStringLiteral("josé ñuñez"));
         QCOMPARE(e->DbEdNom->text(), QStringLiteral("JOSÉ ÑUÑEZ"));
         // A character Windows-1252 cannot store is refused, not changed.
-        Teclear(e->DbEdNom, QStringLiteral("Ω"));
+        testsupport::typeText(e->DbEdNom, QStringLiteral("Ω"));
         QCOMPARE(e->DbEdNom->text(), QStringLiteral("JOSÉ ÑUÑEZ"));
         e->DBEdit7->selectAll();
-        Teclear(e->DBEdit7, QStringLiteral("Calle € 3 Ω"));
+        testsupport::typeText(e->DBEdit7, QStringLiteral("Calle € 3 Ω"));
         QCOMPARE(e->DBEdit7->text(), QStringLiteral("Calle € 3 "));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
@@ -465,14 +454,14 @@ void TestAgenda2::errorAlCerrar()
         e->DBEdit11->selectAll();
         QTest::keyClicks(e->DBEdit11, QStringLiteral("999"));
         // Another attachment holds the row: the post fails with an update conflict.
-        data::SqlStatement bloqueo(*m_db->tx);
+        data::SqlStatement bloqueo(m_db->tx());
         bloqueo.setSql(QStringLiteral("update AGENDA set TELEFONO = '1' where ID = %1").arg(m_id));
         bloqueo.execute();
         platform::clearScriptedMessages();
         try {
             e->close();
         } catch (...) {
-            m_db->tx->rollback();
+            m_db->tx().rollback();
             QFAIL("the error escaped from the close box");
         }
         QCOMPARE(platform::shownMessages().size(), 1);
@@ -481,7 +470,7 @@ void TestAgenda2::errorAlCerrar()
         QCOMPARE(fAgenda1->IbdCli->state(), data::State::Edit);
         QCOMPARE(e->DBEdit11->text(), QStringLiteral("999"));
         // Once the other side lets go, closing saves the change.
-        m_db->tx->rollback();
+        m_db->tx().rollback();
         e->close();
         QVERIFY(!e->isVisible());
     });
@@ -541,7 +530,7 @@ void TestAgenda2::pegar()
     // The list's caption and question carry the name as saved.
     if (campo == QLatin1String("NOMBRE")) {
         QString titulo;
-        AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        onNextModal<TfAgenda2>([&](TfAgenda2* e) {
             titulo = e->windowTitle();
             e->BbSalir->click();
         });
@@ -556,10 +545,10 @@ void TestAgenda2::mayusculasGuardables()
         e->DbEdNom->selectAll();
         platform::clearScriptedMessages();
         // Their capitals (Greek Μ, SS, Ÿ) would not stay Latin-1 letters: kept as typed.
-        Teclear(e->DbEdNom, QString::fromUtf8("µ ß ÿ ñ"));
+        testsupport::typeText(e->DbEdNom, QString::fromUtf8("µ ß ÿ ñ"));
         QCOMPARE(e->DbEdNom->text(), QString::fromUtf8("µ ß ÿ Ñ"));
         // A typed letter the code page lacks beeps and is named.
-        Teclear(e->DbEdNom, QString::fromUtf8("ω"));
+        testsupport::typeText(e->DbEdNom, QString::fromUtf8("ω"));
         QCOMPARE(e->DbEdNom->text(), QString::fromUtf8("µ ß ÿ Ñ"));
         QTRY_COMPARE(platform::shownMessages().size(), 1);
         QVERIFY(platform::shownMessages().first().text.endsWith(QString::fromUtf8(": ω")));
@@ -571,35 +560,37 @@ void TestAgenda2::mayusculasGuardables()
 void TestAgenda2::anioDesconocido_data()
 {
     QTest::addColumn<QDate>("guardada");
+    QTest::addColumn<QString>("antes"); // shown when the editor opens
     QTest::addColumn<bool>("marcar");
-    QTest::addColumn<QString>("texto"); // shown after the click
+    QTest::addColumn<QString>("texto"); // shown after the click, and by the list once saved
     QTest::addColumn<QDate>("esperada");
     QTest::newRow("year known, ticked")
-        << QDate(1950, 12, 20) << true << "20/12" << QDate(AnioDesconocido, 12, 20);
+        << QDate(1950, 12, 20) << "20/12/1950" << true << "20/12" << QDate(AnioDesconocido, 12, 20);
     QTest::newRow("29 February, ticked")
-        << QDate(1996, 2, 29) << true << "29/02" << QDate(AnioDesconocido, 2, 29);
-    QTest::newRow("year unknown, kept")
-        << QDate(AnioDesconocido, 7, 9) << false << "09/07" << QDate(AnioDesconocido, 7, 9);
+        << QDate(1996, 2, 29) << "29/02/1996" << true << "29/02" << QDate(AnioDesconocido, 2, 29);
+    QTest::newRow("year unknown, kept") << QDate(AnioDesconocido, 7, 9) << "09/07" << false
+                                        << "09/07" << QDate(AnioDesconocido, 7, 9);
     QTest::newRow("year unknown, cleared")
-        << QDate(AnioDesconocido, 7, 9) << true << "09/07/2024" << QDate(2024, 7, 9);
+        << QDate(AnioDesconocido, 7, 9) << "09/07" << true << "09/07/2024" << QDate(2024, 7, 9);
     QTest::newRow("29 February unknown, cleared in a common year")
-        << QDate(AnioDesconocido, 2, 29) << true << "28/02/2023" << QDate(2023, 2, 28);
+        << QDate(AnioDesconocido, 2, 29) << "29/02" << true << "28/02/2023" << QDate(2023, 2, 28);
 }
 
 void TestAgenda2::anioDesconocido()
 {
     QFETCH(QDate, guardada);
+    QFETCH(QString, antes);
     QFETCH(bool, marcar);
     QFETCH(QString, texto);
     QFETCH(QDate, esperada);
     if (guardada == QDate(AnioDesconocido, 2, 29))
         FijarHoy(QDate(2023, 5, 10));
-    const int id = m_db->insertar(C{"BEA", "", "", guardada, QVariant(), QVariant()});
+    const int id = m_db->insertar(C{"BEA", guardada});
     Editar(QStringLiteral("BEA"), [&](TfAgenda2* e) {
         QCOMPARE(e->CbFnSinAnio->text(), QStringLiteral("Año desconocido"));
         const bool sinAnio = guardada.year() == AnioDesconocido;
         QCOMPARE(e->CbFnSinAnio->isChecked(), sinAnio);
-        QCOMPARE(e->DtpFn->text(), guardada.toString(sinAnio ? "dd/MM" : "dd/MM/yyyy"));
+        QCOMPARE(e->DtpFn->text(), antes);
         if (marcar)
             e->CbFnSinAnio->click();
         QCOMPARE(e->DtpFn->text(), texto);
@@ -613,8 +604,7 @@ void TestAgenda2::anioDesconocido()
     m_lista = std::make_unique<TfAgenda1>();
     m_lista->stPosicion = QStringLiteral("BEA");
     m_lista->show();
-    QCOMPARE(m_lista->IbdCli->value(QStringLiteral("CALCFNACI")).toString(),
-             esperada.toString(esperada.year() == AnioDesconocido ? "dd/MM" : "dd/MM/yyyy"));
+    QCOMPARE(m_lista->IbdCli->value(QStringLiteral("CALCFNACI")).toString(), texto);
 }
 
 void TestAgenda2::anioDesconocidoSinFecha()
@@ -674,8 +664,7 @@ void TestAgenda2::aniversario()
 void TestAgenda2::fechasFueraDelSelector()
 {
     // Dates the picker cannot show (before year 100) are kept unless the user sets another.
-    const int id = m_db->insertar(
-        C{"CARLOS", "", "", QDate(50, 3, 4), QVariant(), QVariant(), {}, {}, {}, QDate(40, 1, 2)});
+    const int id = m_db->insertar(C{"CARLOS", QDate(50, 3, 4), {}, {}, QDate(40, 1, 2)});
     Editar(QStringLiteral("CARLOS"), [&](TfAgenda2* e) {
         QVERIFY(e->CbAniversario->isChecked());
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);

@@ -1,4 +1,3 @@
-#include "agendafixture.h"
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/columnaorden.h"
@@ -9,7 +8,9 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -23,7 +24,8 @@
 
 namespace {
 
-using C = AgendaFixture::Contacto;
+using C = testsupport::Contacto;
+using testsupport::onNextModal;
 
 QString Escribir(const QByteArray& bytes, const QString& nombre)
 {
@@ -59,12 +61,12 @@ private slots:
 private:
     void Abrir(TfAgenda1& w);
 
-    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<testsupport::AgendaPrueba> m_db;
 };
 
 void TestIntercambioLista::initTestCase()
 {
-    m_db = std::make_unique<AgendaFixture>();
+    m_db = std::make_unique<testsupport::AgendaPrueba>();
     FijarHoy(QDate(2024, 5, 10));
 }
 
@@ -125,14 +127,14 @@ void TestIntercambioLista::importar()
 {
     QFETCH(QString, boton);
     QFETCH(QStringList, nombres);
-    m_db->insertar(C{"ANA", {}, {}, QDate(1980, 5, 1)});
+    m_db->insertar(C{"ANA", QDate(1980, 5, 1)});
     m_db->insertar(C{"ZOE"});
     TfAgenda1 w;
     Abrir(w);
     platform::queueFileName(Escribir(kTresTarjetas, QStringLiteral("libreta.vcf")));
     QString resumen, problemas;
     bool omitirActivo = false;
-    AlAbrir<TfImportar>([&](TfImportar* v) {
+    onNextModal<TfImportar>([&](TfImportar* v) {
         resumen = v->LbResumen->text();
         problemas = v->MemoProblemas->toPlainText();
         omitirActivo = v->BbOmitir->isEnabled();
@@ -150,7 +152,7 @@ void TestIntercambioLista::importar()
     QVERIFY(omitirActivo);
     QCOMPARE(problemas, QStringLiteral("Línea 14: fecha de nacimiento no reconocida: «ayer»."));
     // The list shows what the agenda now holds.
-    QTRY_COMPARE(NombresRejilla(w), nombres);
+    QTRY_COMPARE(testsupport::columnTexts(w.DsCli, 0), nombres);
     QCOMPARE(m_db->cuenta(), nombres.size());
     const bool cancelado = boton == QLatin1String("BbCancelar");
     QCOMPARE(platform::shownMessages().size(), cancelado ? 0 : 1);
@@ -197,8 +199,13 @@ void TestIntercambioLista::exportar()
     QFETCH(int, formato);
     QFETCH(bool, solo);
     QFETCH(QString, extension);
-    m_db->insertar(C{"ANA", "91 1", "600 1", QDate(1980, 5, 1), 26, 7});
-    m_db->insertar(C{"LUIS", {}, {}, QDate(1992, 2, 29)});
+    m_db->insertar(C{.nombre = "ANA",
+                     .fechanaci = QDate(1980, 5, 1),
+                     .diasanto = 26,
+                     .messanto = 7,
+                     .telefono = "91 1",
+                     .movil = "600 1"});
+    m_db->insertar(C{"LUIS", QDate(1992, 2, 29)});
     TfAgenda1 w;
     Abrir(w);
     QVERIFY(w.IbdCli->locate(QStringLiteral("NOMBRE"), QStringLiteral("LUIS")));
@@ -206,7 +213,7 @@ void TestIntercambioLista::exportar()
     const QString ruta = sinExtension + QLatin1Char('.') + extension;
     platform::queueFileName(sinExtension);
     QString seleccionado;
-    AlAbrir<TfExportar>([&](TfExportar* e) {
+    onNextModal<TfExportar>([&](TfExportar* e) {
         seleccionado = e->RbSeleccionado->text();
         e->RgFormato->button(formato)->click();
         (solo ? e->RbSeleccionado : e->RbTodos)->click();
@@ -243,7 +250,7 @@ void TestIntercambioLista::exportarReemplaza()
         platform::clearScriptedMessages();
         platform::queueFileName(ruta);
         platform::queueAnswer(respuesta);
-        AlAbrir<TfExportar>([](TfExportar* e) { e->accept(); });
+        onNextModal<TfExportar>([](TfExportar* e) { e->accept(); });
         w.acExportar->trigger();
         QTRY_VERIFY(!platform::shownMessages().isEmpty());
         QCOMPARE(platform::shownMessages().first().buttons, platform::MsgButtons::YesNo);

@@ -1,4 +1,3 @@
-#include "common/funcion.h"
 #include "contacts/listacontactos.h"
 
 #include <QTest>
@@ -64,8 +63,6 @@ void TestListaContactos::fechaNaci()
 {
     QFETCH(QVariant, fecha);
     QFETCH(QString, texto);
-    if (FormatoFechaCorta() != QLatin1String("dd/MM/yyyy") && !texto.isEmpty())
-        texto = fecha.toDate().toString(FormatoFechaCorta());
     QCOMPARE(TextoFechaNaci(fecha), texto);
 }
 

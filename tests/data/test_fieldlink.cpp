@@ -1,21 +1,13 @@
 #include "data/dataset.h"
 #include "data/fieldlink.h"
 #include "dbfixture.h"
+#include "support/ventanas.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-
-namespace {
-// Types any characters, not only Latin-1 ones.
-void type(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-} // namespace
 
 // Widgets bound to dataset fields.
 class TestFieldLink : public QObject {
@@ -70,7 +62,7 @@ private slots:
         QLineEdit edit;
         data::FieldLink::bind(&edit, ds.get(), QStringLiteral("NOMBRE"));
         edit.clear();
-        type(&edit, QStringLiteral("€ñΩ"));
+        testsupport::typeText(&edit, QStringLiteral("€ñΩ"));
         QCOMPARE(edit.text(), QStringLiteral("€ñ"));
         QLineEdit cp;
         data::FieldLink::bind(&cp, ds.get(), QStringLiteral("CP"));

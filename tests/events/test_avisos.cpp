@@ -2,9 +2,10 @@
 #include "data/memtable.h"
 #include "events/avisos.h"
 #include "events/tablaeventos.h"
-#include "menufixture.h"
 #include "storage/avisosbd.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "ventanamenu.h"
 
 #include <QTest>
 
@@ -28,8 +29,13 @@ Evento ev(const QString& nombre, const QString& tipo, int dias)
 class TestAvisos : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { menufixture::Preparar(Hoy10); }
-    void cleanupTestCase() { menufixture::Terminar(); }
+    void initTestCase()
+    {
+        ventanamenu::PrepararEntorno(Hoy10);
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>();
+        QVERIFY(m_agenda->conectado());
+    }
+    void cleanupTestCase() { m_agenda.reset(); }
 
     void linea_data()
     {
@@ -131,9 +137,12 @@ private slots:
         QCOMPARE(leido.fecha, m.fecha);
         QCOMPARE(leido.claves, m.claves);
         // The contacts' rows are not where it lives.
-        menufixture::FijarContactos({{"ANA", d(10, 3, 1980)}});
+        m_agenda->reemplazar({{"ANA", d(10, 3, 1980)}});
         QCOMPARE(LeerAvisosMostrados(dm->Ibt).claves, m.claves);
     }
+
+private:
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 };
 
 QTEST_MAIN(TestAvisos)

@@ -1,20 +1,21 @@
 // The events grid: events of the same day in Spanish name order, and its search box.
-#include "menufixture.h"
-
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "data/searchfilter.h"
 #include "events/barras.h"
 #include "events/busquedaeventos.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "support/testsupport.h"
+#include "support/ventanas.h"
+#include "ventanamenu.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
-using namespace menufixture;
+using testsupport::Contacto;
+using namespace ventanamenu;
 
 namespace {
 
@@ -22,12 +23,8 @@ const QDate Hoy10Marzo(2015, 3, 10);
 
 QStringList Nombres(TfMenu& menu)
 {
-    QStringList r;
-    const QAbstractItemModel* m = menu.DBGrid1->model();
-    const int col = dm->DsCds.columnOfField(QStringLiteral("NOMBRE"));
-    for (int row = 0; row < m->rowCount(); ++row)
-        r.append(m->index(row, col).data().toString());
-    return r;
+    return testsupport::columnTexts(menu.DBGrid1->model(),
+                                    dm->DsCds.columnOfField(QStringLiteral("NOMBRE")));
 }
 
 // Every contact's birthday falls on the same day, tomorrow; MARTA's name day today.
@@ -43,16 +40,24 @@ const QList<Contacto> Contactos = {
 class TestBusquedaEventos : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { Preparar(Hoy10Marzo); }
-    void cleanupTestCase() { Terminar(); }
+    void initTestCase()
+    {
+        PrepararEntorno(Hoy10Marzo);
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>();
+        QVERIFY(m_agenda->conectado());
+    }
+    void cleanupTestCase() { m_agenda.reset(); }
     void mismoDiaEnOrdenEspanol();
     void buscar();
     void dobleClicEnFilaEncontrada();
+
+private:
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 };
 
 void TestBusquedaEventos::mismoDiaEnOrdenEspanol()
 {
-    FijarContactos(Contactos);
+    m_agenda->reemplazar(Contactos);
     auto menu = VentanaMostrada(true);
     QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 8);
     QCOMPARE(Nombres(*menu),
@@ -61,7 +66,7 @@ void TestBusquedaEventos::mismoDiaEnOrdenEspanol()
 
 void TestBusquedaEventos::buscar()
 {
-    FijarContactos(Contactos);
+    m_agenda->reemplazar(Contactos);
     auto menu = VentanaMostrada(true);
     QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 8);
     QLineEdit* caja = menu->Busqueda->EdBuscar;
@@ -82,7 +87,7 @@ void TestBusquedaEventos::buscar()
 
 void TestBusquedaEventos::dobleClicEnFilaEncontrada()
 {
-    FijarContactos(Contactos);
+    m_agenda->reemplazar(Contactos);
     auto menu = VentanaMostrada(true);
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
@@ -90,22 +95,16 @@ void TestBusquedaEventos::dobleClicEnFilaEncontrada()
     menu->Busqueda->EdBuscar->setText(QStringLiteral("nuria"));
     QCOMPARE(Nombres(*menu), QStringList{"NURIA"});
     QString posicion;
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [&] {
-        if (auto* lista = qobject_cast<TfAgenda1*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            posicion = lista->stPosicion;
-            lista->close();
-        }
+    testsupport::onNextModal<TfAgenda1>([&](TfAgenda1* lista) {
+        posicion = lista->stPosicion;
+        lista->close();
     });
-    timer->start(10);
     const QModelIndex fila = menu->DBGrid1->model()->index(0, 0);
     menu->DBGrid1->setCurrentIndex(fila);
     const QPoint centro = menu->DBGrid1->visualRect(fila).center();
     QTest::mouseClick(menu->DBGrid1->viewport(), Qt::LeftButton, {}, centro);
     QTest::mouseDClick(menu->DBGrid1->viewport(), Qt::LeftButton, {}, centro);
     QTRY_COMPARE(posicion, QStringLiteral("NURIA"));
-    timer->deleteLater();
 }
 
 QTEST_MAIN(TestBusquedaEventos)

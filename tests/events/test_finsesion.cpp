@@ -1,16 +1,13 @@
-#include "menufixture.h"
-
 #include "common/funcion.h"
-#include "data/database.h"
-#include "data/query.h"
 #include "data/sqlstatement.h"
-#include "data/transaction.h"
 #include "events/finsesion.h"
 #include "platform/endsignals.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
+#include "ventanamenu.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,24 +19,9 @@
 #include <csignal>
 #include <unistd.h>
 
-using namespace menufixture;
+using namespace ventanamenu;
 
 namespace {
-
-// Rows of AGENDA a separate connection sees: only committed ones.
-int ContactosConfirmados()
-{
-    data::Database otra;
-    otra.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
-    data::Transaction t(otra);
-    data::Query q(t);
-    q.setSql(QStringLiteral("select count(*) from AGENDA"));
-    q.open();
-    const int n = q.value(0, 0).toInt();
-    q.close();
-    t.commit();
-    return n;
-}
 
 // A contact posted in the default transaction and not committed.
 void ContactoSinConfirmar()
@@ -57,15 +39,20 @@ class TestFinSesion : public QObject {
 private slots:
     void init()
     {
-        Preparar(QDate(2015, 3, 10));
-        FijarContactos({{QStringLiteral("ANA"), QDate(1980, 3, 10)}});
+        PrepararEntorno(QDate(2015, 3, 10));
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>();
+        QVERIFY(m_agenda->conectado());
+        m_agenda->reemplazar({{QStringLiteral("ANA"), QDate(1980, 3, 10)}});
     }
-    void cleanup() { Terminar(); }
+    void cleanup() { m_agenda.reset(); }
 
     void finDeSesion_data();
     void finDeSesion();
     void senalAntesDeLaVentana();
     void reactivacionDesdeOtroProceso();
+
+private:
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 };
 
 void TestFinSesion::finDeSesion_data()
@@ -83,7 +70,7 @@ void TestFinSesion::finDeSesion()
     connect(&aviso, &AvisoFinSesion::finSesion, menu.get(), &TfMenu::FinSesion);
     QSignalSpy cerrada(menu.get(), &TfMenu::cerrada);
     ContactoSinConfirmar();
-    QCOMPARE(ContactosConfirmados(), 1);
+    QCOMPARE(m_agenda->cuenta(), 1);
     platform::clearScriptedMessages();
 
     if (porSenal)
@@ -97,7 +84,7 @@ void TestFinSesion::finDeSesion()
     QVERIFY(!dm->Ibdb.isConnected());
     QVERIFY(platform::shownMessages().isEmpty());
     QVERIFY(!menu->isVisible());
-    QCOMPARE(ContactosConfirmados(), 2);
+    QCOMPARE(m_agenda->cuenta(), 2);
     // Nothing runs against the closed connection afterwards.
     menu->Timer1Timer();
     FijarHoy(QDate(2015, 3, 11));

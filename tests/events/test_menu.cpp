@@ -1,5 +1,3 @@
-#include "menufixture.h"
-
 #include "common/direcciones.h"
 #include "common/funcion.h"
 #include "events/barras.h"
@@ -8,6 +6,8 @@
 #include "platform/shell.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
+#include "support/agendaprueba.h"
+#include "ventanamenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,8 @@
 #include <QToolButton>
 #include <QWindow>
 
-using namespace menufixture;
+using testsupport::Contacto;
+using namespace ventanamenu;
 
 namespace {
 
@@ -96,8 +97,13 @@ void Tic(TfMenu& menu, bool recalcula)
 class TestMenu : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { Preparar(Hoy10Marzo); }
-    void cleanupTestCase() { Terminar(); }
+    void initTestCase()
+    {
+        PrepararEntorno(Hoy10Marzo);
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>();
+        QVERIFY(m_agenda->conectado());
+    }
+    void cleanupTestCase() { m_agenda.reset(); }
     void init()
     {
         FijarHoy(Hoy10Marzo);
@@ -125,11 +131,14 @@ private slots:
     void bandejaYMinimizar();
     void minimizarSinVolverAMostrar();
     void minimizarConVentanaModal();
+
+private:
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 };
 
 void TestMenu::disposicion()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
 
@@ -174,7 +183,7 @@ void TestMenu::disposicion()
 
 void TestMenu::leyendasDentroDeLaBarra()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     const QImage barra = menu->ActionToolBar1->grab().toImage();
@@ -198,7 +207,7 @@ void TestMenu::leyendasDentroDeLaBarra()
 
 void TestMenu::columnas()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(true);
     QHeaderView* cabecera = menu->DBGrid1->horizontalHeader();
     QAbstractItemModel* m = menu->DBGrid1->model();
@@ -244,9 +253,9 @@ void TestMenu::columnas()
 
 void TestMenu::filasSinAnioYAniversarios()
 {
-    FijarContactos({{"ANA", QDate(AnioDesconocido, 3, 10)},
-                    {"PEPE", QDate(), 0, 0, QDate(2000, 3, 12)},
-                    {"LOLA", QDate(), 0, 0, QDate(AnioDesconocido, 2, 29)}});
+    m_agenda->reemplazar({{"ANA", QDate(AnioDesconocido, 3, 10)},
+                          {"PEPE", {}, {}, {}, QDate(2000, 3, 12)},
+                          {"LOLA", {}, {}, {}, QDate(AnioDesconocido, 2, 29)}});
     auto menu = VentanaMostrada(true);
     QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 3);
     // Year unknown: the next date and the days left, no age.
@@ -269,7 +278,7 @@ void TestMenu::filasSinAnioYAniversarios()
 
 void TestMenu::coloresDeFila()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(true);
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
@@ -304,7 +313,7 @@ void TestMenu::nombreLargoRecortado()
 {
     // A name as long as the column allows, wider than the grid's Nombre column.
     const QString largo(50, QLatin1Char('W'));
-    FijarContactos({{largo, QDate(1980, 3, 10)}, {QStringLiteral("LUIS"), QDate(), 11, 3}});
+    m_agenda->reemplazar({{largo, QDate(1980, 3, 10)}, {QStringLiteral("LUIS"), QDate(), 11, 3}});
     auto menu = VentanaMostrada(true);
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
@@ -324,7 +333,7 @@ void TestMenu::nombreLargoRecortado()
 
 void TestMenu::celdaTipo()
 {
-    FijarContactos(TresContactos + QList<Contacto>{{"PEPE", QDate(), 0, 0, QDate(2000, 3, 12)}});
+    m_agenda->reemplazar(TresContactos + QList<Contacto>{{"PEPE", {}, {}, {}, QDate(2000, 3, 12)}});
     auto menu = VentanaMostrada(true);
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
@@ -368,7 +377,7 @@ void TestMenu::agendaVacia_data()
 
     QTest::newRow("no contacts") << QList<Contacto>{} << false << true;
     QTest::newRow("contacts without dates")
-        << QList<Contacto>{{QStringLiteral("SIN FECHAS")}, {QStringLiteral("MES 0"), {}, 5, 0}}
+        << QList<Contacto>{{QStringLiteral("SIN FECHAS")}, {QStringLiteral("MES 0"), {}, 5, {}}}
         << false << true;
     QTest::newRow("no contacts, started with /autorun") << QList<Contacto>{} << true << false;
     QTest::newRow("one event") << QList<Contacto>{{QStringLiteral("LUIS"), {}, 11, 3}} << false
@@ -381,7 +390,7 @@ void TestMenu::agendaVacia()
     QFETCH(bool, conArgumentos);
     QFETCH(bool, aviso);
 
-    FijarContactos(contactos);
+    m_agenda->reemplazar(contactos);
     auto menu = VentanaMostrada(conArgumentos);
     QCOMPARE(menu->isVisible(), !conArgumentos);
     const QList<platform::ShownMessage> cajas = platform::shownMessages();
@@ -415,7 +424,7 @@ void TestMenu::globo()
     QFETCH(bool, conArgumentos);
     QFETCH(bool, globo);
 
-    FijarContactos(contactos);
+    m_agenda->reemplazar(contactos);
     auto menu = std::make_unique<TfMenu>(conArgumentos);
     QSignalSpy globos(menu.get(), &TfMenu::globoMostrado);
     QSignalSpy splash(menu.get(), &TfMenu::liberarSplash);
@@ -435,7 +444,7 @@ void TestMenu::globo()
 
 void TestMenu::avisoYParpadeo()
 {
-    FijarContactos({TresContactos[0], {QStringLiteral("PEPE"), {}, 10, 3}, TresContactos[2]});
+    m_agenda->reemplazar({TresContactos[0], {QStringLiteral("PEPE"), {}, 10, 3}, TresContactos[2]});
     auto menu = VentanaMostrada(true);
     QCOMPARE(menu->stSalto(), QStringLiteral("\n"));
     QCOMPARE(menu->TrayIcon1->toolTip(),
@@ -449,13 +458,13 @@ void TestMenu::avisoYParpadeo()
     QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 1, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 0, 3000);
 
-    FijarContactos({TresContactos[2]});
+    m_agenda->reemplazar({TresContactos[2]});
     menu->CargarEventos();
     QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\n09/03/2016 Cumpleaños\nEVA"));
     QVERIFY(!menu->BandejaAnimada());
     QCOMPARE(menu->ImagenBandeja(), 0);
 
-    FijarContactos({});
+    m_agenda->reemplazar({});
     menu->CargarEventos();
     QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\nAgenda vacia."));
     QVERIFY(!menu->BandejaAnimada());
@@ -463,7 +472,7 @@ void TestMenu::avisoYParpadeo()
 
 void TestMenu::cambioDeFecha()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(true);
     QCOMPARE(menu->Timer1->interval(), 60000);
     QVERIFY(menu->Timer1->isActive());
@@ -471,7 +480,7 @@ void TestMenu::cambioDeFecha()
     QVERIFY(menu->BandejaAnimada());
 
     // The same day: a contact added meanwhile shows only after the next computation.
-    FijarContactos(TresContactos + QList<Contacto>{{QStringLiteral("NUEVO"), {}, 20, 3}});
+    m_agenda->reemplazar(TresContactos + QList<Contacto>{{QStringLiteral("NUEVO"), {}, 20, 3}});
     Tic(*menu, false);
     QCOMPARE(dm->Cds.rowCount(), 3);
 
@@ -493,7 +502,7 @@ void TestMenu::cambioDeFecha()
 
 void TestMenu::preguntaAlCerrar()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
     QSignalSpy cerrada(menu.get(), &TfMenu::cerrada);
 
@@ -524,7 +533,7 @@ void TestMenu::preguntaAlCerrar()
 
 void TestMenu::enlace()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     BarraEstado* barra = menu->StatusBar1;
@@ -568,7 +577,7 @@ void TestMenu::enlace()
 
 void TestMenu::ayuda()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     const QString pagina = DirPrograma + QStringLiteral("html/index.html");
     QFile::remove(pagina);
     {
@@ -598,7 +607,7 @@ void TestMenu::ayuda()
 
 void TestMenu::menuContextual()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(true);
     QMenu* contextual = menu->MenuContextual;
 
@@ -638,7 +647,7 @@ void TestMenu::menuContextual()
 
 void TestMenu::bandejaYMinimizar()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(true);
     QVERIFY(!menu->isVisible());
     QVERIFY(menu->TrayIcon1->contextMenu() == nullptr);
@@ -662,7 +671,7 @@ void TestMenu::bandejaYMinimizar()
 
 void TestMenu::minimizarConVentanaModal()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     // Some window managers minimise a modal window together with its owner.
@@ -686,7 +695,7 @@ void TestMenu::minimizarConVentanaModal()
 
 void TestMenu::minimizarSinVolverAMostrar()
 {
-    FijarContactos(TresContactos);
+    m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     QWindow* nativa = menu->windowHandle();

@@ -2,9 +2,10 @@
 #include "data/memtable.h"
 #include "data/sqlstatement.h"
 #include "events/menu.h"
-#include "menufixture.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/notificaciones.h"
+#include "ventanamenu.h"
 
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -22,11 +23,11 @@ QDate d(int dia, int mes, int anio)
 
 const QDate Hoy10 = d(10, 3, 2015);
 
-const QList<menufixture::Contacto> Contactos = {
-    {"EVA", d(15, 3, 1990)},                 // in 5 days
-    {"ANA", d(10, 3, AnioDesconocido)},      // today, year unknown
-    {"LUIS", QDate(), 11, 3},                // name day tomorrow
-    {"PEPE", QDate(), 0, 0, d(13, 3, 2000)}, // anniversary in 3 days
+const QList<testsupport::Contacto> Contactos = {
+    {"EVA", d(15, 3, 1990)},              // in 5 days
+    {"ANA", d(10, 3, AnioDesconocido)},   // today, year unknown
+    {"LUIS", {}, 11, 3},                  // name day tomorrow
+    {"PEPE", {}, {}, {}, d(13, 3, 2000)}, // anniversary in 3 days
 };
 
 const QString TextoTres = QStringLiteral(
@@ -39,6 +40,7 @@ class TestMenuAvisos : public QObject {
 
     std::unique_ptr<testsupport::BusPrivado> bus;
     std::unique_ptr<testsupport::ServidorNotificaciones> servidor;
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 
     // Forgets what was announced: a day as yet without notifications.
     static void OlvidarAnunciados()
@@ -55,7 +57,9 @@ private slots:
     {
         bus = std::make_unique<testsupport::BusPrivado>();
         QVERIFY2(bus->iniciado(), "dbus-daemon did not start");
-        menufixture::Preparar(Hoy10);
+        ventanamenu::PrepararEntorno(Hoy10);
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>();
+        QVERIFY(m_agenda->conectado());
         CargarConfig();
         QCOMPARE(AvisoDias, 0);
         QCOMPARE(AvisoCambioDia, false);
@@ -63,14 +67,14 @@ private slots:
     void cleanupTestCase()
     {
         servidor.reset();
-        menufixture::Terminar();
+        m_agenda.reset();
         bus.reset();
     }
     void init()
     {
         FijarHoy(Hoy10);
         OlvidarAnunciados();
-        menufixture::FijarContactos(Contactos);
+        m_agenda->reemplazar(Contactos);
         servidor = std::make_unique<testsupport::ServidorNotificaciones>(
             bus->direccion, QStringList{QStringLiteral("actions")});
         QVERIFY(servidor->registrado());
@@ -131,9 +135,9 @@ private slots:
             QCOMPARE(menu->TrayIcon1->toolTip(), QStringLiteral("Memorelia\n") + TextoTres);
         }
         // A new event of the day is announced alone at the next start.
-        QList<menufixture::Contacto> mas = Contactos;
+        QList<testsupport::Contacto> mas = Contactos;
         mas.append({"BEA", QDate(), 12, 3});
-        menufixture::FijarContactos(mas);
+        m_agenda->reemplazar(mas);
         {
             auto menu = std::make_unique<TfMenu>(true);
             QSignalSpy anunciados(menu.get(), &TfMenu::eventosAnunciados);
@@ -147,9 +151,9 @@ private slots:
 
     void verTraeLaVentanaEnLaFila()
     {
-        QList<menufixture::Contacto> sinHoy = Contactos;
+        QList<testsupport::Contacto> sinHoy = Contactos;
         sinHoy.removeAt(1); // ANA
-        menufixture::FijarContactos(sinHoy);
+        m_agenda->reemplazar(sinHoy);
         auto menu = std::make_unique<TfMenu>(true);
         menu->FormShow();
         QVERIFY(!menu->isVisible());

@@ -1,13 +1,11 @@
-#include "agendadb.h"
-
 #include "common/funcion.h"
 #include "data/memtable.h"
 #include "data/query.h"
 #include "listings/listado.h"
-#include "listings/listadodatos.h"
 #include "platform/filedialog.h"
 #include "report/preview.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -15,7 +13,6 @@
 #include <QGroupBox>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,8 +24,31 @@
 
 using report::PreparedObject;
 using report::PreparedReport;
+using testsupport::AgendaPrueba;
 
 namespace {
+
+// Every contact by name in the engine's Spanish order over the stored bytes, equal names by ID.
+const QString kSqlAlfabetica =
+    QStringLiteral("select * from agenda order by cast(nombre as varchar(50) character set "
+                   "iso8859_1) collate es_es,id");
+
+// Inserts a contact whose address and phone columns are filled from its ID, as the listing
+// prints every one of them.
+void anadir(AgendaPrueba& bd, testsupport::Contacto c)
+{
+    c.id = bd.siguienteId();
+    c.direccion = QStringLiteral("Calle Mayor %1").arg(c.id);
+    c.direccion2 = QStringLiteral("Piso %1").arg(c.id);
+    c.poblacion = QStringLiteral("Cádiz");
+    c.cp = QStringLiteral("110%1").arg(c.id % 100, 2, 10, QChar(u'0'));
+    c.provincia = QStringLiteral("Cádiz");
+    c.pais = QStringLiteral("España");
+    c.telefono = QStringLiteral("956%1").arg(c.id, 6, 10, QChar(u'0'));
+    c.movil = QStringLiteral("600%1").arg(c.id, 6, 10, QChar(u'0'));
+    c.email = QStringLiteral("c%1@correo.es").arg(c.id);
+    bd.insertar(c);
+}
 
 // Watches for the report preview: the first one that shows is handed to `inspect` and closed.
 class VigiaPreview : public QObject {
@@ -103,16 +123,6 @@ QByteArray notasRtf(const QString& texto)
            texto.toLatin1() + "\\par\r\n}\r\n";
 }
 
-QString textoPdf(const QString& pdf)
-{
-    QProcess proc;
-    proc.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-               {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!proc.waitForFinished(30000) || proc.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestListado : public QObject {
@@ -130,7 +140,7 @@ private slots:
 
     void ventanaYControles()
     {
-        AgendaDb bd;
+        AgendaPrueba bd;
         QVERIFY(bd.conectado());
         TfListado w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Listado"));
@@ -166,7 +176,7 @@ private slots:
     void ordenDeTabulacion()
     {
         QFETCH(bool, segundo);
-        AgendaDb bd;
+        AgendaPrueba bd;
         QVERIFY(bd.conectado());
         TfListado w;
         w.show();
@@ -204,7 +214,7 @@ private slots:
     void salirYEscCierran()
     {
         QFETCH(bool, esc);
-        AgendaDb bd;
+        AgendaPrueba bd;
         QVERIFY(bd.conectado());
         TfListado w;
         QTimer::singleShot(0, &w, [&] {
@@ -241,9 +251,9 @@ private slots:
             {"GIL", QDate(1975, 10, 5), 15, 3},
             {"HUGO", QDate(1899, 12, 29), nulo, nulo}, // before day 0 still counts
         };
-        AgendaDb bd;
+        AgendaPrueba bd;
         for (const Caso& c : casos)
-            bd.anadir({QString::fromLatin1(c.nombre), c.fecha, c.dia, c.mes, {}, c.aniversario});
+            anadir(bd, {QString::fromLatin1(c.nombre), c.fecha, c.dia, c.mes, c.aniversario});
 
         QVERIFY(bd.conectado());
         TfListado w;
@@ -284,7 +294,7 @@ private slots:
         QCOMPARE(textoFila(*p, "Memo2", 12), C);
         QCOMPARE(textos(*p, "Memo2").count(N), 2);
         QCOMPARE(int(p->objects("MemoFondo").size()), 7); // rows 1, 3, 5, 7, 9, 11, 13
-        QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
+        QCOMPARE(dm->IbqAgenda.sql(), kSqlAlfabetica);
     }
 
     // Every contact by name, with the dates and name days that are missing left blank.
@@ -306,10 +316,14 @@ private slots:
             {"NIETO, ROSA", nulo, 0, 6, "", " / 6", "Prima de Juan"},
             {"PONS, ELENA", QDate(AnioDesconocido, 7, 9), nulo, nulo, "09/07", " / ", nullptr},
         };
-        AgendaDb bd;
+        AgendaPrueba bd;
         for (const Caso& c : casos)
-            bd.anadir({QString::fromUtf8(c.nombre), c.fecha, c.dia, c.mes,
-                       c.nota ? notasRtf(QString::fromUtf8(c.nota)) : QByteArray()});
+            anadir(bd,
+                   {.nombre = QString::fromUtf8(c.nombre),
+                    .fechanaci = c.fecha,
+                    .diasanto = c.dia,
+                    .messanto = c.mes,
+                    .obs = c.nota ? QVariant(notasRtf(QString::fromUtf8(c.nota))) : QVariant()});
 
         QVERIFY(bd.conectado());
         TfListado w;
@@ -338,7 +352,7 @@ private slots:
         }
         // The query stays open on the listing's statement.
         QVERIFY(dm->IbqAgenda.isActive());
-        QCOMPARE(dm->IbqAgenda.sql(), SqlAgendaAlfabetica());
+        QCOMPARE(dm->IbqAgenda.sql(), kSqlAlfabetica);
         QCOMPARE(dm->IbqAgenda.rowCount(), 6);
     }
 
@@ -348,9 +362,9 @@ private slots:
         const QStringList orden = {"2 HERMANOS",  "abad, luis",   "ÁVILA, SARA",
                                    "AVILA, TERE", "CHAVES, ROSA", "CIRIA, EVA",
                                    "NUÑO, PEPE",  "ÑANDÚ, OLGA",  "ORTIZ, JUAN"};
-        AgendaDb bd;
+        AgendaPrueba bd;
         for (auto it = orden.crbegin(); it != orden.crend(); ++it)
-            bd.anadir({*it, QVariant(), QVariant(), QVariant(), {}});
+            anadir(bd, {*it});
         QVERIFY(bd.conectado());
         TfListado w;
         const auto p = verConVistaPrevia(w.BbVer);
@@ -367,7 +381,7 @@ private slots:
     void agendaVacia()
     {
         QFETCH(bool, calendario);
-        AgendaDb bd;
+        AgendaPrueba bd;
         QVERIFY(bd.conectado());
         TfListado w;
         w.Rg1Calendario->setChecked(calendario);
@@ -396,8 +410,8 @@ private slots:
     {
         QFETCH(bool, calendario);
         QFETCH(bool, acepta);
-        AgendaDb bd;
-        bd.anadir({QStringLiteral("PEÑA, MARÍA"), QDate(1990, 6, 12), 15, 8, {}});
+        AgendaPrueba bd;
+        anadir(bd, {QStringLiteral("PEÑA, MARÍA"), QDate(1990, 6, 12), 15, 8});
         QVERIFY(bd.conectado());
         TfListado w;
         w.Rg1Calendario->setChecked(calendario);
@@ -411,7 +425,7 @@ private slots:
         QCOMPARE(QFile::exists(pdf), acepta);
         if (!acepta)
             return;
-        const QString texto = textoPdf(pdf);
+        const QString texto = testsupport::pdfText(pdf);
         QVERIFY(texto.contains(QStringLiteral("PEÑA, MARÍA")));
         if (calendario) {
             QVERIFY(texto.contains(QRegularExpression(QStringLiteral("Junio +12 +Cumpleaños"))));
@@ -425,13 +439,10 @@ private slots:
     // From the preview the shown report is exported to a PDF whose text reads back.
     void exportarDesdeLaVistaPrevia()
     {
-        AgendaDb bd;
+        AgendaPrueba bd;
         for (int i = 0; i < 60; ++i)
-            bd.anadir({QStringLiteral("CONTACTO %1").arg(i, 2, 10, QChar(u'0')),
-                       QDate(1970 + i % 30, 1 + i % 12, 1 + i % 28),
-                       nulo(),
-                       nulo(),
-                       {}});
+            anadir(bd, {QStringLiteral("CONTACTO %1").arg(i, 2, 10, QChar(u'0')),
+                        QDate(1970 + i % 30, 1 + i % 12, 1 + i % 28)});
         QVERIFY(bd.conectado());
         TfListado w;
         w.Rg1Calendario->setChecked(true);
@@ -442,7 +453,7 @@ private slots:
         w.BbVer->click();
         QCOMPARE(vigia.vistas, 1);
         QVERIFY(exportado);
-        const QStringList paginas = textoPdf(pdf).split(u'\f', Qt::SkipEmptyParts);
+        const QStringList paginas = testsupport::pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(paginas.size(), 2);
         QVERIFY(paginas[0].contains(QRegularExpression(QStringLiteral("Calendario +24/12/2026"))));
         QVERIFY(paginas[0].contains(QStringLiteral("Pag. 1 / 2")));
@@ -462,13 +473,9 @@ private slots:
     void prepararLargoSePuedeCancelar()
     {
         QFETCH(bool, cancelar);
-        AgendaDb bd;
+        AgendaPrueba bd;
         for (int i = 0; i < 200; ++i)
-            bd.anadir({QStringLiteral("CONTACTO %1").arg(i, 3, 10, QChar(u'0')),
-                       nulo(),
-                       nulo(),
-                       nulo(),
-                       {}});
+            anadir(bd, {QStringLiteral("CONTACTO %1").arg(i, 3, 10, QChar(u'0'))});
         QVERIFY(bd.conectado());
         TfListado w;
         QString texto;
@@ -495,9 +502,6 @@ private slots:
             QCOMPARE(textos(*p, "AgendaNOMBRE").size(), 200);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
-
-private:
-    static QVariant nulo() { return {}; }
 };
 
 QTEST_MAIN(TestListado)

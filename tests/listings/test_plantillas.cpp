@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -421,11 +420,7 @@ private slots:
         QCOMPARE(p->pageCount(), 2);
         const QString pdf = testsupport::tempDir() + QStringLiteral("/agenda.pdf");
         report::exportPdf(*p, pdf);
-        QProcess proc;
-        proc.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(proc.waitForFinished(30000));
-        QCOMPARE(proc.exitCode(), 0);
-        const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+        const QString text = testsupport::pdfText(pdf);
         const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
         // The reader may merge the two spaces after the program's name into one.

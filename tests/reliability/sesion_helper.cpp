@@ -11,6 +11,7 @@
 #include "events/menu.h"
 #include "platform/endsignals.h"
 #include "settings/config.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,13 +23,6 @@
 
 namespace {
 int g_paso = 0;
-
-// Typed key by key, as the user does; any character of the code page.
-void Teclear(QWidget* w, const QString& texto)
-{
-    for (const QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 template <typename T> T* Modal()
 {
@@ -92,13 +86,13 @@ void Paso()
     case 2:
         if (auto* editor = Modal<TfAgenda2>()) {
             g_paso = 3;
-            Teclear(editor->DbEdNom, QStringLiteral("GUARDADO ÑANDÚ €"));
+            testsupport::typeText(editor->DbEdNom, QStringLiteral("GUARDADO ÑANDÚ €"));
             QTimer::singleShot(0, editor->BbGuardaCli, &QPushButton::click);
         }
         break;
     case 4:
         if (auto* editor = Modal<TfAgenda2>()) {
-            Teclear(editor->DbEdNom, QStringLiteral("PENDIENTE"));
+            testsupport::typeText(editor->DbEdNom, QStringLiteral("PENDIENTE"));
             Listo("editor");
         }
         break;

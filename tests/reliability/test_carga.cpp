@@ -12,10 +12,9 @@
 #include "events/menu.h"
 #include "listings/listado.h"
 #include "platform/messagebox.h"
-#include "storage/actstru.h"
-#include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
@@ -94,7 +93,7 @@ std::shared_ptr<bool> CerrarSiguienteModal(QWidget* propia)
 class TestCarga : public QObject {
     Q_OBJECT
 
-    QString carpeta;
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 
 private slots:
     void initTestCase()
@@ -102,14 +101,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
         FijarHoy(QDate(2024, 5, 10));
-        carpeta = testsupport::tempDir();
-        InicializarRutas(carpeta);
-        QVERIFY(CrearBaseDatos());
-        dm = new Tdm;
-        // Files are brought up to date as at every start.
-        if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
-        QVERIFY(dm->Ibdb.isConnected());
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>();
+        QVERIFY(m_agenda->conectado());
         try {
             data::SqlStatement s(dm->Ibt);
             EjecutarSql(s, QString::fromUtf8(kRellenar));
@@ -121,11 +114,7 @@ private slots:
         QCOMPARE(Contar(RutaBd), kContactos);
     }
 
-    void cleanupTestCase()
-    {
-        delete dm;
-        dm = nullptr;
-    }
+    void cleanupTestCase() { m_agenda.reset(); }
 
     // The real program starts hidden on them and answers once its events are loaded.
     void arranqueDelPrograma()
@@ -158,7 +147,7 @@ private slots:
     {
         TfMenu menu(true);
         menu.FormShow();
-        QCOMPARE(menu.FechaCargada(), Hoy());
+        QCOMPARE(menu.FechaCargada(), QDate(2024, 5, 10));
         QCOMPARE(dm->Cds.rowCount(), 2 * kContactos);
         int anterior = -1;
         for (int fila = 0; fila < dm->Cds.rowCount(); fila += 997) {

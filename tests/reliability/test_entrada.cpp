@@ -1,4 +1,3 @@
-#include "../contacts/agendafixture.h"
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
@@ -6,35 +5,21 @@
 #include "data/cp1252.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
-#include "richtext/rtfreader.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
+#include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
 
-using C = AgendaFixture::Contacto;
-
-// Types text as key presses, characters outside ASCII included.
-void Teclear(QWidget* w, const QString& texto)
-{
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            // A character beyond the basic plane arrives as one key event with both halves.
-            const qsizetype n = c.isHighSurrogate() ? 2 : 1;
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texto.mid(i, n), Qt::NoModifier);
-            i += n - 1;
-        }
-    }
-}
+using C = testsupport::Contacto;
+using testsupport::onNextModal;
 
 // A text of n characters of Windows-1252 beyond ASCII, unchanged by upper-casing.
 QString TextoLargo(int n, QChar marca)
@@ -46,20 +31,13 @@ QString TextoLargo(int n, QChar marca)
     return t;
 }
 
-QString TextoRtf(const QByteArray& bytes)
-{
-    QTextDocument doc;
-    richtext::readRtf(bytes, &doc);
-    return doc.toPlainText();
-}
-
 } // namespace
 
 // Input at the edges, through the contact editor as the user reaches it.
 class TestEntrada : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<AgendaFixture> m_db;
+    std::unique_ptr<testsupport::AgendaPrueba> m_db;
     std::unique_ptr<TfAgenda1> m_lista;
     int m_id = 0;
 
@@ -71,7 +49,7 @@ class TestEntrada : public QObject {
         m_lista->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
         bool abierto = false;
-        AlAbrir<TfAgenda2>([&](TfAgenda2* e) {
+        onNextModal<TfAgenda2>([&](TfAgenda2* e) {
             abierto = true;
             enEditor(e);
             if (e->isVisible())
@@ -87,7 +65,7 @@ class TestEntrada : public QObject {
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<AgendaFixture>();
+        m_db = std::make_unique<testsupport::AgendaPrueba>();
         FijarHoy(QDate(2024, 5, 10));
     }
 
@@ -96,7 +74,11 @@ private slots:
         platform::clearScriptedMessages();
         platform::setNonInteractive(true);
         m_db->vaciar();
-        m_id = m_db->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, QVariant(), ""});
+        m_id = m_db->insertar(C{.nombre = "ANA",
+                                .fechanaci = QDate(1950, 12, 20),
+                                .diasanto = 29,
+                                .messanto = 2,
+                                .telefono = "1"});
     }
 
     void cleanup()
@@ -118,7 +100,7 @@ private slots:
                 campo->selectAll();
                 const QString texto = TextoLargo(campo->maxLength() + 3, marca);
                 marca = QChar(marca.unicode() + 1);
-                Teclear(campo, texto);
+                testsupport::typeText(campo, texto);
                 QCOMPARE(campo->text(), texto.left(campo->maxLength()));
                 escritos.insert(campo->objectName(), campo->text());
             }
@@ -159,7 +141,7 @@ private slots:
             for (EdCampo* campo : Campos(e)) {
                 campo->setFocus();
                 campo->setText(QString());
-                Teclear(campo, QStringLiteral("1") + texto + QStringLiteral("2"));
+                testsupport::typeText(campo, QStringLiteral("1") + texto + QStringLiteral("2"));
                 QVERIFY2(data::cp1252::canEncode(campo->text()), qPrintable(campo->objectName()));
                 QApplication::clipboard()->setText(QStringLiteral("3") + texto);
                 campo->paste();
@@ -191,7 +173,7 @@ private slots:
         const QByteArray rtf = m_db->columna(m_id, QStringLiteral("OBS")).toByteArray();
         QVERIFY(rtf.size() >= 10 * 1024 * 1024);
         QVERIFY(rtf.startsWith("{\\rtf"));
-        QCOMPARE(TextoRtf(rtf), nota);
+        QCOMPARE(testsupport::rtfPlainText(rtf), nota);
         Editar(
             [&](TfAgenda2* e) {
                 QCOMPARE(e->ezDBRichEdit1->toPlainText(), nota);
@@ -255,7 +237,12 @@ private slots:
     {
         QFETCH(QByteArray, rtf);
         m_db->vaciar();
-        m_id = m_db->insertar(C{"ANA", "1", "", QDate(1950, 12, 20), 29, 2, rtf, ""});
+        m_id = m_db->insertar(C{.nombre = "ANA",
+                                .fechanaci = QDate(1950, 12, 20),
+                                .diasanto = 29,
+                                .messanto = 2,
+                                .obs = rtf,
+                                .telefono = "1"});
         bool visto = false;
         Editar(
             [&](TfAgenda2* e) {

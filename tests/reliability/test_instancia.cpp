@@ -4,9 +4,8 @@
 #include "events/menu.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
-#include "storage/actstru.h"
-#include "storage/crearbd.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -17,15 +16,6 @@
 #include <QTest>
 
 #include <csignal>
-
-namespace {
-// A process that already ended has no id: never signal id 0, the whole group.
-void Matar(qint64 pid, int senal)
-{
-    if (pid > 0)
-        ::kill(pid_t(pid), senal);
-}
-} // namespace
 
 // Many starts of the real program while one copy runs.
 class TestInstancia : public QObject {
@@ -45,7 +35,7 @@ class TestInstancia : public QObject {
 
     static void terminar(QProcess& p)
     {
-        Matar(p.processId(), SIGTERM);
+        testsupport::signalProcess(p.processId(), SIGTERM);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
@@ -80,12 +70,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
         ProgramaCopiado prog;
-        InicializarRutas(testsupport::tempDir());
-        QVERIFY(CrearBaseDatos());
-        dm = new Tdm;
-        // Files are brought up to date as at every start.
-        if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
+        testsupport::AgendaPrueba agenda;
+        QVERIFY(agenda.conectado());
         {
             TfMenu menu(true);
             menu.FormShow();
@@ -106,8 +92,6 @@ private slots:
             QCOMPARE(avisos.count(), kArranques);
             QCOMPARE(prog.procesos(), 0);
         }
-        delete dm;
-        dm = nullptr;
     }
 
     // A running copy that does not answer (here: stopped) is not obeyed silently: a later
@@ -129,7 +113,7 @@ private slots:
                                  60000);
         QVERIFY(prog.reactivar());
         const qint64 pid = primera->processId();
-        Matar(pid, SIGSTOP);
+        testsupport::signalProcess(pid, SIGSTOP);
 
         const QString mensajes = testsupport::tempDir() + QStringLiteral("/mensajes.jsonl");
         QProcessEnvironment env = prog.entorno();
@@ -139,7 +123,7 @@ private slots:
         segunda.start(prog.ejecutable,
                       autorun ? QStringList{QStringLiteral("/autorun")} : QStringList{});
         const bool terminada = segunda.waitForFinished(30000);
-        Matar(pid, SIGCONT);
+        testsupport::signalProcess(pid, SIGCONT);
         QVERIFY2(terminada, "a later start waited for the stopped copy");
         QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
         QCOMPARE(segunda.exitCode(), 1);
@@ -176,7 +160,7 @@ private slots:
         // Killed once it answers, idle: not inside the engine, whose locks a kill would leave
         // held.
         QVERIFY(HastaQue([&] { return prog.reactivar(); }, 60000));
-        Matar(primera->processId(), SIGKILL);
+        testsupport::signalProcess(primera->processId(), SIGKILL);
         QVERIFY(primera->waitForFinished(30000));
         // The lock, the socket and the engine's locks of the database stay behind.
         QVERIFY(QFile::exists(prog.runtime + QStringLiteral("/MemoreliaMutexReactivacion")));

@@ -16,15 +16,6 @@
 
 #include <csignal>
 
-namespace {
-// A process that already ended has no id: never signal id 0, the whole group.
-void Matar(qint64 pid, int senal)
-{
-    if (pid > 0)
-        ::kill(pid_t(pid), senal);
-}
-} // namespace
-
 // A process saving contacts is killed with SIGKILL at random moments, while a save is under
 // way and right after one returned: every contact whose commit returned must be there after
 // the restart, and the file must stay sound for the engine's own tools.
@@ -69,7 +60,7 @@ class TestMatar : public QObject {
         QCOMPARE(vistos >= guardados, true);
         if (pausaMs > 0)
             p.waitForReadyRead(pausaMs); // the process keeps saving meanwhile
-        Matar(p.processId(), SIGKILL);
+        testsupport::signalProcess(p.processId(), SIGKILL);
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         // Lines printed before the kill are commits that returned as well.
@@ -143,7 +134,7 @@ private slots:
             QVERIFY(p.waitForStarted());
             // Waiting on the process: it is killed after this long, or once it has ended.
             p.waitForFinished(int(azar.bounded(5, 400)));
-            Matar(p.processId(), SIGKILL);
+            testsupport::signalProcess(p.processId(), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
 
             QProcess segunda;
@@ -163,7 +154,7 @@ private slots:
                                                      .arg(QString::fromLatin1(salida))),
                                       60000);
             const bool guardo = guardado();
-            Matar(segunda.processId(), SIGKILL);
+            testsupport::signalProcess(segunda.processId(), SIGKILL);
             segunda.waitForFinished(30000);
             QVERIFY2(guardo, qPrintable(QStringLiteral("round %1: exit %2, output %3")
                                             .arg(i)

@@ -25,13 +25,6 @@ const QStringList kConfirmados = {QStringLiteral("CONFIRMADO UNO"),
 // Saved by the session helper while it runs, with commit retaining.
 const QString kGuardado = QStringLiteral("GUARDADO ÑANDÚ €");
 
-// A process that already ended has no id: never signal id 0, the whole group.
-void Matar(qint64 pid, int senal)
-{
-    if (pid > 0)
-        ::kill(pid_t(pid), senal);
-}
-
 // An X server of its own on a free display number, taken away as a logout does.
 class Pantalla {
 public:
@@ -243,7 +236,7 @@ private slots:
         if (sinCarpeta)
             QVERIFY(QDir(prog.carpeta).removeRecursively());
         if (senal)
-            Matar(p.processId(), senal);
+            testsupport::signalProcess(p.processId(), senal);
         pantalla.quitar();
         QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -277,7 +270,7 @@ private slots:
         QVERIFY(HastaQue([&] { return prog.reactivar() || nueva->state() == QProcess::NotRunning; },
                          120000));
         QCOMPARE(nueva->state(), QProcess::Running);
-        Matar(nueva->processId(), SIGTERM);
+        testsupport::signalProcess(nueva->processId(), SIGTERM);
         QVERIFY(nueva->waitForFinished(60000));
         QCOMPARE(nueva->exitStatus(), QProcess::NormalExit);
         QCOMPARE(nueva->exitCode(), 0);

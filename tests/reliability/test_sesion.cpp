@@ -14,15 +14,6 @@
 #include <csignal>
 #include <cstring>
 
-namespace {
-// A process that already ended has no id: never signal id 0, the whole group.
-void Matar(qint64 pid, int senal)
-{
-    if (pid > 0)
-        ::kill(pid_t(pid), senal);
-}
-} // namespace
-
 // The program ends, by a signal or by the end of the desktop session, while a modal window
 // is open (the contact editor over the contact list, the close question, the configuration):
 // what was saved stays, and the process ends by itself without hanging on a window.
@@ -59,7 +50,7 @@ private slots:
                 p.state() == QProcess::NotRunning,
             60000);
         QCOMPARE(p.state(), QProcess::Running);
-        Matar(p.processId(), SIGTERM);
+        testsupport::signalProcess(p.processId(), SIGTERM);
         QVERIFY2(p.waitForFinished(30000), "the program did not end");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0); // by its own end, not the watchdog's
@@ -116,7 +107,7 @@ private slots:
                                  60000);
         QVERIFY2(salida.contains(abierta), salida.constData());
         if (senal)
-            Matar(p.processId(), senal);
+            testsupport::signalProcess(p.processId(), senal);
         QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(30000),
                  "the program did not end");
         salida += p.readAllStandardOutput();

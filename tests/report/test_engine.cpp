@@ -58,17 +58,6 @@ std::shared_ptr<const PreparedReport> run(const QByteArray& json, const report::
     return r.prepare();
 }
 
-QString pdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QStringLiteral("<pdftotext missing: run scripts/setup>");
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Left edge of each word of the first page, in PDF points.
 QHash<QString, double> wordLefts(const QString& pdf)
 {
@@ -634,7 +623,7 @@ private slots:
             QCOMPARE(old.readAll(), QByteArray("anterior"));
         }
         QVERIFY(report::exportPdf(*p, pdf, {1, 2}, [&](int, int total) { return total == 2; }));
-        QCOMPARE(pdfText(pdf).count(u'\f'), 2);
+        QCOMPARE(testsupport::pdfText(pdf).count(u'\f'), 2);
 
         QPrinter printer(QPrinter::HighResolution);
         report::setupPrinter(printer, *p);
@@ -656,14 +645,14 @@ private slots:
         QCOMPARE(p->pageCount(), 3);
         const QString dir = testsupport::tempDir();
         report::exportPdf(*p, dir + QStringLiteral("/todo.pdf"));
-        const QStringList all =
-            pdfText(dir + QStringLiteral("/todo.pdf")).split(u'\f', Qt::SkipEmptyParts);
+        const QStringList all = testsupport::pdfText(dir + QStringLiteral("/todo.pdf"))
+                                    .split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(all.size(), 3);
         QVERIFY(all[0].contains(QStringLiteral("Ñandú 0")));
         QVERIFY(all[2].contains(QStringLiteral("Pag. 3 / 3")));
         report::exportPdf(*p, dir + QStringLiteral("/una.pdf"), {1, 1});
         const QStringList one =
-            pdfText(dir + QStringLiteral("/una.pdf")).split(u'\f', Qt::SkipEmptyParts);
+            testsupport::pdfText(dir + QStringLiteral("/una.pdf")).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(one.size(), 1);
         QVERIFY(one[0].contains(QStringLiteral("Pag. 2 / 3")));
         QVERIFY(one[0].contains(QStringLiteral("Ñandú 15")));
@@ -685,7 +674,7 @@ private slots:
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         QVERIFY(report::printReport(*p, printer));
-        const QStringList pages = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+        const QStringList pages = testsupport::pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains(QStringLiteral("Pag. 2 / 3")));
         QVERIFY(pages[0].contains(QStringLiteral("fila 15")));

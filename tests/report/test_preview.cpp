@@ -12,13 +12,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -26,15 +24,6 @@
 #include <functional>
 
 namespace {
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Runs action on the first visible top-level widget of type T that passes test, as soon as
 // one shows (also inside a nested event loop).
@@ -189,13 +178,13 @@ private slots:
         platform::queueFileName(dir + QStringLiteral("/rapida"));
         QVERIFY(w.quickExportPdf());
         QCOMPARE(platform::shownDialogs(), QStringList{QStringLiteral("save")});
-        QCOMPARE(pdfText(dir + QStringLiteral("/rapida.pdf")).count(u'\f'), 3);
+        QCOMPARE(testsupport::pdfText(dir + QStringLiteral("/rapida.pdf")).count(u'\f'), 3);
 
         platform::queuePrintAnswer(true, dir + QStringLiteral("/impreso.pdf"));
         w.setPage(1);
         QVERIFY(w.print());
         QCOMPARE(platform::lastPrintJobTitle(), QStringLiteral("Prueba"));
-        const QString printed = pdfText(dir + QStringLiteral("/impreso.pdf"));
+        const QString printed = testsupport::pdfText(dir + QStringLiteral("/impreso.pdf"));
         QCOMPARE(printed.count(u'\f'), 3);
         QVERIFY(printed.contains(QStringLiteral("fila 39")));
 

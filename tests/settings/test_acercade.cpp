@@ -19,6 +19,21 @@ class TestAcercade : public QObject {
 
     QString carpeta;
 
+    // The nine lines about this copy and this computer; the computer's own facts as the system
+    // reports them.
+    QStringList Esperadas() const
+    {
+        return {QStringLiteral(" Ver " AGENDA_TEST_VERSION),
+                QString(),
+                QStringLiteral("Carpeta de instalación del programa : ") + carpeta,
+                QStringLiteral("Base de datos : ") + carpeta + QStringLiteral("/agenda.db"),
+                QString(),
+                VersionWindows(),
+                QStringLiteral("Nombre PC : ") + NombrePC(),
+                QStringLiteral("Nombre usuario de windows : ") + UsuarioWindows(),
+                QString()};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -30,19 +45,8 @@ private slots:
 
     void nueveLineas()
     {
-        const QStringList l = LineasInformacion();
-        QCOMPARE(l.size(), 9);
-        QCOMPARE(l[0], VersionPrograma());
-        QVERIFY(l[0].startsWith(QStringLiteral(" Ver ")));
-        QCOMPARE(l[1], QString());
         // The folder goes without its trailing separator; the database with its full path.
-        QCOMPARE(l[2], QStringLiteral("Carpeta de instalación del programa : ") + carpeta);
-        QCOMPARE(l[3], QStringLiteral("Base de datos : ") + carpeta + QStringLiteral("/agenda.db"));
-        QCOMPARE(l[4], QString());
-        QCOMPARE(l[5], VersionWindows());
-        QCOMPARE(l[6], QStringLiteral("Nombre PC : ") + NombrePC());
-        QCOMPARE(l[7], QStringLiteral("Nombre usuario de windows : ") + UsuarioWindows());
-        QCOMPARE(l[8], QString());
+        QCOMPARE(LineasInformacion(), Esperadas());
     }
 
     void ventana()
@@ -56,13 +60,13 @@ private slots:
         QCOMPARE(f.ImageLogo->pixmap().size(), QSize(457, 182));
         QCOMPARE(f.ImageLogo->geometry(), QRect(8, 12, 457, 182));
         QCOMPARE(f.ImageLogo->toolTip(), DireccionWeb);
-        QCOMPARE(f.LbVer->text(), VersionPrograma());
+        QCOMPARE(f.LbVer->text(), QStringLiteral(" Ver " AGENDA_TEST_VERSION));
         QCOMPARE(f.LbVer->geometry(), QRect(24, 208, 421, 14));
         QCOMPARE(f.Button1->text(), QStringLiteral("Ok"));
         QCOMPARE(f.BbCopy->text(), QStringLiteral("Copiar al portapapeles"));
         QCOMPARE(f.BbCopy->size(), QSize(193, 25));
         QVERIFY(!f.BbCopy->icon().isNull());
-        QCOMPARE(f.Memo1->toPlainText().split(QLatin1Char('\n')), LineasInformacion());
+        QCOMPARE(f.Memo1->toPlainText().split(QLatin1Char('\n')), Esperadas());
     }
 
     void logoAbreLaWeb()
@@ -93,7 +97,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QTest::mouseClick(f.BbCopy, Qt::LeftButton);
-        QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), LineasInformacion());
+        QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), Esperadas());
         QCOMPARE(platform::shownMessages().size(), 1);
         const platform::ShownMessage& m = platform::shownMessages().first();
         QCOMPARE(m.caption, QStringLiteral("Info"));

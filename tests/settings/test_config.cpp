@@ -11,9 +11,8 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/config.h"
-#include "storage/actstru.h"
-#include "storage/crearbd.h"
 #include "storage/datamod.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -65,6 +64,7 @@ class TestConfig : public QObject {
     Q_OBJECT
 
     QString carpeta;
+    std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
     QString xdg;
 
     // Row 1 of CONFIG as stored, read in a transaction of its own.
@@ -136,24 +136,15 @@ private slots:
         carpeta = testsupport::tempDir();
         xdg = carpeta + QStringLiteral("/xdg");
         qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
-        InicializarRutas(carpeta + QStringLiteral("/programa de prueba"));
-        QVERIFY(QDir().mkpath(DirPrograma));
         platform::setSecretKeyFile(carpeta + QStringLiteral("/clave/secret.key"));
         platform::setNonInteractive(true);
         platform::setShellRecording(true);
-        QVERIFY(CrearBaseDatos());
-        dm = new Tdm;
-        // Files are brought up to date as at every start.
-        if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
-        QVERIFY(dm->Ibdb.isConnected());
+        m_agenda = std::make_unique<testsupport::AgendaPrueba>(
+            carpeta + QStringLiteral("/programa de prueba"));
+        QVERIFY(m_agenda->conectado());
         CargarConfig();
     }
-    void cleanupTestCase()
-    {
-        delete dm;
-        dm = nullptr;
-    }
+    void cleanupTestCase() { m_agenda.reset(); }
     void init()
     {
         platform::clearScriptedMessages();
@@ -598,7 +589,7 @@ private slots:
         QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl(DireccionContacto)});
     }
 
-    void autorun_data()
+    void inicioAutomatico_data()
     {
         QTest::addColumn<QString>("programa"); // empty: no entry
         QTest::addColumn<bool>("activo");
@@ -608,7 +599,7 @@ private slots:
         QTest::newRow("letter case differs") << propio.toUpper() << true;
         QTest::newRow("another copy") << QStringLiteral("/opt/otra/agenda") << false;
     }
-    void autorun()
+    void inicioAutomatico()
     {
         QFETCH(QString, programa);
         QFETCH(bool, activo);
@@ -638,13 +629,13 @@ private slots:
         QCOMPARE(ComandoAutorun(), DirPrograma + QStringLiteral("agenda /autorun"));
     }
 
-    void autorunNoSePuedeEscribir_data()
+    void inicioAutomaticoNoSePuedeEscribir_data()
     {
         QTest::addColumn<QString>("estorbo");
         QTest::newRow("autostart folder is a file") << QStringLiteral("/autostart");
         QTest::newRow("entry is a folder") << QStringLiteral("/autostart/Memorelia.desktop/x");
     }
-    void autorunNoSePuedeEscribir()
+    void inicioAutomaticoNoSePuedeEscribir()
     {
         QFETCH(QString, estorbo);
         QDir(xdg).removeRecursively();

@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(SmsPassword, QStringLiteral("viejo"));
     }
 
-    void confirmarTransaccionAndDestructionCommit()
+    void explicitCommitAndCommitOnDestruction()
     {
         start();
         CargarConfig();

@@ -1,11 +1,18 @@
 #include "support/testsupport.h"
 
+#include "richtext/rtfreader.h"
+
+#include <QAbstractItemModel>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <memory>
 #include <vector>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace testsupport {
@@ -33,6 +40,40 @@ unsigned fileMode(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
+}
+
+void signalProcess(qint64 pid, int signalNumber)
+{
+    if (pid > 0)
+        ::kill(pid_t(pid), signalNumber);
+}
+
+QString pdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return QStringLiteral("<pdftotext missing: run scripts/setup>");
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed on %1: %2>")
+            .arg(pdf, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString rtfPlainText(const QByteArray& rtf)
+{
+    QTextDocument doc;
+    richtext::readRtf(rtf, &doc);
+    return doc.toPlainText();
+}
+
+QStringList columnTexts(const QAbstractItemModel* model, int column)
+{
+    QStringList r;
+    for (int row = 0; row < model->rowCount(); ++row)
+        r.append(model->index(row, column).data().toString());
+    return r;
 }
 
 } // namespace testsupport

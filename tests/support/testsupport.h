@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
 
 // Shared helpers for the test executables: keep this small.
 namespace testsupport {
@@ -14,5 +17,19 @@ QByteArray fileDigest(const QString& path);
 
 // The permission bits of a file or folder (st_mode & 07777); 0 when it cannot be read.
 unsigned fileMode(const QString& path);
+
+// Sends a signal to a process; a process that already ended has no id (0), and id 0 would
+// signal the whole process group, so nothing is sent then.
+void signalProcess(qint64 pid, int signalNumber);
+
+// The text of a PDF file as "pdftotext -layout" reads it, a form feed after each page; when the
+// tool is missing or fails, a text in angle brackets that says so.
+QString pdfText(const QString& pdf);
+
+// The plain text of RTF bytes as the program's reader reads them.
+QString rtfPlainText(const QByteArray& rtf);
+
+// The texts one column of a model shows, top to bottom.
+QStringList columnTexts(const QAbstractItemModel* model, int column);
 
 } // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Helpers for the tests of windows (they need the windows' library).
+namespace testsupport {
+
+// Runs accion on the next modal window of type T once it is showing; the action must close
+// it. Fails the test when none appears in a few seconds.
+template <typename T> void onNextModal(std::function<void(T*)> accion)
+{
+    auto* timer = new QTimer;
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, reloj, accion] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            accion(w);
+        } else if (reloj->elapsed() > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            QFAIL("the expected window did not open");
+        }
+    });
+    timer->start();
+}
+
+// Types text as key presses, as the user does: ASCII as its keys, any other character (one
+// beyond the basic plane too) as a key event carrying it.
+void typeText(QWidget* w, const QString& text);
+
+// The texts of the message boxes shown so far, for failure messages.
+QString shownMessageTexts();
+
+} // namespace testsupport
