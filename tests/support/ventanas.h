@@ -11,20 +11,20 @@
 // Helpers for the tests of windows (they need the windows' library).
 namespace testsupport {
 
-// Runs accion on the next modal window of type T once it is showing; the action must close
+// Runs action on the next modal window of type T once it is showing; the action must close
 // it. Fails the test when none appears in a few seconds.
-template <typename T> void onNextModal(std::function<void(T*)> accion)
+template <typename T> void onNextModal(std::function<void(T*)> action)
 {
     auto* timer = new QTimer;
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, reloj, accion] {
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            accion(w);
-        } else if (reloj->elapsed() > 5000) {
+            action(w);
+        } else if (clock->elapsed() > 5000) {
             timer->stop();
             timer->deleteLater();
             QFAIL("the expected window did not open");
