@@ -1,4 +1,3 @@
-#include "../contacts/agendafixture.h"
 #include "common/funcion.h"
 #include "data/database.h"
 #include "data/error.h"
@@ -10,6 +9,7 @@
 #include "exchange/fichero.h"
 #include "exchange/vcard.h"
 #include "richtext/rtfreader.h"
+#include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
 #include <QTest>
@@ -20,8 +20,8 @@ namespace {
 
 // A new agenda.db in a temporary program folder, attached.
 struct Bd {
-    AgendaFixture fixture;
-    data::Database& db = fixture.db;
+    testsupport::AgendaPrueba agenda;
+    data::Database& db = agenda.db();
 
     void sql(const QString& texto, const QVariantHash& params = {})
     {
