@@ -24,6 +24,17 @@ class TestMatar : public QObject {
 
     QString folder;
     QMap<int, int> confirmados; // ID -> number in its name
+    // The savers' engine lock folder, shared by them all and never by this process: a saver
+    // killed inside the engine leaves its locks to the next one, as a killed program leaves
+    // them to its next start, while this process's own engine stays out of the way.
+    QString cerrojo;
+
+    void saver(QProcess& p) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), cerrojo);
+        p.setProcessEnvironment(env);
+    }
 
     QString db() const { return folder + QStringLiteral("/agenda.db"); }
 
@@ -32,6 +43,7 @@ class TestMatar : public QObject {
     void ronda(int guardados, int pausaMs, int nota)
     {
         QProcess p;
+        saver(p);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/guardar_helper"),
                 {folder, QString::number(nota)});
@@ -95,7 +107,11 @@ class TestMatar : public QObject {
     }
 
 private slots:
-    void initTestCase() { folder = testsupport::tempDir(); }
+    void initTestCase()
+    {
+        folder = testsupport::tempDir();
+        cerrojo = testsupport::tempDir();
+    }
 
     void sigkillDuranteYTrasGuardar_data()
     {
@@ -130,6 +146,7 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             const QString otra = testsupport::tempDir();
             QProcess p;
+            saver(p);
             p.start(exe, {otra});
             QVERIFY(p.waitForStarted());
             // Waiting on the process: it is killed after this long, or once it has ended.
@@ -138,6 +155,7 @@ private slots:
             QVERIFY(p.waitForFinished(30000));
 
             QProcess segunda;
+            saver(segunda);
             segunda.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             segunda.start(exe, {otra});
             QVERIFY(segunda.waitForStarted());
