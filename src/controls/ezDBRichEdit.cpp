@@ -2,9 +2,9 @@
 
 #include "controls/caretshaping.h"
 #include "controls/ezEditor.h"
+#include "controls/richload.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
-#include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
 #include <QApplication>
@@ -152,7 +152,7 @@ bool TezDBRichEdit::Editar()
         } else {
             // Unbound: the document itself takes the text.
             m_loading = true;
-            richtext::readRtf(rtf, document());
+            loadRtfAtStart(this, rtf);
             m_loading = false;
         }
     }
@@ -207,7 +207,7 @@ void TezDBRichEdit::load(bool force)
     if (bytes.isEmpty())
         clear();
     else
-        richtext::readRtf(bytes, document());
+        loadRtfAtStart(this, bytes);
     document()->setModified(false);
     m_loading = false;
     m_shown = bytes;
