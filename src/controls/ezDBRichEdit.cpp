@@ -19,7 +19,7 @@ TezDBRichEdit::TezDBRichEdit(QWidget* owner) : QTextEdit(owner)
     setTabChangesFocus(false); // Tab types a tab character
     setAcceptRichText(true);
     GuardadoCambios = false;
-    keepCaretParagraphShaped(this);
+    keepShownParagraphsShaped(this);
 
     lPopupMenu = new QMenu(this);
     const auto item = [this](const QString& caption, int tag) {

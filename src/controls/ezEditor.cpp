@@ -133,7 +133,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setTabChangesFocus(false);
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
-    keepCaretParagraphShaped(Editor);
+    keepShownParagraphsShaped(Editor);
     m_lineCounter = new LineCounter(Editor->document(), this);
 
     buildActions();
