@@ -207,6 +207,9 @@ QSize editorTextSize()
     return w.Editor->size();
 }
 
+// The editor lays a note of many paragraphs out whole before it paints it; the plain edit
+// paints its first screen and leaves the rest to its layout by parts, which on the million
+// empty paragraphs then stalls for minutes: that part is not measured here.
 void editorOpenShown(benchmark::State& state, const std::string& name)
 {
     const HugeNote& note = hugeNote(name);

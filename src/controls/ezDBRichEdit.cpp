@@ -3,6 +3,7 @@
 #include "controls/caretshaping.h"
 #include "controls/ezEditor.h"
 #include "controls/richload.h"
+#include "controls/talllayout.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
 #include "richtext/rtfwriter.h"
@@ -20,6 +21,7 @@ TezDBRichEdit::TezDBRichEdit(QWidget* owner) : QTextEdit(owner)
     setAcceptRichText(true);
     GuardadoCambios = false;
     keepShownParagraphsShaped(this);
+    finishBigLayoutsAtOnce(this);
 
     lPopupMenu = new QMenu(this);
     const auto item = [this](const QString& caption, int tag) {

@@ -7,6 +7,7 @@
 #include "controls/linecounter.h"
 #include "controls/listwidth.h"
 #include "controls/richload.h"
+#include "controls/talllayout.h"
 #include "controls/ventanas.h"
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
@@ -134,6 +135,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
     keepShownParagraphsShaped(Editor);
+    finishBigLayoutsAtOnce(Editor);
     m_lineCounter = new LineCounter(Editor->document(), this);
 
     buildActions();

@@ -149,6 +149,7 @@ private slots:
     void caretParagraphKeepsItsShaping();
     void longDocumentOpensAtItsTop();
     void longParagraphsInViewKeepTheirShaping();
+    void bigDocumentIsLaidOutBeforeItPaints();
     void colorBoxAppliesShownColour();
     void listsShowWholeNames_data();
     void listsShowWholeNames();
@@ -1039,6 +1040,23 @@ void TestEzEditor::longParagraphsInViewKeepTheirShaping()
     QVERIFY(cached(doc->blockCount() - 1));
     // Short paragraphs in view shape again quickly: only the caret's is kept.
     QVERIFY(!cached(doc->blockCount() - 2));
+}
+
+// Qt's layout by parts stalls on very tall documents: a big one is laid out whole before the
+// edit paints it, a smaller one still by parts.
+void TestEzEditor::bigDocumentIsLaidOutBeforeItPaints()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, "{\\rtf1 antes}"));
+    const QTextDocument* doc = w.Editor->document();
+    w.CargarRtf("{\\rtf1 " + QByteArray("\\par ").repeated(20'000) + "fin}");
+    w.Editor->viewport()->repaint();
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+    w.CargarRtf("{\\rtf1 " + QByteArray("\\par ").repeated(100'001) + "fin}");
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+    w.Editor->viewport()->repaint();
+    QCOMPARE(doc->lastBlock().text(), QStringLiteral("fin"));
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 1);
 }
 
 void TestEzEditor::caretParagraphKeepsItsShaping()
