@@ -7,10 +7,10 @@
 
 namespace {
 
-// Documents this big may grow that tall, narrow lines wrapping often; laying out one of
-// them at once takes a fraction of a second.
+// Documents this big may grow that tall (the characters at a dozen to a narrow line); laying
+// out one of them at once takes a second or two at most.
 constexpr int kManyParagraphs = 100'000;
-constexpr int kManyCharacters = 2'000'000;
+constexpr int kManyCharacters = 8'000'000;
 
 class LayoutFinisher : public QObject {
 public:
