@@ -2,13 +2,18 @@
 // Qt's own HTML reader (setHtml) and writer (toHtml) on the same document in the same run.
 // Then huge notes opened in the editor window, each against Qt's own text edit taking the
 // same text as plain text (setPlainText); the bold changes also against the same document
-// as HTML (setHtml).
+// as HTML (setHtml). The same notes opened in the editor window already on the screen,
+// which lays out what it shows; and a key typed, and the caret moved, in the long paragraph,
+// each against a plain text edit showing the same document; and scrolling over that
+// paragraph with the caret in another one.
 #include "controls/ezEditor.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "support/mejores.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -17,6 +22,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -191,26 +198,150 @@ void textEditHtml(benchmark::State& state)
         e.setHtml(note.html);
 }
 
+// The size the editor window gives its text, for the plain edits measured against it.
+QSize editorTextSize()
+{
+    TfezEditor w;
+    w.show();
+    QApplication::processEvents();
+    return w.Editor->size();
+}
+
+// The editor lays a note of many paragraphs out whole before it paints it; the plain edit
+// paints its first screen and leaves the rest to its layout by parts, which on the million
+// empty paragraphs then stalls for minutes: that part is not measured here.
+void editorOpenShown(benchmark::State& state, const std::string& name)
+{
+    const HugeNote& note = hugeNote(name);
+    TfezEditor w;
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w.CargarRtf(note.rtf);
+        w.Editor->viewport()->repaint();
+    }
+}
+
+void textEditOpenShown(benchmark::State& state, const std::string& name)
+{
+    const HugeNote& note = hugeNote(name);
+    QTextEdit e;
+    e.resize(editorTextSize());
+    e.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        e.setPlainText(note.text);
+        e.viewport()->repaint();
+    }
+}
+
+// The long paragraph shown with the caret in its middle; each iteration presses key and
+// repaints.
+void keyInLongParagraph(benchmark::State& state, QTextEdit* e, int key, const QString& text)
+{
+    QTextCursor middle(e->document());
+    middle.setPosition(e->document()->characterCount() / 2);
+    e->setTextCursor(middle);
+    e->setFocus();
+    QApplication::processEvents();
+    e->viewport()->repaint();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(e, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(e, &release);
+        e->viewport()->repaint();
+    }
+}
+
+void editorKey(benchmark::State& state, int key, const QString& text)
+{
+    TfezEditor w;
+    w.CargarRtf(hugeNote("long_paragraph").rtf);
+    w.show();
+    keyInLongParagraph(state, w.Editor, key, text);
+}
+
+void textEditKey(benchmark::State& state, int key, const QString& text)
+{
+    QTextEdit e;
+    e.resize(editorTextSize());
+    richtext::readRtf(hugeNote("long_paragraph").rtf, e.document());
+    e.show();
+    keyInLongParagraph(state, &e, key, text);
+}
+
+// The long paragraph below a title holding the caret; each iteration scrolls down and
+// repaints.
+void scrollOverLongParagraph(benchmark::State& state, QTextEdit* e)
+{
+    e->setTextCursor(QTextCursor(e->document()));
+    QApplication::processEvents();
+    e->viewport()->repaint();
+    QScrollBar* bar = e->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + e->viewport()->height() / 2);
+        e->viewport()->repaint();
+    }
+}
+
+QByteArray titledLongParagraph()
+{
+    QByteArray rtf = hugeNote("long_paragraph").rtf;
+    return rtf.replace("\\fs20 ", "\\fs20 Notas\\par ");
+}
+
+void editorScroll(benchmark::State& state)
+{
+    TfezEditor w;
+    w.CargarRtf(titledLongParagraph());
+    w.show();
+    scrollOverLongParagraph(state, w.Editor);
+}
+
+void textEditScroll(benchmark::State& state)
+{
+    QTextEdit e;
+    e.resize(editorTextSize());
+    richtext::readRtf(titledLongParagraph(), e.document());
+    e.show();
+    scrollOverLongParagraph(state, &e);
+}
+
 BENCHMARK(rtfRead)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(htmlRead)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(rtfWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(htmlWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 const char* const kHugeNotes[] = {"long_paragraph", "empty_paragraphs", "format_changes",
                                   "font_changes"};
+// Registers a benchmark in milliseconds run a fixed number of times: each run is long.
+template <typename... Args>
+void registerTimes(const std::string& name, int iterations, Args&&... args)
+{
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+}
+
 const bool kHugeRegistered = [] {
     for (const char* name : kHugeNotes) {
-        benchmark::RegisterBenchmark((std::string("editorOpen_") + name).c_str(), editorOpen,
-                                     std::string(name))
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark((std::string("textEditOpen_") + name).c_str(), textEditOpen,
-                                     std::string(name))
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        registerTimes(std::string("editorOpen_") + name, 3, editorOpen, std::string(name));
+        registerTimes(std::string("textEditOpen_") + name, 3, textEditOpen, std::string(name));
     }
-    benchmark::RegisterBenchmark("textEditHtml_format_changes", textEditHtml)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    registerTimes("textEditHtml_format_changes", 3, textEditHtml);
+    for (const char* name : kHugeNotes) {
+        registerTimes(std::string("editorOpenShown_") + name, 3, editorOpenShown,
+                      std::string(name));
+        registerTimes(std::string("textEditOpenShown_") + name, 3, textEditOpenShown,
+                      std::string(name));
+    }
+    for (auto [name, key, text] : {std::tuple{"Type", int(Qt::Key_X), QStringLiteral("x")},
+                                   std::tuple{"Right", int(Qt::Key_Right), QString()}}) {
+        registerTimes(std::string("editorKey") + name, 3, editorKey, key, text);
+        registerTimes(std::string("textEditKey") + name, 3, textEditKey, key, text);
+    }
+    registerTimes("editorScroll", 5, editorScroll);
+    registerTimes("textEditScroll", 5, textEditScroll);
     return true;
 }();
 
@@ -241,5 +372,13 @@ int main(int argc, char** argv)
     }
     ratio("editor_open_format_changes_html", "editorOpen_format_changes",
           "textEditHtml_format_changes");
+    for (const char* name : kHugeNotes) {
+        const std::string mine = std::string("editorOpenShown_") + name;
+        const std::string limit = std::string("textEditOpenShown_") + name;
+        ratio((std::string("editor_open_shown_") + name).c_str(), mine.c_str(), limit.c_str());
+    }
+    ratio("editor_keystroke_long_paragraph", "editorKeyType", "textEditKeyType");
+    ratio("editor_caret_move_long_paragraph", "editorKeyRight", "textEditKeyRight");
+    ratio("editor_scroll_long_paragraph", "editorScroll", "textEditScroll");
     return 0;
 }

@@ -1,42 +1,105 @@
 #include "controls/caretshaping.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-class CaretShaping : public QObject {
+// Shorter paragraphs shape again in a fraction of a millisecond: not worth their memory.
+constexpr int kLongParagraph = 16384;
+
+// Where the block's last line ends, in the document; -1 when it is not laid out. Read from
+// the block's own layout, so that asking lays nothing out.
+qreal layoutBottom(const QTextBlock& block)
+{
+    const QTextLayout* layout = block.layout();
+    if (layout->lineCount() == 0)
+        return -1;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return layout->position().y() + last.y() + last.height();
+}
+
+// The first block that reaches below y, or the first one not laid out yet.
+QTextBlock firstBelow(QTextDocument* doc, qreal y)
+{
+    int low = 0;
+    int high = doc->blockCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const qreal bottom = layoutBottom(doc->findBlockByNumber(middle));
+        if (bottom >= 0 && bottom <= y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return doc->findBlockByNumber(low);
+}
+
+class ParagraphShaping : public QObject {
 public:
-    explicit CaretShaping(QTextEdit* edit) : QObject(edit), m_edit(edit)
+    explicit ParagraphShaping(QTextEdit* edit) : QObject(edit), m_edit(edit)
     {
-        connect(edit, &QTextEdit::cursorPositionChanged, this, &CaretShaping::follow);
-        follow();
+        connect(edit, &QTextEdit::cursorPositionChanged, this, &ParagraphShaping::refresh);
+        connect(edit->document(), &QTextDocument::contentsChange, this, &ParagraphShaping::shift);
+        edit->viewport()->installEventFilter(this);
+        refresh();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Before the edit draws: what it draws is then shaped once and kept.
+        if (event->type() == QEvent::Paint)
+            refresh();
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    void follow()
+    // The kept paragraphs are found again by where they start.
+    void shift(int position, int removed, int added)
     {
-        const QTextBlock block = m_edit->textCursor().block();
-        if (block.position() == m_position && block.layout()->cacheEnabled())
-            return;
-        // The paragraph shaped last, found again by where it started (typing happens at the
-        // caret, after that start).
-        if (const QTextBlock previous = m_edit->document()->findBlock(m_position);
-            previous.isValid())
-            previous.layout()->setCacheEnabled(false);
-        block.layout()->setCacheEnabled(true);
-        m_position = block.position();
+        for (int& start : m_kept)
+            if (start > position)
+                start = std::max(position, start + added - removed);
+    }
+
+    void refresh()
+    {
+        QTextDocument* doc = m_edit->document();
+        std::vector<int> wanted;
+        if (const QTextBlock caret = m_edit->textCursor().block(); caret.isValid())
+            wanted.push_back(caret.position());
+        const qreal top = m_edit->verticalScrollBar()->value();
+        const qreal bottom = top + m_edit->viewport()->height();
+        for (QTextBlock b = firstBelow(doc, top); b.isValid(); b = b.next()) {
+            const QTextLayout* layout = b.layout();
+            if (layout->lineCount() == 0 || layout->position().y() >= bottom)
+                break;
+            if (b.length() >= kLongParagraph)
+                wanted.push_back(b.position());
+        }
+        for (const int start : m_kept)
+            if (std::find(wanted.begin(), wanted.end(), start) == wanted.end())
+                if (const QTextBlock b = doc->findBlock(start); b.isValid())
+                    b.layout()->setCacheEnabled(false);
+        for (const int start : wanted)
+            doc->findBlock(start).layout()->setCacheEnabled(true);
+        m_kept = std::move(wanted);
     }
 
     QTextEdit* m_edit;
-    int m_position = -1;
+    std::vector<int> m_kept;
 };
 
 } // namespace
 
-void keepCaretParagraphShaped(QTextEdit* edit)
+void keepShownParagraphsShaped(QTextEdit* edit)
 {
-    new CaretShaping(edit);
+    new ParagraphShaping(edit);
 }

@@ -2,9 +2,10 @@
 
 #include "controls/caretshaping.h"
 #include "controls/ezEditor.h"
+#include "controls/richload.h"
+#include "controls/talllayout.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
-#include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
 #include <QApplication>
@@ -19,7 +20,8 @@ TezDBRichEdit::TezDBRichEdit(QWidget* owner) : QTextEdit(owner)
     setTabChangesFocus(false); // Tab types a tab character
     setAcceptRichText(true);
     GuardadoCambios = false;
-    keepCaretParagraphShaped(this);
+    keepShownParagraphsShaped(this);
+    finishBigLayoutsAtOnce(this);
 
     lPopupMenu = new QMenu(this);
     const auto item = [this](const QString& caption, int tag) {
@@ -152,7 +154,7 @@ bool TezDBRichEdit::Editar()
         } else {
             // Unbound: the document itself takes the text.
             m_loading = true;
-            richtext::readRtf(rtf, document());
+            loadRtfAtStart(this, rtf);
             m_loading = false;
         }
     }
@@ -207,7 +209,7 @@ void TezDBRichEdit::load(bool force)
     if (bytes.isEmpty())
         clear();
     else
-        richtext::readRtf(bytes, document());
+        loadRtfAtStart(this, bytes);
     document()->setModified(false);
     m_loading = false;
     m_shown = bytes;

@@ -6,12 +6,13 @@
 #include "controls/ezUpDown.h"
 #include "controls/linecounter.h"
 #include "controls/listwidth.h"
+#include "controls/richload.h"
+#include "controls/talllayout.h"
 #include "controls/ventanas.h"
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
-#include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -133,7 +134,8 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setTabChangesFocus(false);
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
-    keepCaretParagraphShaped(Editor);
+    keepShownParagraphsShaped(Editor);
+    finishBigLayoutsAtOnce(Editor);
     m_lineCounter = new LineCounter(Editor->document(), this);
 
     buildActions();
@@ -428,14 +430,8 @@ bool TfezEditor::eventFilter(QObject* watched, QEvent* event)
 
 void TfezEditor::CargarRtf(const QByteArray& rtf)
 {
-    QTextDocument* doc = Editor->document();
-    doc->setUndoRedoEnabled(false);
-    richtext::readRtf(rtf, doc);
-    doc->setUndoRedoEnabled(true);
+    loadRtfAtStart(Editor, rtf);
     clearModified();
-    // A new caret: typing starts from the document's own format, not from the one left at
-    // the old caret.
-    Editor->setTextCursor(QTextCursor(doc));
 }
 
 void TfezEditor::clearModified()

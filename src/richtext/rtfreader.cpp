@@ -567,11 +567,13 @@ private:
 
 void Reader::run()
 {
-    m_doc->clear();
+    // Cleared inside the edit, as setPlainText does: the layout then takes the whole document
+    // as new and lays it out a screenful at a time, not all of it before the edit returns.
     m_cursor = QTextCursor(m_doc);
+    m_cursor.beginEditBlock();
+    m_doc->clear();
     m_blockFormat = m_cursor.blockFormat();
     m_blockCharFormat = m_cursor.blockCharFormat();
-    m_cursor.beginEditBlock();
     while (m_p < m_end) {
         const char c = *m_p;
         if (c == '{') {

@@ -63,6 +63,7 @@ private slots:
     void otrosCamposNoBorranLoEscrito();
     void laVentanaPropiaVuelveActiva();
     void parrafoDelCursorConservaSuForma();
+    void notasLargasSeMuestranPorPartes();
 
 private:
     void Guardar(int id, const QVariant& obs);
@@ -370,6 +371,27 @@ void TestEzDBRichEdit::parrafoDelCursorConservaSuForma()
     QVERIFY(guardada(0) && !guardada(1) && !guardada(2));
     campo.moveCursor(QTextCursor::End);
     QVERIFY(!guardada(0) && !guardada(1) && guardada(2));
+}
+
+// A long note shows at once: the caret starts at its top, where the user sees it, and the
+// paragraphs below the screen are laid out later.
+void TestEzDBRichEdit::notasLargasSeMuestranPorPartes()
+{
+    const QByteArray largas = "{\\rtf1 " + QByteArray("linea\\par ").repeated(20000) + "fin}";
+    Guardar(2, largas);
+    m_ds->close();
+    m_ds->open();
+    m_re->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    m_re->moveCursor(QTextCursor::End);
+    m_ds->last();
+    QTextDocument* doc = m_re->document();
+    QCOMPARE(doc->blockCount(), 20001);
+    QCOMPARE(doc->lastBlock().text(), QStringLiteral("fin"));
+    QCOMPARE(m_re->textCursor().position(), 0);
+    QVERIFY(!m_re->textCursor().hasSelection());
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+    QCOMPARE(m_ds->state(), data::State::Browse);
 }
 
 QTEST_MAIN(TestEzDBRichEdit)

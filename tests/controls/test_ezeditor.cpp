@@ -91,6 +91,20 @@ QByteArray printToPdf(TfezEditor& w, const QString& name)
     return readFile(pdf);
 }
 
+// Shows the window with the document; false when it does not come on the screen.
+bool showDocument(TfezEditor& w, const QByteArray& rtf)
+{
+    w.CargarRtf(rtf);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
+// Whether the window's edit keeps the shaping of the paragraph numbered block.
+bool keepsShaping(const TfezEditor& w, int block)
+{
+    return w.Editor->document()->findBlockByNumber(block).layout()->cacheEnabled();
+}
+
 } // namespace
 
 class TestEzEditor : public QObject {
@@ -133,6 +147,9 @@ private slots:
     void newTextStartsFromDefaultFormat_data();
     void newTextStartsFromDefaultFormat();
     void caretParagraphKeepsItsShaping();
+    void longDocumentOpensAtItsTop();
+    void longParagraphsInViewKeepTheirShaping();
+    void bigDocumentIsLaidOutBeforeItPaints();
     void colorBoxAppliesShownColour();
     void listsShowWholeNames_data();
     void listsShowWholeNames();
@@ -985,16 +1002,68 @@ void TestEzEditor::newTextStartsFromDefaultFormat()
     QCOMPARE(w.edFontSize->text(), QString::number(w.Editor->font().pointSize()));
 }
 
+// A long document replacing the shown one is laid out a screenful at a time: the caret and the
+// window's panels and buttons start from its top, and the paragraphs below wait.
+void TestEzEditor::longDocumentOpensAtItsTop()
+{
+    TfezEditor w;
+    openWindow(w, QStringLiteral("antes"));
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.Editor, QStringLiteral(" y despues"));
+    QVERIFY(w.UndoButton->isEnabled());
+    w.CargarRtf("{\\rtf1 {\\b negrita}\\par " + QByteArray("linea\\par ").repeated(20000) + "fin}");
+    QTextDocument* doc = w.Editor->document();
+    QCOMPARE(doc->blockCount(), 20002);
+    QCOMPARE(w.Editor->textCursor().position(), 0);
+    QVERIFY(!w.Editor->textCursor().hasSelection());
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+    QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   1   Col   1"));
+    QVERIFY(w.BoldButton->isChecked());
+    QVERIFY(!w.UndoButton->isEnabled());
+    QVERIFY(!doc->isModified());
+}
+
+// A long paragraph on the screen keeps its shaping even without the caret, so that scrolling
+// over it does not shape it all again; off the screen it lets it go.
+void TestEzEditor::longParagraphsInViewKeepTheirShaping()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, "{\\rtf1 corto\\par " + QByteArray("palabra ").repeated(4000) +
+                                "\\par " + QByteArray("linea\\par ").repeated(400) + "fin}"));
+    const QTextDocument* doc = w.Editor->document();
+    const auto cached = [&w](int block) { return keepsShaping(w, block); };
+    QTRY_VERIFY(cached(1));
+    QVERIFY(cached(0));
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QTRY_VERIFY(!cached(1));
+    QVERIFY(!cached(0));
+    QVERIFY(cached(doc->blockCount() - 1));
+    // Short paragraphs in view shape again quickly: only the caret's is kept.
+    QVERIFY(!cached(doc->blockCount() - 2));
+}
+
+// Qt's layout by parts stalls on very tall documents: a big one is laid out whole before the
+// edit paints it, a smaller one still by parts.
+void TestEzEditor::bigDocumentIsLaidOutBeforeItPaints()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, "{\\rtf1 antes}"));
+    const QTextDocument* doc = w.Editor->document();
+    w.CargarRtf("{\\rtf1 " + QByteArray("\\par ").repeated(20'000) + "fin}");
+    w.Editor->viewport()->repaint();
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+    w.CargarRtf("{\\rtf1 " + QByteArray("\\par ").repeated(100'001) + "fin}");
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+    w.Editor->viewport()->repaint();
+    QCOMPARE(doc->lastBlock().text(), QStringLiteral("fin"));
+    QCOMPARE(doc->lastBlock().layout()->lineCount(), 1);
+}
+
 void TestEzEditor::caretParagraphKeepsItsShaping()
 {
     TfezEditor w;
-    w.CargarRtf("{\\rtf1 uno\\par dos\\par tres}");
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTextDocument* doc = w.Editor->document();
-    auto cached = [doc](int block) {
-        return doc->findBlockByNumber(block).layout()->cacheEnabled();
-    };
+    QVERIFY(showDocument(w, "{\\rtf1 uno\\par dos\\par tres}"));
+    const auto cached = [&w](int block) { return keepsShaping(w, block); };
     QVERIFY(cached(0));
     QVERIFY(!cached(1) && !cached(2));
     QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);

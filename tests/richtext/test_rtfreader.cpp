@@ -1,6 +1,7 @@
 #include "richtext/rtfreader.h"
 #include "rtftestutil.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,6 +27,8 @@ private slots:
     void listTableBeatsPn();
     void listTextWithoutListShows();
     void replacesContent();
+    void layoutStaysLazy_data();
+    void layoutStaysLazy();
     void plainText_data();
     void plainText();
     void decodeText_data();
@@ -345,6 +348,31 @@ void TestRtfReader::replacesContent()
     QVERIFY(!doc.isUndoAvailable());
     richtext::readRtf("not rtf", &doc);
     QCOMPARE(blocksText(doc), "not rtf");
+}
+
+void TestRtfReader::layoutStaysLazy_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("rtf") << "{\\rtf1 " + QByteArray("x\\par ").repeated(20000) + "fin}";
+    QTest::newRow("plain text") << QByteArray("x\n").repeated(20000) + "fin";
+}
+
+// A document already shown at a width takes the new text as a whole new document, which its
+// layout lays out a part at a time, not as an edit laid out whole before the reader returns.
+void TestRtfReader::layoutStaysLazy()
+{
+    QFETCH(QByteArray, data);
+    QTextDocument doc;
+    doc.setPlainText("old");
+    doc.setTextWidth(300);
+    QVERIFY(doc.documentLayout()->blockBoundingRect(doc.firstBlock()).isValid());
+    richtext::readRtf(data, &doc);
+    QCOMPARE(doc.blockCount(), 20001);
+    QCOMPARE(doc.lastBlock().text(), "fin");
+    QCOMPARE(doc.lastBlock().layout()->lineCount(), 0);
+    // Asked for, the end is laid out.
+    QVERIFY(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).top() > 0);
+    QCOMPARE(doc.lastBlock().layout()->lineCount(), 1);
 }
 
 void TestRtfReader::plainText_data()
