@@ -39,6 +39,8 @@ private slots:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // Its engine's locks apart from this process's engine, as a user's own copy keeps them.
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), runtime + QStringLiteral("/fblock"));
         p.setProcessEnvironment(env);
         p.start(exe, {QStringLiteral("/autorun")});
         QVERIFY(p.waitForStarted());
@@ -93,6 +95,8 @@ private slots:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // Its engine's locks apart from this process's engine, as a user's own copy keeps them.
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), runtime + QStringLiteral("/fblock"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta + QStringLiteral("/config"));
         env.insert(QStringLiteral("SESION_FIN"), fin);
         env.insert(QStringLiteral("SESION_MODAL"), modal);
