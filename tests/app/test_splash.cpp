@@ -112,7 +112,13 @@ private slots:
         QVERIFY(s.Panel1->alignment() & Qt::AlignHCenter);
         QVERIFY(s.MemoGdb->isHidden());
         QCOMPARE(s.MemoGdb->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(s.LineasMemoGdb(), LineasEsquemaBd());
+        // The memo holds the script the database is made from, line for line.
+        const QStringList memo = s.LineasMemoGdb();
+        QCOMPARE(memo, LineasEsquemaBd());
+        QCOMPARE(memo.mid(0, 3),
+                 (QStringList{QStringLiteral("CREATE TABLE \"CONFIG\""), QStringLiteral("("),
+                              QStringLiteral("  \"ID\"\tINTEGER NOT NULL,")}));
+        QVERIFY(memo.contains(QStringLiteral("CREATE TABLE \"AGENDA\" ")));
         QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
 
         s.AjustarTamano(QSize(300, 200)); // a small screen halves the picture

@@ -5,6 +5,7 @@
 #include "storage/avisosbd.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
+#include "support/testsupport.h"
 #include "ventanamenu.h"
 
 #include <QTest>
@@ -12,10 +13,7 @@
 // What the reminders ahead of the day announce, and what is kept of it, without windows.
 namespace {
 
-QDate d(int dia, int mes, int anio)
-{
-    return QDate(anio, mes, dia);
-}
+using testsupport::d;
 
 const QDate Hoy10 = d(10, 3, 2015);
 

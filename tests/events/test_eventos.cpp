@@ -2,16 +2,14 @@
 #include "data/memtable.h"
 #include "events/eventos.h"
 #include "events/tablaeventos.h"
+#include "support/testsupport.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
 
-QDate d(int dia, int mes, int anio)
-{
-    return QDate(anio, mes, dia);
-}
+using testsupport::d;
 
 QString fechaCorta(const QDate& fecha)
 {

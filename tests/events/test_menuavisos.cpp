@@ -5,6 +5,7 @@
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/notificaciones.h"
+#include "support/testsupport.h"
 #include "ventanamenu.h"
 
 #include <QSignalSpy>
@@ -16,10 +17,7 @@
 // receives them, over several starts of one day.
 namespace {
 
-QDate d(int dia, int mes, int anio)
-{
-    return QDate(anio, mes, dia);
-}
+using testsupport::d;
 
 const QDate Hoy10 = d(10, 3, 2015);
 

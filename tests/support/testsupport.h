@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,12 @@ class QAbstractItemModel;
 
 // Shared helpers for the test executables: keep this small.
 namespace testsupport {
+
+// A date written as the program writes it: day, month, year.
+inline QDate d(int dia, int mes, int anio)
+{
+    return QDate(anio, mes, dia);
+}
 
 // A fresh temporary folder, removed when the test process ends.
 QString tempDir();
