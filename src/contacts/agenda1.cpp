@@ -376,7 +376,21 @@ void TfAgenda1::CargarLista(int id)
     AbrirDataSet(IbdCli, SentenciaLista(CampoOrden));
     if (id != 0)
         IbdCli->locate(QStringLiteral("ID"), id);
+    MantenerGuardado();
     AjustarFilaVisible();
+    SeleccionarFilaActual();
+}
+
+void TfAgenda1::MantenerGuardado()
+{
+    if (m_idGuardado == 0 || !Filtro->isFiltering() || !IbdCli->isActive())
+        return;
+    const int campo = IbdCli->fieldIndex(QStringLiteral("ID"));
+    for (int r = 0; r < IbdCli->rowCount(); ++r)
+        if (IbdCli->intValue(r, campo) == m_idGuardado) {
+            Filtro->keepShown(r);
+            return;
+        }
 }
 
 void TfAgenda1::CrearBusqueda()
@@ -417,6 +431,8 @@ void TfAgenda1::CrearBusqueda()
 
 void TfAgenda1::EdBuscarChange()
 {
+    // A new search shows only what it finds.
+    m_idGuardado = 0;
     Filtro->setSearchText(EdBuscar->text());
     AjustarFilaVisible();
     SeleccionarFilaActual();
@@ -564,7 +580,8 @@ void TfAgenda1::acNuevoExecute()
     IbdCli->setValue(QStringLiteral("FECHANACI"), Hoy());
     if (!AbrirEditor(QStringLiteral("Nuevo"), true))
         return;
-    CargarLista(IdActual());
+    m_idGuardado = IdActual();
+    CargarLista(m_idGuardado);
     HabilitarAcciones();
 }
 
@@ -575,7 +592,8 @@ void TfAgenda1::acEditarExecute()
     if (!AbrirEditor(QStringLiteral("Editar ") + IbdCli->value(QStringLiteral("NOMBRE")).toString(),
                      false))
         return;
-    CargarLista(IdActual());
+    m_idGuardado = IdActual();
+    CargarLista(m_idGuardado);
 }
 
 void TfAgenda1::acObservacionesExecute()

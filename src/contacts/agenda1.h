@@ -84,6 +84,8 @@ private:
     void acExportarExecute();
 
     void CargarLista(int id);
+    // Keeps the contact just saved in the grid while the search does not find it.
+    void MantenerGuardado();
     void HabilitarAcciones();
     void BuscarInicial(const QString& texto);
     // Moves to the first row shown whose name files under the initial.
@@ -102,6 +104,8 @@ private:
     int IdActual() const;
 
     QString CampoOrden;
+    // The contact the editor last closed on, shown until the search changes; 0 for none.
+    int m_idGuardado = 0;
     bool m_closed = false;
     bool m_syncing = false;
 };

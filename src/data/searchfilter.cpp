@@ -12,13 +12,48 @@ namespace {
 
 // Between the fields of one key, so a search never matches across two of them.
 constexpr QChar kSeparator(u'\x1f');
+// Stands for ñ in the keys that keep it apart from n: a private-use character, which folding
+// leaves alone and no stored text holds.
+constexpr QChar kEne(u'\xe000');
 
-// The search text without control characters (the separator among them).
+bool hasEne(QStringView text)
+{
+    // ñ is U+00F1 and Ñ U+00D1: one pass for both.
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return (c.unicode() | 0x20) == 0xf1; });
+}
+
+// The text with each ñ as kEne.
+QString markEne(QStringView text)
+{
+    QString s = text.toString();
+    for (QChar& c : s)
+        if (c == u'ñ' || c == u'Ñ')
+            c = kEne;
+    return s;
+}
+
+// A telephone as its digits (and any letters): blanks, hyphens and dots are only how it was
+// written.
+void appendNumberFolded(QString& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    appendFolded(out, text, true);
+    const auto signo = [](QChar c) { return c == u'-' || c == u'.' || c.isSpace(); };
+    const auto first = std::find_if(out.cbegin() + start, out.cend(), signo);
+    if (first == out.cend())
+        return;
+    const auto end = std::remove_if(out.begin() + (first - out.cbegin()), out.end(), signo);
+    out.truncate(end - out.begin());
+}
+
+// The search text composed (a typed ñ is one character), without control characters (the
+// separator among them) nor kEne.
 QString searchable(const QString& text)
 {
     QString s;
-    for (const QChar c : text)
-        if (c.unicode() >= 0x20)
+    for (const QChar c : text.normalized(QString::NormalizationForm_C))
+        if (c.unicode() >= 0x20 && c != kEne)
             s.append(c);
     return s;
 }
@@ -66,8 +101,8 @@ void SearchFilterModel::connectSource()
                 [this](const QModelIndex&, int first, int last) {
                     const int n = last - first + 1;
                     if (m_keysBuilt) {
-                        m_textKeys.insert(m_textKeys.begin() + first, size_t(n), QString());
-                        m_numberKeys.insert(m_numberKeys.begin() + first, size_t(n), QString());
+                        for (auto* keys : {&m_textKeys, &m_eneKeys, &m_numberKeys})
+                            keys->insert(keys->begin() + first, size_t(n), QString());
                     }
                     if (!isFiltering()) {
                         endInsertRows();
@@ -94,10 +129,8 @@ void SearchFilterModel::connectSource()
                 [this](const QModelIndex&, int first, int last) {
                     const int n = last - first + 1;
                     if (m_keysBuilt) {
-                        m_textKeys.erase(m_textKeys.begin() + first,
-                                         m_textKeys.begin() + first + n);
-                        m_numberKeys.erase(m_numberKeys.begin() + first,
-                                           m_numberKeys.begin() + first + n);
+                        for (auto* keys : {&m_textKeys, &m_eneKeys, &m_numberKeys})
+                            keys->erase(keys->begin() + first, keys->begin() + first + n);
                     }
                     if (!isFiltering()) {
                         endRemoveRows();
@@ -114,10 +147,8 @@ void SearchFilterModel::connectSource()
         connect(m, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
                     for (int r = tl.row(); r <= br.row(); ++r) {
-                        if (m_keysBuilt && size_t(r) < m_textKeys.size()) {
-                            m_textKeys[size_t(r)] = textKey(r);
-                            m_numberKeys[size_t(r)] = numberKey(r);
-                        }
+                        if (m_keysBuilt && size_t(r) < m_textKeys.size())
+                            buildKeys(r);
                         const int row = rowOf(r);
                         if (row >= 0)
                             emit dataChanged(index(row, tl.column()), index(row, br.column()),
@@ -154,17 +185,41 @@ void SearchFilterModel::setSearchText(const QString& text)
 {
     const QString clean = searchable(text);
     const QString textKey = foldForSearch(clean);
+    // Where the text has ñ, only ñ will do; everywhere else n finds n and ñ alike.
+    std::vector<int> enes;
+    if (hasEne(clean)) {
+        const QString marked = foldForSearch(markEne(clean));
+        for (qsizetype i = 0; i < marked.size(); ++i)
+            if (marked.at(i) == kEne)
+                enes.push_back(int(i));
+    }
+    // Telephones are looked up by their digits.
     QString numberKey;
-    if (!m_numberFields.isEmpty())
-        appendFolded(numberKey, clean, true);
+    if (!m_numberFields.isEmpty() &&
+        std::any_of(clean.begin(), clean.end(), [](QChar c) { return c.isDigit(); }))
+        appendNumberFolded(numberKey, clean);
     m_text = text;
-    if (textKey == m_textKey && numberKey == m_numberKey)
+    if (textKey == m_textKey && enes == m_enes && numberKey == m_numberKey)
         return;
     beginResetModel();
     m_textKey = textKey;
+    m_enes = std::move(enes);
     m_numberKey = numberKey;
     refilter();
     endResetModel();
+}
+
+void SearchFilterModel::keepShown(int sourceRow)
+{
+    if (!isFiltering() || sourceRow < 0 || sourceRow >= sourceRowCount())
+        return;
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), sourceRow);
+    if (it != m_rows.end() && *it == sourceRow)
+        return;
+    const int row = int(it - m_rows.begin());
+    beginInsertRows({}, row, row);
+    m_rows.insert(it, sourceRow);
+    endInsertRows();
 }
 
 int SearchFilterModel::sourceRowCount() const
@@ -172,7 +227,7 @@ int SearchFilterModel::sourceRowCount() const
     return sourceModel() ? sourceModel()->rowCount() : 0;
 }
 
-QString SearchFilterModel::key(int sourceRow, const QStringList& fields, bool number) const
+QString SearchFilterModel::key(int sourceRow, const QStringList& fields, Kind kind, bool* ene) const
 {
     const DataSetModel* m = dataModel();
     const RowSource* src = m ? m->source() : nullptr;
@@ -185,19 +240,32 @@ QString SearchFilterModel::key(int sourceRow, const QStringList& fields, bool nu
             continue;
         if (!key.isEmpty())
             key.append(kSeparator);
-        appendFolded(key, src->textValue(sourceRow, i), number);
+        const QString value = src->textValue(sourceRow, i);
+        switch (kind) {
+        case Kind::Text:
+            appendFolded(key, value);
+            if (ene && !*ene)
+                *ene = hasEne(value);
+            break;
+        case Kind::Ene:
+            appendFolded(key, markEne(value));
+            break;
+        case Kind::Number:
+            appendNumberFolded(key, value);
+            break;
+        }
     }
     return key;
 }
 
 QString SearchFilterModel::textKey(int sourceRow) const
 {
-    return key(sourceRow, m_textFields, false);
+    return key(sourceRow, m_textFields, Kind::Text);
 }
 
 QString SearchFilterModel::numberKey(int sourceRow) const
 {
-    return key(sourceRow, m_numberFields, true);
+    return key(sourceRow, m_numberFields, Kind::Number);
 }
 
 void SearchFilterModel::prepare()
@@ -205,25 +273,47 @@ void SearchFilterModel::prepare()
     buildKeys();
 }
 
+void SearchFilterModel::buildKeys(int sourceRow)
+{
+    const auto r = size_t(sourceRow);
+    bool ene = false;
+    m_textKeys[r] = key(sourceRow, m_textFields, Kind::Text, &ene);
+    // The key that tells ñ from n, only for the few rows that have one.
+    m_eneKeys[r] = ene ? key(sourceRow, m_textFields, Kind::Ene) : QString();
+    m_numberKeys[r] = numberKey(sourceRow);
+}
+
 void SearchFilterModel::buildKeys()
 {
     if (m_keysBuilt)
         return;
     const int n = sourceRowCount();
-    m_textKeys.assign(size_t(n), QString());
-    m_numberKeys.assign(size_t(n), QString());
-    for (int r = 0; r < n; ++r) {
-        m_textKeys[size_t(r)] = textKey(r);
-        m_numberKeys[size_t(r)] = numberKey(r);
-    }
+    for (auto* keys : {&m_textKeys, &m_eneKeys, &m_numberKeys})
+        keys->assign(size_t(n), QString());
+    for (int r = 0; r < n; ++r)
+        buildKeys(r);
     m_keysBuilt = true;
 }
 
 bool SearchFilterModel::matches(int sourceRow) const
 {
     const auto r = size_t(sourceRow);
-    return (!m_textKey.isEmpty() && m_textKeys[r].contains(m_textKey)) ||
-           (!m_numberKey.isEmpty() && m_numberKeys[r].contains(m_numberKey));
+    if (!m_numberKey.isEmpty() && m_numberKeys[r].contains(m_numberKey))
+        return true;
+    if (m_textKey.isEmpty())
+        return false;
+    const QString& key = m_textKeys[r];
+    if (m_enes.empty())
+        return key.contains(m_textKey);
+    // Every place the text matches with n for ñ, until one has ñ wherever the text has it.
+    const QString& enes = m_eneKeys[r];
+    if (enes.isEmpty())
+        return false;
+    for (qsizetype at = key.indexOf(m_textKey); at >= 0; at = key.indexOf(m_textKey, at + 1))
+        if (std::all_of(m_enes.begin(), m_enes.end(),
+                        [&](int i) { return enes.at(at + i) == kEne; }))
+            return true;
+    return false;
 }
 
 void SearchFilterModel::refilter()
@@ -237,7 +327,6 @@ void SearchFilterModel::refilter()
         if (matches(r))
             m_rows.push_back(r);
 }
-
 int SearchFilterModel::sourceRow(int row) const
 {
     if (row < 0 || row >= rowCount())

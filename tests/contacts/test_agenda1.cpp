@@ -845,6 +845,9 @@ void TestAgenda1::buscarTeclas()
     QTest::keyClicks(w.EdBuscar, QStringLiteral("n"));
     QCOMPARE(NombresVisibles(w), (QStringList{"ANA", "MUÑOZ", "NÚÑEZ PÉREZ"}));
     // The arrows walk the rows found while the box keeps the focus.
+    QTest::keyClick(w.EdBuscar, Qt::Key_Up);
+    QTest::keyClick(w.EdBuscar, Qt::Key_Up);
+    QCOMPARE(NombreActual(w), QStringLiteral("ANA"));
     QTest::keyClick(w.EdBuscar, Qt::Key_Down);
     QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
     QVERIFY(w.EdBuscar->hasFocus());
@@ -893,30 +896,43 @@ void TestAgenda1::buscarYEditar()
     RellenarBusqueda();
     TfAgenda1 w;
     Abrir(w);
-    w.EdBuscar->setText(QStringLiteral("600"));
-    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"}));
-    w.IbdCli->moveTo(w.Filtro->sourceRow(1));
-    // Changing the mobile so the search no longer finds the row: the search stays.
+    // The town changed so that the search no longer finds the row: it stays shown and current.
+    w.EdBuscar->setText(QStringLiteral("mostoles"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"NÚÑEZ PÉREZ"}));
     onNextModal<TfAgenda2>([&](TfAgenda2* e) {
-        e->DbEdSms->selectAll();
-        QTest::keyClicks(e->DbEdSms, QStringLiteral("700 999"));
+        e->DBEdit8->selectAll();
+        QTest::keyClicks(e->DBEdit8, QStringLiteral("Lleida"));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
     w.acEditar->trigger();
-    QCOMPARE(w.EdBuscar->text(), QStringLiteral("600"));
-    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ"}));
-    QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
+    QCOMPARE(m_db->columna(m_db->ids().first(), "POBLACION").toString(), QStringLiteral("Lleida"));
+    QCOMPARE(w.EdBuscar->text(), QStringLiteral("mostoles"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"NÚÑEZ PÉREZ"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("NÚÑEZ PÉREZ"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
+    QVERIFY(w.DBGrid1->selectionModel()->isRowSelected(0, {}));
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("1 de 4 contactos"));
+    QVERIFY(w.acEditar->isEnabled());
+    QVERIFY(w.acBorrar->isEnabled());
+
+    w.EdBuscar->setText(QStringLiteral("600"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"}));
+    w.IbdCli->moveTo(w.Filtro->sourceRow(0));
     // While the editor types into the row, the row stays shown.
     onNextModal<TfAgenda2>([&](TfAgenda2* e) {
         e->DBEdit11->selectAll();
         QTest::keyClicks(e->DBEdit11, QStringLiteral("91"));
-        QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ"}));
+        QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"}));
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
     });
     w.acEditar->trigger();
-    QCOMPARE(NombresVisibles(w), QStringList{});
-    QVERIFY(!w.acEditar->isEnabled());
+    QCOMPARE(NombresVisibles(w), (QStringList{"MUÑOZ", "NÚÑEZ PÉREZ"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("MUÑOZ"));
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("2 de 4 contactos"));
+    // The next search shows only what it finds.
+    w.EdBuscar->setText(QStringLiteral("6001"));
+    QCOMPARE(NombresVisibles(w), (QStringList{"NÚÑEZ PÉREZ"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("NÚÑEZ PÉREZ"));
 }
 
 void TestAgenda1::buscarYBorrar()
@@ -958,6 +974,18 @@ void TestAgenda1::buscarNuevo()
     QCOMPARE(NombresVisibles(w), (QStringList{"ZOE", "ZOE GIL"}));
     QCOMPARE(NombreActual(w), QStringLiteral("ZOE GIL"));
     QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
+    // A new contact the search does not find is shown and current all the same.
+    onNextModal<TfAgenda2>([&](TfAgenda2* e) {
+        QTest::keyClicks(e->DbEdNom, QStringLiteral("bea"));
+        QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
+    });
+    w.acNuevo->trigger();
+    QCOMPARE(m_db->cuenta(), 6);
+    QCOMPARE(NombresVisibles(w), (QStringList{"BEA", "ZOE", "ZOE GIL"}));
+    QCOMPARE(NombreActual(w), QStringLiteral("BEA"));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("3 de 6 contactos"));
+    QVERIFY(w.acEditar->isEnabled());
 }
 
 QTEST_MAIN(TestAgenda1)

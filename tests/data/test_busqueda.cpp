@@ -26,6 +26,9 @@ private slots:
     void filtro();
     void filtroSigueCambios();
     void filtroVacioMuestraTodo();
+    void filtroEspanol_data();
+    void filtroEspanol();
+    void filaGuardadaVisible();
 
 private:
     void Llenar(MemTable& t);
@@ -181,10 +184,13 @@ void TestBusqueda::filtro_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("nombres");
     QTest::newRow("accents and case ignored") << "nunez" << QStringList{"NÚÑEZ PÉREZ"};
-    QTest::newRow("ñ searches as n") << "ñ" << QStringList{"NÚÑEZ PÉREZ", "ANA", "MUÑOZ"};
+    QTest::newRow("ñ finds only ñ") << "ñ" << QStringList{"NÚÑEZ PÉREZ", "MUÑOZ"};
+    QTest::newRow("n finds n and ñ") << "n" << QStringList{"NÚÑEZ PÉREZ", "ANA", "MUÑOZ"};
     QTest::newRow("inside the name") << "pérez" << QStringList{"NÚÑEZ PÉREZ"};
     QTest::newRow("number with blanks") << "600 1" << QStringList{"NÚÑEZ PÉREZ", "MUÑOZ"};
     QTest::newRow("number without blanks") << "5550102" << QStringList{"ANA"};
+    QTest::newRow("number with hyphens and dots")
+        << "600-12.3" << QStringList{"NÚÑEZ PÉREZ", "MUÑOZ"};
     QTest::newRow("e-mail") << "correo.es" << QStringList{"ZOE"};
     QTest::newRow("not across two fields") << "ana91" << QStringList{};
     QTest::newRow("nothing") << "xyz" << QStringList{};
@@ -237,10 +243,10 @@ void TestBusqueda::filtroSigueCambios()
 
     t.moveTo(0);
     t.edit();
-    t.setValue(0, QStringLiteral("MUNOZ ANA"));
+    t.setValue(0, QStringLiteral("MUÑOZ ANA"));
     t.post();
     QTRY_COMPARE(filtro.rowCount(), 2);
-    QCOMPARE(filtro.index(0, 0).data().toString(), QStringLiteral("MUNOZ ANA"));
+    QCOMPARE(filtro.index(0, 0).data().toString(), QStringLiteral("MUÑOZ ANA"));
     QCOMPARE(filtro.searchText(), QStringLiteral("muñoz"));
 }
 
@@ -264,6 +270,98 @@ void TestBusqueda::filtroVacioMuestraTodo()
     t.post();
     QTRY_COMPARE(filtro.rowCount(), 5);
     QCOMPARE(filtro.headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOMBRE"));
+}
+
+void TestBusqueda::filtroEspanol_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("ñ typed: only ñ")
+        << QString::fromUtf8("peña") << QStringList{"PEÑA GIL", "PENA DE LA PEÑA"};
+    QTest::newRow("Ñ typed: only ñ")
+        << QString::fromUtf8("PEÑA") << QStringList{"PEÑA GIL", "PENA DE LA PEÑA"};
+    QTest::newRow("ñ typed as n and a combining tilde")
+        << QString::fromUtf8("peña") << QStringList{"PEÑA GIL", "PENA DE LA PEÑA"};
+    QTest::newRow("n: n and ñ") << "pena"
+                                << QStringList{"PEÑA GIL", "PENA RUIZ", "PENA DE LA PEÑA"};
+    QTest::newRow("ñ alone") << QString::fromUtf8("ñ")
+                             << QStringList{"PEÑA GIL", "IBÁÑEZ", "PENA DE LA PEÑA"};
+    QTest::newRow("ñ, then n") << QString::fromUtf8("ña r") << QStringList{};
+    QTest::newRow("unaccented finds accented") << "jose" << QStringList{"JOSÉ", "JOSE LUIS"};
+    QTest::newRow("accented finds unaccented")
+        << QString::fromUtf8("josé") << QStringList{"JOSÉ", "JOSE LUIS"};
+    QTest::newRow("accent and ñ, both typed")
+        << QString::fromUtf8("ibáñez") << QStringList{"IBÁÑEZ"};
+    QTest::newRow("accent and ñ, neither typed") << "ibanez" << QStringList{"IBÁÑEZ"};
+    QTest::newRow("telephone written with hyphens") << "9155501" << QStringList{"PEÑA GIL"};
+    QTest::newRow("typed with hyphens") << "91-555-03" << QStringList{"PENA RUIZ"};
+    QTest::newRow("typed with dots") << "91.555" << QStringList{"PEÑA GIL", "PENA RUIZ"};
+    QTest::newRow("typed with blanks, written with signs")
+        << "600 11" << QStringList{"JOSÉ", "IBÁÑEZ"};
+    QTest::newRow("a hyphen alone finds no telephone") << "-" << QStringList{};
+}
+
+void TestBusqueda::filtroEspanol()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, nombres);
+    MemTable t;
+    t.addField(QStringLiteral("NOMBRE"), FieldType::Text, 50);
+    t.addField(QStringLiteral("TELEFONO"), FieldType::Text, 30);
+    t.open();
+    const char* const filas[][2] = {
+        {"PEÑA GIL", "91-555-01-02"}, {"PENA RUIZ", "91.555.03.04"}, {"JOSÉ", "600 11 22 33"},
+        {"JOSE LUIS", nullptr},       {"IBÁÑEZ", "+34 600-112-233"}, {"PENA DE LA PEÑA", nullptr},
+    };
+    for (const auto& f : filas) {
+        t.append();
+        for (int c = 0; c < 2; ++c)
+            t.setValue(c, f[c] ? QVariant(QString::fromUtf8(f[c])) : QVariant());
+        t.post();
+    }
+    DataSetModel model(&t);
+    SearchFilterModel filtro;
+    filtro.setSourceModel(&model);
+    filtro.setSearchFields({QStringLiteral("NOMBRE")}, {QStringLiteral("TELEFONO")});
+    filtro.setSearchText(texto);
+    QStringList vistos;
+    for (int r = 0; r < filtro.rowCount(); ++r)
+        vistos.append(filtro.index(r, 0).data().toString());
+    QCOMPARE(vistos, nombres);
+}
+
+void TestBusqueda::filaGuardadaVisible()
+{
+    MemTable t;
+    Llenar(t);
+    DataSetModel model(&t);
+    SearchFilterModel filtro;
+    filtro.setSourceModel(&model);
+    filtro.setSearchFields({QStringLiteral("NOMBRE")});
+    // Nothing to keep while every row is shown.
+    filtro.keepShown(1);
+    QCOMPARE(filtro.rowCount(), 4);
+    filtro.setSearchText(QStringLiteral("zoe"));
+    QCOMPARE(filtro.rowCount(), 1);
+    QSignalSpy insertadas(&filtro, &QAbstractItemModel::rowsInserted);
+    filtro.keepShown(1); // ANA, which the search does not find
+    QCOMPARE(insertadas.count(), 1);
+    QCOMPARE(filtro.rowCount(), 2);
+    QCOMPARE(filtro.sourceRow(0), 1);
+    QCOMPARE(filtro.rowOf(3), 1);
+    filtro.keepShown(3); // shown already
+    filtro.keepShown(9); // no such row
+    QCOMPARE(insertadas.count(), 1);
+    // Another search forgets it.
+    filtro.setSearchText(QStringLiteral("zo"));
+    QCOMPARE(filtro.rowCount(), 1);
+    filtro.keepShown(1);
+    QCOMPARE(filtro.rowCount(), 2);
+    // So does a reset of the rows.
+    t.moveTo(0);
+    t.remove();
+    QTRY_COMPARE(filtro.rowCount(), 1);
+    QCOMPARE(filtro.index(0, 0).data().toString(), QStringLiteral("ZOE"));
 }
 
 QTEST_GUILESS_MAIN(TestBusqueda)
