@@ -2,6 +2,7 @@
 
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
+#include "contacts/listacontactos.h"
 #include "controls/ezDBRichEdit.h"
 #include "controls/ventanas.h"
 #include "data/cp1252.h"
@@ -309,11 +310,11 @@ void TfAgenda2::CambiarSinAnio(DtpFecha* dtp, QCheckBox* sinAnio)
             dtp->setFocus();
             return;
         }
+        m_aniosConocidos[dtp] = fecha.year();
         MostrarFecha(dtp, sinAnio, QDate(AnioDesconocido, fecha.month(), fecha.day()));
     } else {
-        // Back to this year; 29 February becomes 28 in a common year.
-        const QDate mes(Hoy().year(), fecha.month(), 1);
-        MostrarFecha(dtp, sinAnio, mes.addDays(std::min(fecha.day(), mes.daysInMonth()) - 1));
+        MostrarFecha(dtp, sinAnio,
+                     FechaConAnio(fecha, m_aniosConocidos.value(dtp, 0), Hoy().year()));
     }
 }
 

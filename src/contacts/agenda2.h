@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -118,4 +119,6 @@ private:
 
     // Fields whose stored date the picker could not show and the user left alone.
     QStringList m_fechasFueraDeRango;
+    // The year each picker had before its year was marked unknown in this window.
+    QHash<const DtpFecha*, int> m_aniosConocidos;
 };

@@ -40,6 +40,18 @@ QString TextoFechaNaci(const QVariant& fechanaci)
     return FechaCortaSinAnio(fecha).left(10);
 }
 
+QDate FechaConAnio(const QDate& fecha, int anioAntes, int anioHoy)
+{
+    const int mes = fecha.month();
+    const int dia = fecha.day();
+    if (anioAntes > 0 && anioAntes != AnioDesconocido && QDate(anioAntes, mes, dia).isValid())
+        return QDate(anioAntes, mes, dia);
+    int anio = anioHoy;
+    while (anio > 1 && !QDate(anio, mes, dia).isValid())
+        --anio;
+    return QDate(anio, mes, dia);
+}
+
 QString TextoSanto(const QVariant& diasanto, const QVariant& messanto)
 {
     const int dia = diasanto.isValid() ? diasanto.toInt() : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +25,11 @@ QString SentenciaLista(const QString& campoOrden);
 // CALCFNACI: empty for a NULL date or day number 0, else the short date, without its year
 // when that is unknown (10 characters at most).
 QString TextoFechaNaci(const QVariant& fechanaci);
+
+// The day and month of fecha with a year again, when "Año desconocido" is cleared: the year
+// it had before (anioAntes, 0 for none), else this year, else (29 February in a common year)
+// the last leap year before it. Day and month never change.
+QDate FechaConAnio(const QDate& fecha, int anioAntes, int anioHoy);
 
 // CALCSANTO: "7 Marzo" when both day and month are above 0 (NULL counts as 0), else empty;
 // 13 characters at most.

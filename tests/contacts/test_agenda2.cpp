@@ -561,37 +561,42 @@ void TestAgenda2::anioDesconocido_data()
 {
     QTest::addColumn<QDate>("guardada");
     QTest::addColumn<QString>("antes"); // shown when the editor opens
-    QTest::addColumn<bool>("marcar");
-    QTest::addColumn<QString>("texto"); // shown after the click, and by the list once saved
+    QTest::addColumn<int>("clics");     // on "Año desconocido"
+    QTest::addColumn<QString>("texto"); // shown after the clicks, and by the list once saved
     QTest::addColumn<QDate>("esperada");
     QTest::newRow("year known, ticked")
-        << QDate(1950, 12, 20) << "20/12/1950" << true << "20/12" << QDate(AnioDesconocido, 12, 20);
+        << QDate(1950, 12, 20) << "20/12/1950" << 1 << "20/12" << QDate(AnioDesconocido, 12, 20);
     QTest::newRow("29 February, ticked")
-        << QDate(1996, 2, 29) << "29/02/1996" << true << "29/02" << QDate(AnioDesconocido, 2, 29);
-    QTest::newRow("year unknown, kept") << QDate(AnioDesconocido, 7, 9) << "09/07" << false
-                                        << "09/07" << QDate(AnioDesconocido, 7, 9);
+        << QDate(1996, 2, 29) << "29/02/1996" << 1 << "29/02" << QDate(AnioDesconocido, 2, 29);
+    QTest::newRow("year unknown, kept")
+        << QDate(AnioDesconocido, 7, 9) << "09/07" << 0 << "09/07" << QDate(AnioDesconocido, 7, 9);
     QTest::newRow("year unknown, cleared")
-        << QDate(AnioDesconocido, 7, 9) << "09/07" << true << "09/07/2024" << QDate(2024, 7, 9);
+        << QDate(AnioDesconocido, 7, 9) << "09/07" << 1 << "09/07/2023" << QDate(2023, 7, 9);
     QTest::newRow("29 February unknown, cleared in a common year")
-        << QDate(AnioDesconocido, 2, 29) << "29/02" << true << "28/02/2023" << QDate(2023, 2, 28);
+        << QDate(AnioDesconocido, 2, 29) << "29/02" << 1 << "29/02/2020" << QDate(2020, 2, 29);
+    QTest::newRow("29 February unknown, cleared and ticked again")
+        << QDate(AnioDesconocido, 2, 29) << "29/02" << 2 << "29/02"
+        << QDate(AnioDesconocido, 2, 29);
+    QTest::newRow("ticked by mistake and cleared: the year comes back")
+        << QDate(1992, 2, 29) << "29/02/1992" << 2 << "29/02/1992" << QDate(1992, 2, 29);
 }
 
 void TestAgenda2::anioDesconocido()
 {
     QFETCH(QDate, guardada);
     QFETCH(QString, antes);
-    QFETCH(bool, marcar);
+    QFETCH(int, clics);
     QFETCH(QString, texto);
     QFETCH(QDate, esperada);
-    if (guardada == QDate(AnioDesconocido, 2, 29))
-        FijarHoy(QDate(2023, 5, 10));
+    // A common year, so that 29 February has no place in it.
+    FijarHoy(QDate(2023, 5, 10));
     const int id = m_db->insertar(C{"BEA", guardada});
     Editar(QStringLiteral("BEA"), [&](TfAgenda2* e) {
         QCOMPARE(e->CbFnSinAnio->text(), QStringLiteral("Año desconocido"));
         const bool sinAnio = guardada.year() == AnioDesconocido;
         QCOMPARE(e->CbFnSinAnio->isChecked(), sinAnio);
         QCOMPARE(e->DtpFn->text(), antes);
-        if (marcar)
+        for (int i = 0; i < clics; ++i)
             e->CbFnSinAnio->click();
         QCOMPARE(e->DtpFn->text(), texto);
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "common/funcion.h"
 #include "contacts/listacontactos.h"
 
 #include <QTest>
@@ -15,6 +16,8 @@ private slots:
     void recortar();
     void inicial_data();
     void inicial();
+    void conAnio_data();
+    void conAnio();
 };
 
 void TestListaContactos::sentencia_data()
@@ -130,6 +133,38 @@ void TestListaContactos::inicial()
     QFETCH(int, tecla);
     QFETCH(QString, texto);
     QCOMPARE(TextoInicial(tecla), texto);
+}
+
+void TestListaContactos::conAnio_data()
+{
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<int>("antes");
+    QTest::addColumn<int>("hoy");
+    QTest::addColumn<QDate>("esperada");
+    const QDate feb29(AnioDesconocido, 2, 29);
+    QTest::newRow("the year it had")
+        << QDate(AnioDesconocido, 7, 9) << 1980 << 2023 << QDate(1980, 7, 9);
+    QTest::newRow("no year before: this year")
+        << QDate(AnioDesconocido, 7, 9) << 0 << 2023 << QDate(2023, 7, 9);
+    QTest::newRow("29 February, leap year before") << feb29 << 1992 << 2023 << QDate(1992, 2, 29);
+    QTest::newRow("29 February, this leap year") << feb29 << 0 << 2024 << QDate(2024, 2, 29);
+    QTest::newRow("29 February, common year: the last leap one")
+        << feb29 << 0 << 2023 << QDate(2020, 2, 29);
+    QTest::newRow("29 February, before a century that is not leap")
+        << feb29 << 0 << 2103 << QDate(2096, 2, 29);
+    QTest::newRow("29 February, the year before was common")
+        << feb29 << 1993 << 2023 << QDate(2020, 2, 29);
+    QTest::newRow("the unknown year itself is no year")
+        << feb29 << AnioDesconocido << 2023 << QDate(2020, 2, 29);
+}
+
+void TestListaContactos::conAnio()
+{
+    QFETCH(QDate, fecha);
+    QFETCH(int, antes);
+    QFETCH(int, hoy);
+    QFETCH(QDate, esperada);
+    QCOMPARE(FechaConAnio(fecha, antes, hoy), esperada);
 }
 
 QTEST_APPLESS_MAIN(TestListaContactos)
