@@ -95,7 +95,11 @@ bool CalculoEventos::fechaAnual(const QDate& origen, Clase clase, Dia& out) cons
     int anio;
     if (!proxima(mes, dia, fecha, anio))
         return false;
-    out = {clase, fecha, int(fecha - m_hoy), anioOrigen == AnioDesconocido ? 0 : anio - anioOrigen};
+    int anos = anioOrigen == AnioDesconocido ? 0 : anio - anioOrigen;
+    // An anniversary counts no years until its first one is completed.
+    if (clase == Clase::Aniversario)
+        anos = std::max(anos, 0);
+    out = {clase, fecha, int(fecha - m_hoy), anos};
     return true;
 }
 

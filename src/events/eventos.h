@@ -24,7 +24,9 @@ struct Evento {
     QString tipo;          // TipoCumpleanos, TipoOnomastica or TipoAniversario
     QDate fecha;           // never before today
     int diasRestantes = 0; // 0 .. 365
-    int anos = 0;          // years completed on fecha; 0 for a name day or an unknown year
+    int anos = 0;          // years completed on fecha; 0 for a name day, an unknown year or an
+                           // anniversary before its first year (a birth date typed in the future
+                           // stays negative)
 
     bool operator==(const Evento&) const = default;
 };

@@ -148,6 +148,10 @@ void TestEventos::unEvento_data()
         << h << boda("PEPE", d(9, 3, AnioDesconocido)) << N << d(9, 3, 2016) << 365 << 0;
     QTest::newRow("29 Feb anniversary, common year")
         << h << boda("PEPE", d(29, 2, 2008)) << N << d(29, 2, 2016) << 356 << 8;
+    QTest::newRow("anniversary in the future: no years")
+        << h << boda("PEPE", d(15, 6, 2020)) << N << d(15, 6, 2015) << 97 << 0;
+    QTest::newRow("anniversary next year, past day: no years")
+        << h << boda("PEPE", d(9, 3, 2017)) << N << d(9, 3, 2016) << 365 << 0;
     QTest::newRow("29 Feb anniversary on 28 Feb")
         << d(28, 2, 2015) << boda("PEPE", d(29, 2, 2008)) << N << d(28, 2, 2015) << 0 << 7;
 }
@@ -335,7 +339,8 @@ void TestEventos::calculoEnNumerosDeDia()
             QCOMPARE(dias[0].clase, clase);
             QCOMPARE(QDate::fromJulianDay(dias[0].fecha), esperada);
             QCOMPARE(dias[0].diasRestantes, int(hoy.daysTo(esperada)));
-            QCOMPARE(dias[0].anos, EsSinAnio(f) ? 0 : esperada.year() - f.year());
+            const int anos = EsSinAnio(f) ? 0 : esperada.year() - f.year();
+            QCOMPARE(dias[0].anos, cumple ? anos : std::max(anos, 0));
         }
     }
     if (hoy.year() < 9999) {
