@@ -42,6 +42,22 @@ void InicializarRutas()
     InicializarRutas(QFileInfo(platform::executablePath()).absolutePath());
 }
 
+QString TextoCuenta(qint64 n)
+{
+    // Built by hand: the C locale has no separator, and Qt's Spanish one leaves four digits
+    // ungrouped even in front of three more ("1234.567").
+    const QString cifras = QString::number(n < 0 ? -quint64(n) : quint64(n));
+    QString texto;
+    if (n < 0)
+        texto.append(QLatin1Char('-'));
+    for (qsizetype i = 0; i < cifras.size(); ++i) {
+        if (i > 0 && (cifras.size() - i) % 3 == 0)
+            texto.append(QLatin1Char('.'));
+        texto.append(cifras.at(i));
+    }
+    return texto;
+}
+
 QString NombreMes(quint16 mes)
 {
     static const char* const nombres[] = {"Enero",      "Febrero", "Marzo",     "Abril",

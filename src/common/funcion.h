@@ -33,6 +33,10 @@ void InicializarRutas();
 // The same with a given program folder (tests run with a temporary one).
 void InicializarRutas(const QString& carpeta);
 
+// A count as the program writes it, digits grouped by three with a dot ("100.041"), under
+// any regional settings.
+QString TextoCuenta(qint64 n);
+
 // "Enero" .. "Diciembre"; any other number gives "Incorrecto".
 QString NombreMes(quint16 mes);
 

@@ -472,10 +472,10 @@ void TfAgenda1::ListaCambiada()
 {
     const int visibles = Filtro->rowCount();
     const int todas = Filtro->sourceRowCount();
-    const QString contactos =
-        todas == 1 ? QStringLiteral("1 contacto") : QStringLiteral("%1 contactos").arg(todas);
+    const QString contactos = todas == 1 ? QStringLiteral("1 contacto")
+                                         : QStringLiteral("%1 contactos").arg(TextoCuenta(todas));
     LbCuenta->setText(Filtro->isFiltering()
-                          ? QStringLiteral("%1 de %2").arg(visibles).arg(contactos)
+                          ? QStringLiteral("%1 de %2").arg(TextoCuenta(visibles), contactos)
                           : contactos);
     HabilitarAcciones();
 }

@@ -1,5 +1,7 @@
 #include "contacts/importar.h"
 
+#include "common/funcion.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -52,15 +54,15 @@ void TfImportar::Mostrar(const QString& fichero, const intercambio::Lectura& lec
                        "Valores recortados a la longitud de su campo: %4\n"
                        "Valores con caracteres sustituidos por \"?\": %5")
             .arg(QDir::toNativeSeparators(fichero))
-            .arg(lectura.contactos.size())
-            .arg(repetidos)
-            .arg(lectura.recortados)
-            .arg(lectura.reemplazados));
+            .arg(TextoCuenta(lectura.contactos.size()))
+            .arg(TextoCuenta(repetidos))
+            .arg(TextoCuenta(lectura.recortados))
+            .arg(TextoCuenta(lectura.reemplazados)));
     QStringList lineas;
     for (const intercambio::Problema& p : lectura.problemas) {
         if (lineas.size() == MaxProblemasMostrados) {
             lineas.append(QStringLiteral("… y %1 más.")
-                              .arg(lectura.problemas.size() - MaxProblemasMostrados));
+                              .arg(TextoCuenta(lectura.problemas.size() - MaxProblemasMostrados)));
             break;
         }
         lineas.append(QStringLiteral("Línea %1: %2").arg(p.linea).arg(p.texto));

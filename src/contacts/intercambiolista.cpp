@@ -25,7 +25,8 @@ const QString kAtencion = QStringLiteral("¡ Atención !");
 
 QString Contactos(qsizetype n)
 {
-    return n == 1 ? QStringLiteral("1 contacto") : QStringLiteral("%1 contactos").arg(n);
+    return n == 1 ? QStringLiteral("1 contacto")
+                  : QStringLiteral("%1 contactos").arg(TextoCuenta(n));
 }
 
 } // namespace

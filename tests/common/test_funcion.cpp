@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -103,6 +104,28 @@ private slots:
         QFETCH(int, mes);
         QFETCH(QString, nombre);
         QCOMPARE(NombreMes(quint16(mes)), nombre);
+    }
+
+    void cuenta_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("0") << qint64(0) << "0";
+        QTest::newRow("three digits") << qint64(999) << "999";
+        QTest::newRow("four digits") << qint64(1000) << "1.000";
+        QTest::newRow("five digits") << qint64(41041) << "41.041";
+        QTest::newRow("six digits") << qint64(100041) << "100.041";
+        QTest::newRow("seven digits") << qint64(1234567) << "1.234.567";
+        QTest::newRow("negative") << qint64(-100041) << "-100.041";
+        QTest::newRow("widest") << std::numeric_limits<qint64>::min()
+                                << "-9.223.372.036.854.775.808";
+    }
+    void cuenta()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, texto);
+        // The same under every locale the test runs in.
+        QCOMPARE(TextoCuenta(n), texto);
     }
 
     void versionPrograma()

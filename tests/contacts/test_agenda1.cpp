@@ -116,6 +116,7 @@ private slots:
     void buscarYEditar();
     void buscarYBorrar();
     void buscarNuevo();
+    void cuentaConMiles();
 
 private:
     void RellenarBusqueda();
@@ -986,6 +987,20 @@ void TestAgenda1::buscarNuevo()
     QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("3 de 6 contactos"));
     QVERIFY(w.acEditar->isEnabled());
+}
+
+void TestAgenda1::cuentaConMiles()
+{
+    QList<C> muchos;
+    for (int i = 0; i < 1234; ++i)
+        muchos.append(C{.nombre = QStringLiteral("PERSONA %1").arg(i), .telefono = "91"});
+    muchos.append(C{.nombre = "ANA"});
+    m_db->reemplazar(muchos);
+    TfAgenda1 w;
+    Abrir(w);
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("1.235 contactos"));
+    w.EdBuscar->setText(QStringLiteral("persona"));
+    QCOMPARE(w.LbCuenta->text(), QStringLiteral("1.234 de 1.235 contactos"));
 }
 
 QTEST_MAIN(TestAgenda1)
