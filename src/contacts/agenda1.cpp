@@ -177,6 +177,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     // Grid.
     DBGrid1 = new Rejilla(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Contactos"));
     DsCli = new ModeloRejilla(IbdCli, DBGrid1);
     DsCli->setObjectName(QStringLiteral("DsCli"));
     DsCli->setColumns(ColumnasAgenda());
@@ -243,6 +244,7 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     ButtonGroup1->setObjectName(QStringLiteral("ButtonGroup1"));
     ButtonGroup1->setFixedHeight(24);
     ButtonGroup1->setFocusPolicy(Qt::NoFocus);
+    ButtonGroup1->setAccessibleName(QStringLiteral("Ir a la inicial"));
     Botones = new QButtonGroup(ButtonGroup1);
     auto* barra = new QHBoxLayout(ButtonGroup1);
     barra->setContentsMargins(0, 0, 0, 0);

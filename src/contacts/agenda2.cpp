@@ -15,6 +15,8 @@
 #include "platform/shell.h"
 #include "storage/imagenes/imagenes.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -38,6 +40,72 @@ constexpr int kAltoControl = 21;
 constexpr int kColumnaEtiquetas = 94;
 
 } // namespace
+
+namespace {
+
+// What assistive technology sees of a CbCierre: the standard combo box, except that its name
+// is its own (the stock one on this platform gives the value as the name).
+class CbCierreAccesible : public QAccessibleWidget {
+public:
+    explicit CbCierreAccesible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (child && this->child(i) && this->child(i)->object() == child->object())
+                return i;
+        return -1;
+    }
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << showMenuAction() << pressAction();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return QAccessibleWidget::doAction(action);
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+};
+
+QAccessibleInterface* FabricaAccesible(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("CbCierre"))
+        if (auto* box = qobject_cast<CbCierre*>(objeto))
+            return new CbCierreAccesible(box);
+    return nullptr;
+}
+
+} // namespace
+
+CbCierre::CbCierre(QWidget* parent) : QComboBox(parent)
+{
+    static const bool instalada = [] {
+        QAccessible::installFactory(FabricaAccesible);
+        return true;
+    }();
+    Q_UNUSED(instalada);
+}
 
 void CbCierre::hidePopup()
 {
@@ -99,24 +167,28 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
         return e;
     };
 
-    etiqueta(QStringLiteral("Nombre"), 21);
+    // Each label names its control for assistive technology (its buddy).
     DbEdNom = edit(QStringLiteral("NOMBRE"), 108, 21, 461, false, true);
-    etiqueta(QStringLiteral("Dirección"), 48);
+    etiqueta(QStringLiteral("Nombre"), 21)->setBuddy(DbEdNom);
     DBEdit7 = edit(QStringLiteral("DIRECCION"), 108, 48, 461, false);
+    etiqueta(QStringLiteral("Dirección"), 48)->setBuddy(DBEdit7);
     DBEdit10 = edit(QStringLiteral("DIRECCION2"), 108, 75, 461, true);
-    etiqueta(QStringLiteral("CP"), 102);
+    DBEdit10->setAccessibleName(QStringLiteral("Dirección: segunda línea"));
     DBEdit9 = edit(QStringLiteral("CP"), 108, 102, 69, false);
-    etiqueta(QStringLiteral("Población"), 102, 188);
+    etiqueta(QStringLiteral("CP"), 102)->setBuddy(DBEdit9);
     DBEdit8 = edit(QStringLiteral("POBLACION"), 244, 102, 325, false);
-    etiqueta(QStringLiteral("Provincia"), 129);
+    etiqueta(QStringLiteral("Población"), 102, 188)->setBuddy(DBEdit8);
     DBEdit3 = edit(QStringLiteral("PROVINCIA"), 108, 129, 281, true);
-    etiqueta(QStringLiteral("Pais"), 156);
+    etiqueta(QStringLiteral("Provincia"), 129)->setBuddy(DBEdit3);
     DBEdit1 = edit(QStringLiteral("PAIS"), 108, 156, 281, true);
-    etiqueta(QStringLiteral("Teléfono"), 187);
+    etiqueta(QStringLiteral("Pais"), 156)->setBuddy(DBEdit1);
     DBEdit11 = edit(QStringLiteral("TELEFONO"), 108, 187, 281, false);
-    etiqueta(QStringLiteral("Móvil"), 214);
+    etiqueta(QStringLiteral("Teléfono"), 187)->setBuddy(DBEdit11);
     DbEdSms = edit(QStringLiteral("MOVIL"), 108, 214, 281, false);
+    etiqueta(QStringLiteral("Móvil"), 214)->setBuddy(DbEdSms);
+    DbEdEmail = edit(QStringLiteral("EMAIL"), 108, 241, 461, false);
     LbEmail = etiqueta(QStringLiteral("Email"), 241);
+    LbEmail->setBuddy(DbEdEmail);
     LbEmail->setObjectName(QStringLiteral("LbEmail"));
     QFont subrayada = fuente;
     subrayada.setUnderline(true);
@@ -126,17 +198,19 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     LbEmail->setPalette(azul);
     LbEmail->setCursor(Qt::PointingHandCursor);
     LbEmail->installEventFilter(this);
-    DbEdEmail = edit(QStringLiteral("EMAIL"), 108, 241, 461, false);
     SbCopyEmail = new QToolButton(TsDp);
     SbCopyEmail->setObjectName(QStringLiteral("SbCopyEmail"));
     SbCopyEmail->setGeometry(575, 241, 23, 22);
     SbCopyEmail->setIcon(QIcon(ImagenDm(IndiceDm::Copiar)));
     SbCopyEmail->setFocusPolicy(Qt::NoFocus);
     SbCopyEmail->setToolTip(QStringLiteral("Copiar al portapapeles"));
+    SbCopyEmail->setAccessibleName(SbCopyEmail->toolTip());
     connect(SbCopyEmail, &QToolButton::clicked, this, &TfAgenda2::SbCopyEmailClick);
 
-    etiqueta(QStringLiteral("Onomástica"), 268, 208);
+    QLabel* lbSanto = etiqueta(QStringLiteral("Onomástica"), 268, 208);
     CbDias = new CbCierre(TsDp);
+    lbSanto->setBuddy(CbDias);
+    CbDias->setAccessibleName(QStringLiteral("Onomástica: día"));
     CbDias->setObjectName(QStringLiteral("CbDias"));
     CbDias->setGeometry(276, 268, 49, kAltoControl);
     CbDias->setEditable(true);
@@ -146,8 +220,10 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     CbMess->setObjectName(QStringLiteral("CbMess"));
     CbMess->setGeometry(340, 268, 133, kAltoControl);
     CbMess->setMaxVisibleItems(12);
-    etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
+    CbMess->setAccessibleName(QStringLiteral("Onomástica: mes"));
+    QLabel* lbNacimiento = etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
     DtpFn = new DtpFecha(TsDp);
+    lbNacimiento->setBuddy(DtpFn);
     DtpFn->setObjectName(QStringLiteral("DtpFn"));
     DtpFn->setGeometry(108, 268, 93, kAltoControl);
     DtpFn->setCalendarPopup(true);
@@ -167,6 +243,7 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     }
     DtpAniv = new DtpFecha(TsDp);
     DtpAniv->setObjectName(QStringLiteral("DtpAniv"));
+    DtpAniv->setAccessibleName(CbAniversario->text());
     DtpAniv->setGeometry(108, 295, 93, kAltoControl);
     DtpAniv->setCalendarPopup(true);
     DtpAniv->setDisplayFormat(FormatoFechaCorta());
@@ -194,6 +271,7 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
 
     ezDBRichEdit1 = new TezDBRichEdit(TsObs);
     ezDBRichEdit1->setObjectName(QStringLiteral("ezDBRichEdit1"));
+    ezDBRichEdit1->setAccessibleName(QStringLiteral("Observaciones"));
     ezDBRichEdit1->setFrameShape(QFrame::NoFrame);
     QPalette amarillo = ezDBRichEdit1->palette();
     amarillo.setColor(QPalette::Base, QColor(255, 255, 185));

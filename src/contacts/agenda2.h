@@ -22,7 +22,7 @@ class DataSet;
 class CbCierre : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit CbCierre(QWidget* parent = nullptr);
     void hidePopup() override;
 
 signals:

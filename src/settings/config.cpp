@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -101,12 +102,15 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     PageControl1->setGeometry(0, 0, 599, 400);
     PageControl1->setIconSize(QSize(16, 16));
     TsAutorun = new QWidget;
-    TsSms = new QWidget;
-    TsEmail = new QWidget;
     PageControl1->addTab(TsAutorun, QIcon(ImagenDm(IndiceDm::InicioAutomatico)),
                          QStringLiteral("Inicio automático"));
-    PageControl1->addTab(TsSms, QIcon(ImagenDm(IndiceDm::Sms)), QStringLiteral("SMS"));
-    PageControl1->addTab(TsEmail, QIcon(ImagenDm(IndiceDm::Email)), QStringLiteral("SMTP"));
+    // The pages "SMS" and "SMTP" keep their fields, loaded and saved with the rest, but are
+    // never shown: they are no pages of the tab control and no part of the window's tree, so
+    // no click, key or assistive technology can bring them up.
+    m_paginasOcultas = std::make_unique<QWidget>();
+    m_paginasOcultas->setFont(font());
+    TsSms = new QWidget(m_paginasOcultas.get());
+    TsEmail = new QWidget(m_paginasOcultas.get());
     TsAvisos = new QWidget;
     PageControl1->addTab(TsAvisos, QIcon(ImagenDm(IndiceDm::Reloj)), QStringLiteral("Avisos"));
 
@@ -174,9 +178,12 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     // Page "Avisos": reminders ahead of the day.
     auto* grupoAvisos = new QGroupBox(QStringLiteral("Avisos de los próximos eventos"), TsAvisos);
     grupoAvisos->setGeometry(45, 73, 501, 110);
-    Etiqueta(QStringLiteral("Avisar con"), grupoAvisos, 16, 35);
+    QLabel* avisarCon = Etiqueta(QStringLiteral("Avisar con"), grupoAvisos, 16, 35);
     EdAvisoDias = new QSpinBox(grupoAvisos);
     EdAvisoDias->setObjectName(QStringLiteral("EdAvisoDias"));
+    // Named by the words on both sides of it.
+    avisarCon->setBuddy(EdAvisoDias);
+    EdAvisoDias->setAccessibleName(QStringLiteral("Avisar con días de antelación"));
     EdAvisoDias->setRange(0, 30);
     EdAvisoDias->setGeometry(90, 31, 50, 21);
     Etiqueta(QStringLiteral("días de antelación"), grupoAvisos, 148, 35);
@@ -198,12 +205,12 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     connect(BbSalir, &QPushButton::clicked, this, &TfConfig::BbSalirClick);
 }
 
+TfConfig::~TfConfig() = default;
+
 void TfConfig::FormShow()
 {
     platform::BusyCursor reloj;
     PageControl1->setCurrentIndex(0);
-    PageControl1->setTabVisible(PageControl1->indexOf(TsEmail), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(TsSms), false);
     EdSmsUsu->setText(SmsUsuario);
     EdSmsPwd->setText(SmsPassword);
     claveEmailIlegible.clear();

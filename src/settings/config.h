@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QSpinBox;
@@ -19,9 +21,11 @@ class TfConfig : public QDialog {
     Q_OBJECT
 public:
     explicit TfConfig(QWidget* parent = nullptr);
+    ~TfConfig() override;
 
     QTabWidget* PageControl1;
     QWidget* TsAutorun;
+    // Kept with their fields outside the window, never shown.
     QWidget* TsSms;
     QWidget* TsEmail;
     QWidget* TsAvisos;
@@ -60,6 +64,8 @@ private:
     bool EstaAutorun();
     void AvisarClaveIlegible(const QString& motivo);
 
+    // Holds the pages "SMS" and "SMTP".
+    std::unique_ptr<QWidget> m_paginasOcultas;
     // Stored passwords that could not be read, written back as they are unless retyped.
     QString claveEmailIlegible;
     QString claveSmsIlegible;

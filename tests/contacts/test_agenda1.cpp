@@ -12,6 +12,7 @@
 #include "support/ventanas.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QLabel>
@@ -117,6 +118,7 @@ private slots:
     void buscarYBorrar();
     void buscarNuevo();
     void cuentaConMiles();
+    void nombresAccesibles();
 
 private:
     void RellenarBusqueda();
@@ -1001,6 +1003,24 @@ void TestAgenda1::cuentaConMiles()
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("1.235 contactos"));
     w.EdBuscar->setText(QStringLiteral("persona"));
     QCOMPARE(w.LbCuenta->text(), QStringLiteral("1.234 de 1.235 contactos"));
+}
+
+void TestAgenda1::nombresAccesibles()
+{
+    Rellenar();
+    TfAgenda1 w;
+    Abrir(w);
+    QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(w.DBGrid1);
+    QCOMPARE(rejilla->role(), QAccessible::Table);
+    QCOMPARE(rejilla->text(QAccessible::Name), QStringLiteral("Contactos"));
+    QAccessibleTableInterface* tabla = rejilla->tableInterface();
+    QVERIFY(tabla);
+    QCOMPARE(tabla->rowCount(), 6);
+    QCOMPARE(tabla->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("3 CERDITOS"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.EdBuscar)->text(QAccessible::Name),
+             QStringLiteral("Buscar"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.ButtonGroup1)->text(QAccessible::Name),
+             QStringLiteral("Ir a la inicial"));
 }
 
 QTEST_MAIN(TestAgenda1)

@@ -15,6 +15,7 @@
 #include "support/ventanas.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
@@ -83,6 +84,7 @@ private slots:
     void anioDesconocidoSinFecha();
     void aniversario();
     void fechasFueraDelSelector();
+    void nombresAccesibles();
 
 private:
     // Opens the list positioned on nombre (none: empty list) and runs enEditor inside the
@@ -682,6 +684,57 @@ void TestAgenda2::fechasFueraDelSelector()
     });
     QCOMPARE(m_db->columna(id, QStringLiteral("FECHANACI")).toDate(), QDate(1960, 1, 1));
     QCOMPARE(m_db->columna(id, QStringLiteral("ANIVERSARIO")).toDate(), QDate(40, 1, 2));
+}
+
+void TestAgenda2::nombresAccesibles()
+{
+    Editar(QStringLiteral("ANA"), [&](TfAgenda2* e) {
+        const std::pair<QWidget*, QString> campos[] = {
+            {e->DbEdNom, "Nombre"},
+            {e->DBEdit7, "Dirección"},
+            {e->DBEdit10, "Dirección: segunda línea"},
+            {e->DBEdit9, "CP"},
+            {e->DBEdit8, "Población"},
+            {e->DBEdit3, "Provincia"},
+            {e->DBEdit1, "Pais"},
+            {e->DBEdit11, "Teléfono"},
+            {e->DbEdSms, "Móvil"},
+            {e->DbEdEmail, "Email"},
+            {e->SbCopyEmail, "Copiar al portapapeles"},
+            {e->CbDias, "Onomástica: día"},
+            {e->CbMess, "Onomástica: mes"},
+            {e->DtpFn, "Fecha Nacimiento"},
+            {e->CbFnSinAnio, "Año desconocido"},
+            {e->CbAniversario, "Aniversario"},
+            {e->DtpAniv, "Aniversario"},
+            {e->CbAnivSinAnio, "Año desconocido"},
+            {e->ezDBRichEdit1, "Observaciones"},
+            {e->BbGuardaCli, "Guardar"},
+            {e->BbSalir, "Salir"},
+        };
+        for (const auto& [campo, nombre] : campos) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(campo);
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), nombre);
+        }
+        // The name-day boxes say their value apart from their name, and still open their list.
+        QAccessibleInterface* mes = QAccessible::queryAccessibleInterface(e->CbMess);
+        QCOMPARE(mes->role(), QAccessible::ComboBox);
+        QCOMPARE(mes->text(QAccessible::Value), QStringLiteral("Febrero"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(e->CbDias)->text(QAccessible::Value),
+                 QStringLiteral("29"));
+        QAccessibleActionInterface* acciones = mes->actionInterface();
+        QVERIFY(acciones);
+        QVERIFY(acciones->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        acciones->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(e->CbMess->view()->isVisible());
+        QCOMPARE(mes->childCount(), 1);
+        QCOMPARE(mes->child(0)->object(), e->CbMess->view());
+        e->CbMess->hidePopup();
+        QTRY_VERIFY(!e->CbMess->view()->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(e->CbDias)->childCount(), 2);
+        QTest::mouseClick(e->BbSalir, Qt::LeftButton);
+    });
 }
 
 QTEST_MAIN(TestAgenda2)

@@ -15,6 +15,7 @@
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,15 @@ void ArreglarClave(Clave c)
         QVERIFY(QFile::rename(clave + QStringLiteral(".aparte"), clave));
     } else
         QVERIFY(QFile::setPermissions(clave, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// Every object assistive technology reaches from the window, depth first.
+void Recorrer(QAccessibleInterface* a, QList<QAccessibleInterface*>& todos)
+{
+    todos.append(a);
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface* hijo = a->child(i))
+            Recorrer(hijo, todos);
 }
 
 } // namespace
@@ -464,11 +474,12 @@ private slots:
         Mostrar(f);
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(f.isVisible());
-        f.EdSmsUsu->setFocus();
         f.EdSmsUsu->setText(QStringLiteral("con enter"));
-        QTest::keyClick(f.EdSmsUsu, Qt::Key_Escape);
+        f.PageControl1->setCurrentWidget(f.TsAvisos);
+        f.EdAvisoDias->setFocus();
+        QTest::keyClick(f.EdAvisoDias, Qt::Key_Escape);
         QVERIFY(f.isVisible());
-        QTest::keyClick(f.EdSmsUsu, Qt::Key_Return);
+        QTest::keyClick(f.EdAvisoDias, Qt::Key_Return);
         QVERIFY(!f.isVisible());
         QCOMPARE(f.result(), int(QDialog::Accepted));
         QCOMPARE(LeerFila()[QStringLiteral("SMSUSU")].toString(), QStringLiteral("con enter"));
@@ -539,31 +550,73 @@ private slots:
         TfConfig f;
         for (int vez = 0; vez < 2; ++vez) {
             Mostrar(f);
-            QCOMPARE(f.PageControl1->count(), 4);
+            // Only "Inicio automático" and "Avisos" are pages of the window.
+            QCOMPARE(f.PageControl1->count(), 2);
             QCOMPARE(f.PageControl1->currentIndex(), 0);
             QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("Inicio automático"));
             QVERIFY(f.PageControl1->isTabVisible(0));
             const int avisos = f.PageControl1->indexOf(f.TsAvisos);
             QCOMPARE(f.PageControl1->tabText(avisos), QStringLiteral("Avisos"));
             QVERIFY(f.PageControl1->isTabVisible(avisos));
-            QVERIFY(!f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TsSms)));
-            QVERIFY(!f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TsEmail)));
-            // Whatever was shown meanwhile, the next showing hides them again.
-            f.PageControl1->setTabVisible(1, true);
-            f.PageControl1->setTabVisible(2, true);
-            f.PageControl1->setCurrentIndex(2);
+            for (QWidget* oculta : {f.TsSms, f.TsEmail}) {
+                QCOMPARE(f.PageControl1->indexOf(oculta), -1);
+                QVERIFY(!oculta->isVisible());
+                QVERIFY(!f.isAncestorOf(oculta));
+            }
+            f.PageControl1->setCurrentIndex(avisos);
             QTest::mouseClick(f.BbSalir, Qt::LeftButton);
             QVERIFY(!f.isVisible());
         }
     }
 
+    void accesibilidad()
+    {
+        TfConfig f;
+        Mostrar(f);
+        QList<QAccessibleInterface*> todos;
+        Recorrer(QAccessible::queryAccessibleInterface(&f), todos);
+        QStringList pestanas;
+        QList<QAccessibleInterface*> botonesPestana;
+        for (QAccessibleInterface* a : todos) {
+            // Nothing of the hidden pages can be reached.
+            for (QWidget* oculta : {f.TsSms, f.TsEmail}) {
+                QVERIFY(a->object() != oculta);
+                if (auto* w = qobject_cast<QWidget*>(a->object()))
+                    QVERIFY2(!oculta->isAncestorOf(w), qPrintable(a->text(QAccessible::Name)));
+            }
+            if (a->role() == QAccessible::PageTab) {
+                pestanas << a->text(QAccessible::Name);
+                botonesPestana << a;
+            }
+        }
+        QCOMPARE(pestanas, (QStringList{"Inicio automático", "Avisos"}));
+        // Pressing each tab shows its own page, and only those two.
+        for (QAccessibleInterface* boton : botonesPestana) {
+            QAccessibleActionInterface* acciones = boton->actionInterface();
+            QVERIFY(acciones);
+            acciones->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(f.PageControl1->currentWidget() == f.TsAutorun ||
+                    f.PageControl1->currentWidget() == f.TsAvisos);
+            QVERIFY(!f.TsSms->isVisible());
+            QVERIFY(!f.TsEmail->isVisible());
+        }
+        QCOMPARE(f.PageControl1->currentWidget(), f.TsAvisos);
+        QAccessibleInterface* dias = QAccessible::queryAccessibleInterface(f.EdAvisoDias);
+        QVERIFY(todos.contains(dias));
+        QCOMPARE(dias->role(), QAccessible::SpinBox);
+        QCOMPARE(dias->text(QAccessible::Name), QStringLiteral("Avisar con días de antelación"));
+        QTest::mouseClick(f.BbSalir, Qt::LeftButton);
+    }
+
     void paginasSmsYSmtp()
     {
         TfConfig f;
-        QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("SMS"));
-        QCOMPARE(f.PageControl1->tabText(2), QStringLiteral("SMTP"));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < f.PageControl1->count(); ++i)
             QVERIFY(!f.PageControl1->tabIcon(i).isNull());
+        // The hidden pages keep their fields.
+        QVERIFY(f.TsSms->isAncestorOf(f.EdSmsUsu));
+        QVERIFY(f.TsSms->isAncestorOf(f.Memo1));
+        QVERIFY(f.TsEmail->isAncestorOf(f.EdEmailPuerto));
         QVERIFY(!f.BbGuardar->icon().isNull());
         QVERIFY(!f.BbSalir->icon().isNull());
         QCOMPARE(f.BbGuardar->geometry(), QRect(16, 356, 165, 29));
