@@ -184,9 +184,17 @@ done
 borrados=$(sed -n '/^Se borran/,/^Estos/p' <<<"$salida")
 check "purge names what it deletes" grep -qF "$carpeta/agenda.db" <<<"$borrados"
 check "purge does not claim it deleted the user's files" test "$(grep -c 'playa.jpg\|nota de Ana\|apunte' <<<"$borrados")" = 0
+salida=$("$fuente/scripts/uninstall" 2>&1)
+check "then uninstall finds nothing of the program to remove" \
+  sh -c "test $? -ne 0 && test -s '$carpeta/nota de Ana.txt'"
+check "and says so, not that data stays" grep -qF "No se ha encontrado ninguna instalación" <<<"$salida"
 # At a terminal, the user may agree to their deletion as well.
+casa_nueva "casa que dice que si"
+AGENDA_EXECUTABLE="$AGENDA_EXE" "$fuente/scripts/install" >/dev/null 2>&1
+mkdir -p "$carpeta/MisFotos" && echo foto > "$carpeta/MisFotos/playa.jpg"
 printf 's\n' | script -qec "'$fuente/scripts/uninstall' --purge" /dev/null >"$tmp/respuesta.txt" 2>&1
-check "with the user's yes, purge deletes the rest" test ! -e "$carpeta"
+check "at a terminal, purge asks about the user's files" grep -qF "¿Borrarlos también?" "$tmp/respuesta.txt"
+check "with the user's yes, purge deletes them too" test ! -e "$carpeta"
 
 # --- a program folder that is a link to a folder of the user's ---
 casa_nueva "casa enlazada"
