@@ -5,6 +5,7 @@ set -uo pipefail
 build=${1:?path of scripts/build}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+unset AGENDA_BUILD_DIR # the small clone builds into its own build/, whatever the suite uses
 
 mkdir -p "$tmp/antes/scripts"
 cp "$build" "$tmp/antes/scripts/build"
