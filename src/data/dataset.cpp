@@ -1,6 +1,5 @@
 #include "data/dataset.h"
 
-#include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/generator.h"
 #include "data/packedrow.h"

@@ -1,6 +1,5 @@
 #include "data/fetch.h"
 
-#include "data/fbapi.h"
 #include "data/packedrow.h"
 #include "data/rowbuffer.h"
 #include "data/statement.h"

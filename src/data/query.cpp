@@ -1,6 +1,5 @@
 #include "data/query.h"
 
-#include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/packedrow.h"
 #include "data/rowbuffer.h"

@@ -1,6 +1,5 @@
 #include "data/sqlstatement.h"
 
-#include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/statement.h"
 #include "data/transaction.h"
