@@ -124,8 +124,8 @@ Env* env = nullptr;
 long BareFetch(const char* sql, std::size_t* messageLength = nullptr)
 {
     using namespace Firebird;
-    IAttachment* att = dm->Ibdb.state()->att;
-    ITransaction* tra = dm->Ibt.state()->tra;
+    IAttachment* att = dm->Ibdb.state()->att.get();
+    ITransaction* tra = dm->Ibt.state()->tra.get();
     data::fb::Status st;
     IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = stmt->getOutputMetadata(&st);

@@ -73,8 +73,8 @@ Env* env = nullptr;
 void BM_BareFetch(benchmark::State& state)
 {
     using namespace Firebird;
-    IAttachment* att = env->db.state()->att;
-    ITransaction* tra = env->tx->state()->tra;
+    IAttachment* att = env->db.state()->att.get();
+    ITransaction* tra = env->tx->state()->tra.get();
     long rows = 0;
     for (auto _ : state) {
         data::fb::Status st;

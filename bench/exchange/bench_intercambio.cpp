@@ -107,7 +107,7 @@ void InsertarDirecto(data::Database& db, const QList<intercambio::Contacto>& con
                      const QList<QByteArray>& rtf)
 {
     using namespace Firebird;
-    IAttachment* att = db.state()->att;
+    IAttachment* att = db.state()->att.get();
     data::fb::Status st;
     ITransaction* tra = att->startTransaction(&st, 0, nullptr);
     const char* sql = "insert into AGENDA (ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, "

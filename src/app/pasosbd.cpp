@@ -1,6 +1,7 @@
 #include "app/pasosbd.h"
 
 #include "common/funcion.h"
+#include "data/error.h"
 #include "platform/messagebox.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"
@@ -17,14 +18,24 @@ bool CrearBaseDatosAvisando(const QStringList& lineasScript)
 }
 
 namespace {
-// A database the program cannot work with: missing, damaged or of a foreign shape.
-void AvisarSinConexion()
+// A database the program cannot work with: missing, damaged or of a foreign shape. The
+// cause, when known, stands between the file and what to do.
+void AvisarSinConexion(const QString& causa)
 {
     platform::showMessage(nullptr, QStringLiteral("¡ Atención !"),
                           QStringLiteral("No se ha podido conectar con la base de datos.") +
                               SaltoLinea + RutaBd + SaltoLinea +
+                              (causa.isEmpty() ? QString() : causa + SaltoLinea) +
                               QStringLiteral("Pulse el boton Aceptar para terminar el programa."),
                           platform::MsgIcon::Warning);
+}
+// "Causa: " and the cause in a few Spanish words; the engine's own text stays out of the box.
+QString CausaSinConexion(const data::Error& e)
+{
+    const QString causa = data::causeText(e.cause());
+    if (!causa.isEmpty())
+        return QStringLiteral("Causa: ") + causa + u'.';
+    return QStringLiteral("Causa: el fichero no se puede abrir como base de datos.");
 }
 } // namespace
 
@@ -33,14 +44,15 @@ bool CrearModuloDatosAvisando()
     dm = new Tdm;
     if (dm->Ibdb.isConnected())
         return true;
-    AvisarSinConexion();
+    AvisarSinConexion(dm->FalloConexion ? CausaSinConexion(*dm->FalloConexion) : QString());
     return false;
 }
 
 bool ActualizarEstructuraAvisando()
 {
     if (!ActualizarEstructura()) {
-        AvisarSinConexion();
+        AvisarSinConexion(
+            QStringLiteral("Causa: la base de datos es de otro programa o de otra versión."));
         return false;
     }
     if (swReiniciar)

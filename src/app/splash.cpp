@@ -1,6 +1,7 @@
 #include "app/splash.h"
 
 #include "app/splashsize.h"
+#include "controls/ventanas.h"
 #include "platform/sysinfo.h"
 #include "storage/esquema.h"
 
@@ -49,10 +50,7 @@ TFsplash::TFsplash(QWidget* parent)
     p.setColor(QPalette::Window, QColor(173, 18, 13));
     p.setColor(QPalette::WindowText, Qt::white);
     Panel1->setPalette(p);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    Panel1->setFont(f);
+    Panel1->setFont(Tahoma(13, true));
     Panel1->setGeometry(0, height() - 24, width(), 24);
 }
 

@@ -60,9 +60,9 @@ AttachmentState::~AttachmentState()
     }
 }
 
-void AttachmentState::setAttached(Firebird::IAttachment* a, const QString& p)
+void AttachmentState::setAttached(fb::Owned<Firebird::IAttachment> a, const QString& p)
 {
-    att = a;
+    att = std::move(a);
     path = p;
     ++generation;
     static std::once_flag registered;
@@ -73,7 +73,7 @@ void AttachmentState::setAttached(Firebird::IAttachment* a, const QString& p)
 
 void AttachmentState::forget()
 {
-    att = nullptr;
+    att.reset();
     std::lock_guard lock(openAttachments().mutex);
     erase(openAttachments().list, this);
 }
@@ -82,24 +82,17 @@ void AttachmentState::commitAndDetachAtExit()
 {
     // Engine calls only: the windows and datasets over them are never used again.
     for (TransactionState* t : transactions) {
-        if (!t->tra)
-            continue;
         try {
-            fb::Status st;
-            t->tra->commit(&st);
-            t->tra = nullptr;
+            t->tra.finish([](Firebird::ITransaction* p, auto* st) { p->commit(st); });
         } catch (const Firebird::FbException&) {
-            fb::releaseQuietly(t->tra); // given up: the engine undoes it
+            // Given up: the engine undoes it.
         }
     }
     try {
-        fb::Status st;
-        att->detach(&st);
-        forget();
+        att.finish([](Firebird::IAttachment* p, auto* st) { p->detach(st); });
     } catch (const Firebird::FbException&) {
-        fb::releaseQuietly(att);
-        forget();
     }
+    forget();
 }
 
 void AttachmentState::detach()
@@ -110,12 +103,10 @@ void AttachmentState::detach()
         t->rollbackQuietly();
     for (AttachmentClient* c : std::vector<AttachmentClient*>(clients))
         c->attachmentClosing();
-    fb::Status st;
     try {
-        att->detach(&st);
+        att.finish([](Firebird::IAttachment* p, auto* st) { p->detach(st); });
         forget();
     } catch (const Firebird::FbException& e) {
-        fb::releaseQuietly(att);
         forget();
         throw fb::toError(e);
     }
@@ -125,7 +116,7 @@ Firebird::IAttachment* AttachmentState::require() const
 {
     if (!att)
         throw Error(QStringLiteral("Database not connected"), Cause::NotConnected);
-    return att;
+    return att.get();
 }
 
 void AttachmentState::remove(AttachmentClient* c)
@@ -167,7 +158,7 @@ void TransactionState::start()
     Firebird::IAttachment* att = db->require();
     fb::guarded([&] {
         fb::Status st;
-        tra = att->startTransaction(&st, unsigned(tpb.size()), tpb.data());
+        tra.reset(att->startTransaction(&st, unsigned(tpb.size()), tpb.data()));
     });
 }
 
@@ -175,7 +166,7 @@ Firebird::ITransaction* TransactionState::ensureActive()
 {
     if (!tra)
         start();
-    return tra;
+    return tra.get();
 }
 
 void TransactionState::notifyEnding()
@@ -189,11 +180,7 @@ void TransactionState::commit()
     if (!tra)
         throw Error(QStringLiteral("Transaction is not active"));
     notifyEnding();
-    fb::guarded([&] {
-        fb::Status st;
-        tra->commit(&st); // releases the interface on success
-        tra = nullptr;
-    });
+    fb::guarded([&] { tra.tryFinish([](Firebird::ITransaction* p, auto* st) { p->commit(st); }); });
 }
 
 void TransactionState::commitRetaining()
@@ -211,15 +198,8 @@ void TransactionState::rollback()
     if (!tra)
         throw Error(QStringLiteral("Transaction is not active"));
     notifyEnding();
-    try {
-        fb::Status st;
-        tra->rollback(&st);
-        tra = nullptr;
-    } catch (const Firebird::FbException& e) {
-        // A failed rollback leaves nothing usable: the engine undoes it on detach.
-        fb::releaseQuietly(tra);
-        throw fb::toError(e);
-    }
+    // A failed rollback leaves nothing usable: the engine undoes it on detach.
+    fb::guarded([&] { tra.finish([](Firebird::ITransaction* p, auto* st) { p->rollback(st); }); });
 }
 
 void TransactionState::rollbackQuietly()

@@ -3,6 +3,7 @@
 // Internal to the data layer: the shared state behind Database and Transaction, so the
 // objects that use them (statements, datasets) survive moves and see closings.
 #include "data/clients.h"
+#include "data/fbapi.h"
 
 #include <QString>
 #include <firebird/Interface.h>
@@ -12,14 +13,14 @@
 namespace data::detail {
 
 struct AttachmentState {
-    Firebird::IAttachment* att = nullptr;
+    fb::Owned<Firebird::IAttachment> att;
     QString path;
     unsigned generation = 0; // changes at every attach, so stale statements re-prepare
     std::vector<TransactionState*> transactions;
     std::vector<AttachmentClient*> clients;
 
     ~AttachmentState();
-    void setAttached(Firebird::IAttachment* a, const QString& p);
+    void setAttached(fb::Owned<Firebird::IAttachment> a, const QString& p);
     // Ends every active transaction (rollback), drops statements, detaches.
     void detach();
     // For an exit nobody unwinds: commits what is active and detaches, touching nothing
@@ -40,10 +41,10 @@ struct TransactionState {
     TransactionState& operator=(const TransactionState&) = delete;
 
     std::shared_ptr<AttachmentState> db;
-    Firebird::ITransaction* tra = nullptr;
+    fb::Owned<Firebird::ITransaction> tra;
     std::vector<TransactionClient*> clients;
 
-    bool isActive() const { return tra != nullptr; }
+    bool isActive() const { return bool(tra); }
     void start();
     void commit();
     void commitRetaining();

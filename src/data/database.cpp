@@ -66,9 +66,10 @@ void openWith(detail::AttachmentState& s, const QString& path, const QString& us
         fb::Status st;
         const fb::Owned<Firebird::IXpbBuilder> dpb = loginParameters(st, user, password);
         addExtra(st, dpb.get());
-        s.setAttached(open(st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st),
-                           dpb->getBuffer(&st)),
-                      path);
+        s.setAttached(
+            fb::Owned<Firebird::IAttachment>(open(st, QFile::encodeName(path).constData(),
+                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st))),
+            path);
     });
 }
 
@@ -104,7 +105,7 @@ void Database::detach()
 
 bool Database::isConnected() const
 {
-    return m_state && m_state->att;
+    return m_state && bool(m_state->att);
 }
 
 QString Database::path() const

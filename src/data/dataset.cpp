@@ -1,6 +1,5 @@
 #include "data/dataset.h"
 
-#include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/generator.h"
 #include "data/packedrow.h"
@@ -143,12 +142,11 @@ void DataSet::open()
         return;
     if (!m_tx)
         throw Error(QStringLiteral("Dataset has no transaction"));
-    Firebird::IResultSet* rs =
-        m_select->openCursor(*m_tx, detail::paramValues(m_select->paramNames(), m_params));
+    m_select->openCursor(*m_tx, detail::paramValues(m_select->paramNames(), m_params));
     emit aboutToBeReset();
     try {
         m_packed->build(m_select->output());
-        detail::fetchAll(rs, m_select->output(), *m_packed, *m_raw);
+        detail::fetchAll(*m_select, *m_packed, *m_raw);
     } catch (...) {
         emit wasReset();
         throw;
@@ -216,7 +214,7 @@ QVariant DataSet::resolveBlob(QVariant& cell, int field) const
         throw Error(QStringLiteral("Blob read outside its transaction"));
     cell = detail::blobValue(
         m_select->output().column(field),
-        detail::readBlob(m_tx->db->require(), m_tx->tra, cell.value<detail::BlobRef>().id));
+        detail::readBlob(m_tx->db->require(), m_tx->tra.get(), cell.value<detail::BlobRef>().id));
     return cell;
 }
 
@@ -447,16 +445,17 @@ bool DataSet::refresh()
     const int row = currentRow();
     std::vector<QVariant> values = rowValues(row);
     detail::Statement& s = statementFor(m_refresh, "refresh");
-    fb::Owned<Firebird::IResultSet> rs(s.openCursor(*m_tx, paramsFor(s, values, values)));
+    s.openCursor(*m_tx, paramsFor(s, values, values));
     const detail::OutputLayout& out = s.output();
     std::vector<char> msg(out.stride());
-    const bool found = fb::guarded([&] {
-        fb::Status st;
-        const bool got = rs->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK;
-        rs->close(&st);
-        rs.forget(); // close released it
-        return got;
-    });
+    bool found = false;
+    try {
+        found = s.fetchNext(msg.data());
+    } catch (...) {
+        s.closeCursorQuietly();
+        throw;
+    }
+    s.closeCursor();
     if (!found)
         return false;
     for (int i = 0; i < out.count(); ++i) {
@@ -465,8 +464,9 @@ bool DataSet::refresh()
             continue;
         QVariant v = out.value(i, msg.data());
         if (isBlobRef(v)) // the refresh statement's blob, read while its layout is at hand
-            v = detail::blobValue(out.column(i), detail::readBlob(m_tx->db->require(), m_tx->tra,
-                                                                  v.value<detail::BlobRef>().id));
+            v = detail::blobValue(out.column(i),
+                                  detail::readBlob(m_tx->db->require(), m_tx->tra.get(),
+                                                   v.value<detail::BlobRef>().id));
         values[size_t(f)] = v;
     }
     m_rows[size_t(row)].values = std::make_unique<std::vector<QVariant>>(std::move(values));

@@ -22,6 +22,8 @@ Cause causeOf(const std::vector<long>& codes, int osError)
     }
     if (has(isc_bad_db_format) || has(isc_db_corrupt) || has(isc_badpage) || has(isc_bug_check))
         return Cause::Damaged;
+    if (has(isc_already_opened) || has(isc_file_in_use))
+        return Cause::InUse;
     if (has(isc_dsql_relation_err))
         return Cause::MissingTable;
     if (has(isc_no_priv))
@@ -35,6 +37,11 @@ Error::Error(const QString& text, std::vector<long> codes, int osError)
     : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)),
       m_osError(osError), m_cause(causeOf(m_codes, osError))
 {
+    // A file cut short (an empty one included) is an I/O error whose only sign is this
+    // free text of the engine's.
+    if (m_cause == Cause::Other && hasCode(isc_io_error) &&
+        text.contains(QLatin1String("File size is less than expected")))
+        m_cause = Cause::Damaged;
 }
 
 Error::Error(const QString& text, Cause cause)
@@ -80,6 +87,8 @@ QString causeText(Cause cause)
         return QStringLiteral("la base de datos está dañada o no es una base de datos");
     case Cause::MissingTable:
         return QStringLiteral("a la base de datos le faltan tablas");
+    case Cause::InUse:
+        return QStringLiteral("otro programa tiene abierto el fichero");
     case Cause::Other:
     case Cause::NotConnected:
         break;

@@ -16,6 +16,7 @@ enum class Cause {
     NoPermission,
     Damaged,      // not a database file, or one the engine finds corrupt
     MissingTable, // a statement names a table the database does not have
+    InUse,        // another process holds the file open
 };
 
 // The one exception type of the data layer: every failing database call ends here,

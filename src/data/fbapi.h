@@ -37,17 +37,9 @@ template <class F> decltype(auto) guarded(F&& f)
     }
 }
 
-// Releases an interface whose closing call failed (a successful close already released it).
-template <class T> void releaseQuietly(T*& p)
-{
-    if (p)
-        p->release();
-    p = nullptr;
-}
-
-// Owns one engine interface and gives it back at destruction: released when it is counted,
-// disposed when it is a builder. Move-only. After a call that frees the interface itself
-// (close, commit, detach, free), forget() it.
+// Owns one engine interface from the call that made it, and gives it back at destruction:
+// released when it is counted, disposed when it is a builder. Move-only. An interface ends
+// through finish(), the one place that knows what the engine's closing calls do with it.
 template <class T> class Owned {
 public:
     Owned() = default;
@@ -67,6 +59,17 @@ public:
     T* operator->() const noexcept { return m_p; }
     explicit operator bool() const noexcept { return m_p != nullptr; }
     T* forget() noexcept { return std::exchange(m_p, nullptr); }
+
+    // Ends the interface with one of its closing calls, call(interface, status): close,
+    // commit, rollback, detach, free. In this version of the interface a closing call that
+    // succeeds gives the interface back itself, so the holder only lets go of it; after a
+    // failure the interface is given back here. Empty afterwards either way; the failure goes
+    // on as the engine's exception.
+    template <class F> void finish(F&& call) { end(std::forward<F>(call), true); }
+    // The same, but a failed call leaves the interface held and usable (a commit that failed
+    // leaves its transaction running).
+    template <class F> void tryFinish(F&& call) { end(std::forward<F>(call), false); }
+
     void reset(T* p = nullptr) noexcept
     {
         if (m_p)
@@ -75,6 +78,21 @@ public:
     }
 
 private:
+    template <class F> void end(F&& call, bool giveBackOnFailure)
+    {
+        if (!m_p)
+            return;
+        try {
+            Status st;
+            call(m_p, &st);
+        } catch (...) {
+            if (giveBackOnFailure)
+                reset();
+            throw;
+        }
+        m_p = nullptr; // the successful call gave it back
+    }
+
     static void giveBack(Firebird::IReferenceCounted* p) noexcept { p->release(); }
     static void giveBack(Firebird::IDisposable* p) noexcept { p->dispose(); }
 

@@ -1,8 +1,8 @@
 #include "data/fetch.h"
 
-#include "data/fbapi.h"
 #include "data/packedrow.h"
 #include "data/rowbuffer.h"
+#include "data/statement.h"
 
 namespace data::detail {
 std::vector<QVariant> paramValues(const QStringList& names, const QHash<QString, QVariant>& map)
@@ -24,24 +24,19 @@ std::vector<FieldInfo> fieldsOf(const OutputLayout& out)
 }
 
 // Fetches into one hot buffer and keeps the packed copy.
-void fetchAll(Firebird::IResultSet* rs, const OutputLayout& out, const PackedLayout& packed,
-              RowBuffer& rows)
+void fetchAll(Statement& stmt, const PackedLayout& packed, RowBuffer& rows)
 {
     rows.clear();
-    std::vector<char> msg(out.stride());
-    fb::Owned<Firebird::IResultSet> cursor(rs);
-    fb::guarded([&] {
-        fb::Status st;
-        try {
-            const size_t most = packed.maxSize();
-            while (cursor->fetchNext(&st, msg.data()) == Firebird::IStatus::RESULT_OK)
-                rows.commit(packed.pack(msg.data(), rows.reserve(most)));
-            cursor->close(&st);
-            cursor.forget(); // close released it
-        } catch (...) {
-            rows.clear();
-            throw;
-        }
-    });
+    std::vector<char> msg(stmt.output().stride());
+    try {
+        const size_t most = packed.maxSize();
+        while (stmt.fetchNext(msg.data()))
+            rows.commit(packed.pack(msg.data(), rows.reserve(most)));
+        stmt.closeCursor();
+    } catch (...) {
+        rows.clear();
+        stmt.closeCursorQuietly();
+        throw;
+    }
 }
 } // namespace data::detail

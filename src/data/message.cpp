@@ -232,8 +232,7 @@ QByteArray readBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC
                 break;
             out.append(chunk, got);
         }
-        blob->close(&st);
-        blob.forget(); // close released it
+        blob.finish([](Firebird::IBlob* b, auto* s) { b->close(s); });
         if (out.isNull())
             out = QByteArray("", 0); // an empty blob is a value, not NULL
         return out;
@@ -251,8 +250,7 @@ ISC_QUAD writeBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, cons
             const qsizetype n = std::min(kSegment, bytes.size() - pos);
             blob->putSegment(&st, unsigned(n), bytes.constData() + pos);
         }
-        blob->close(&st);
-        blob.forget(); // close released it
+        blob.finish([](Firebird::IBlob* b, auto* s) { b->close(s); });
         return id;
     });
 }

@@ -1,6 +1,5 @@
 #include "data/query.h"
 
-#include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/packedrow.h"
 #include "data/rowbuffer.h"
@@ -55,11 +54,15 @@ void Query::open()
         return;
     if (!m_tx)
         throw Error(QStringLiteral("Query has no transaction"));
-    Firebird::IResultSet* rs =
-        m_stmt->openCursor(*m_tx, detail::paramValues(m_stmt->paramNames(), m_params));
+    m_stmt->openCursor(*m_tx, detail::paramValues(m_stmt->paramNames(), m_params));
     emit aboutToBeReset();
-    m_packed->build(m_stmt->output());
-    detail::fetchAll(rs, m_stmt->output(), *m_packed, *m_rows);
+    try {
+        m_packed->build(m_stmt->output());
+    } catch (...) {
+        m_stmt->closeCursorQuietly();
+        throw;
+    }
+    detail::fetchAll(*m_stmt, *m_packed, *m_rows);
     setFields(detail::fieldsOf(m_stmt->output()));
     m_tx->add(this);
     setState(State::Browse);
@@ -128,7 +131,7 @@ QVariant Query::value(int row, int field) const
     if (!m_tx || !m_tx->isActive())
         throw Error(QStringLiteral("Blob read outside its transaction"));
     m_blobValue =
-        detail::blobValue(out.column(field), detail::readBlob(m_tx->db->require(), m_tx->tra,
+        detail::blobValue(out.column(field), detail::readBlob(m_tx->db->require(), m_tx->tra.get(),
                                                               v.value<detail::BlobRef>().id));
     m_blobRow = row;
     m_blobField = field;

@@ -46,8 +46,7 @@ void runService(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& 
                 output(
                     QString::fromLocal8Bit(reinterpret_cast<const char*>(p + 3), qsizetype(len)));
         }
-        svc->detach(&st);
-        svc.forget(); // detach released it
+        svc.finish([](Firebird::IService* s, auto* status) { s->detach(status); });
     });
 }
 

@@ -1,6 +1,5 @@
 #include "data/sqlstatement.h"
 
-#include "data/fbapi.h"
 #include "data/fetch.h"
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -45,15 +44,7 @@ void SqlStatement::setParam(const QString& name, const QVariant& v)
 
 void SqlStatement::close()
 {
-    if (m_cursor) {
-        try {
-            fb::Status st;
-            m_cursor->close(&st);
-            m_cursor = nullptr;
-        } catch (const Firebird::FbException&) {
-            fb::releaseQuietly(m_cursor);
-        }
-    }
+    m_stmt->closeCursorQuietly();
     if (m_tx)
         m_tx->remove(this);
     m_eof = true;
@@ -83,7 +74,7 @@ bool SqlStatement::run(const std::vector<QVariant>& values)
     m_stmt->prepare(*m_tx);
     m_row.assign(m_stmt->output().stride(), 0);
     if (m_stmt->hasCursor()) {
-        m_cursor = m_stmt->openCursor(*m_tx, values);
+        m_stmt->openCursor(*m_tx, values);
         m_tx->add(this);
         return next();
     }
@@ -96,15 +87,12 @@ bool SqlStatement::run(const std::vector<QVariant>& values)
 
 bool SqlStatement::next()
 {
-    if (!m_cursor) {
+    if (!m_stmt->cursorOpen()) {
         m_hasRow = false;
         m_eof = true;
         return false;
     }
-    const bool got = fb::guarded([&] {
-        fb::Status st;
-        return m_cursor->fetchNext(&st, m_row.data()) == Firebird::IStatus::RESULT_OK;
-    });
+    const bool got = m_stmt->fetchNext(m_row.data());
     if (!got) {
         close(); // the cursor is spent
         return false;
@@ -141,7 +129,7 @@ QVariant SqlStatement::value(int i) const
     QVariant v = out.value(i, m_row.data());
     if (v.userType() != qMetaTypeId<detail::BlobRef>())
         return v;
-    return detail::blobValue(out.column(i), detail::readBlob(m_tx->db->require(), m_tx->tra,
+    return detail::blobValue(out.column(i), detail::readBlob(m_tx->db->require(), m_tx->tra.get(),
                                                              v.value<detail::BlobRef>().id));
 }
 

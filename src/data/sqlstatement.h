@@ -8,10 +8,6 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird {
-class IResultSet;
-}
-
 namespace data {
 
 class Transaction;
@@ -59,7 +55,6 @@ private:
     std::shared_ptr<detail::TransactionState> m_tx;
     std::unique_ptr<detail::Statement> m_stmt;
     QHash<QString, QVariant> m_params;
-    Firebird::IResultSet* m_cursor = nullptr;
     std::vector<char> m_row;
     bool m_eof = true;
     bool m_hasRow = false;

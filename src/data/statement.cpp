@@ -21,16 +21,12 @@ void Statement::setSql(const QString& text)
 
 void Statement::free()
 {
+    closeCursorQuietly();
     m_out.clear();
     m_in.clear();
-    if (m_stmt) {
-        try {
-            fb::Status st;
-            m_stmt->free(&st);
-            m_stmt.forget(); // free released it
-        } catch (const Firebird::FbException&) {
-            m_stmt.reset();
-        }
+    try {
+        m_stmt.finish([](Firebird::IStatement* p, auto* st) { p->free(st); });
+    } catch (const Firebird::FbException&) {
     }
     if (m_db) {
         m_db->remove(this);
@@ -76,28 +72,54 @@ void Statement::prepare(TransactionState& tx)
     m_db->add(this);
 }
 
-Firebird::IResultSet* Statement::openCursor(TransactionState& tx,
-                                            const std::vector<QVariant>& values)
+void Statement::openCursor(TransactionState& tx, const std::vector<QVariant>& values)
 {
     prepare(tx);
+    if (m_cursor)
+        throw Error(QStringLiteral("The statement's cursor is already open"));
     Firebird::ITransaction* tra = tx.ensureActive();
-    m_in.bind(values, tx.db->att, tra);
+    m_in.bind(values, tx.db->att.get(), tra);
+    fb::guarded([&] {
+        fb::Status st;
+        m_cursor.reset(
+            m_stmt->openCursor(&st, tra, m_in.metadata(), m_in.buffer(), m_out.metadata(), 0));
+    });
+}
+
+bool Statement::fetchNext(void* out)
+{
+    if (!m_cursor)
+        return false;
     return fb::guarded([&] {
         fb::Status st;
-        return m_stmt->openCursor(&st, tra, m_in.metadata(), m_in.buffer(), m_out.metadata(), 0);
+        return m_cursor->fetchNext(&st, out) == Firebird::IStatus::RESULT_OK;
     });
+}
+
+void Statement::closeCursor()
+{
+    fb::guarded([&] { m_cursor.finish([](Firebird::IResultSet* p, auto* st) { p->close(st); }); });
 }
 
 void Statement::execute(TransactionState& tx, const std::vector<QVariant>& values, void* out)
 {
     prepare(tx);
     Firebird::ITransaction* tra = tx.ensureActive();
-    m_in.bind(values, tx.db->att, tra);
+    m_in.bind(values, tx.db->att.get(), tra);
     fb::guarded([&] {
         fb::Status st;
         m_stmt->execute(&st, tra, m_in.metadata(), m_in.buffer(), out ? m_out.metadata() : nullptr,
                         out);
     });
+}
+
+void Statement::closeCursorQuietly() noexcept
+{
+    try {
+        closeCursor();
+    } catch (const Error&) {
+        // Given back all the same.
+    }
 }
 
 } // namespace data::detail

@@ -27,8 +27,16 @@ public:
     bool hasCursor() const { return m_hasCursor; }
     const OutputLayout& output() const { return m_out; }
 
-    // The caller owns the cursor.
-    Firebird::IResultSet* openCursor(TransactionState& tx, const std::vector<QVariant>& values);
+    // Opens the statement's cursor, which stays with the statement (one at a time, as the
+    // engine allows) until closeCursor() or free().
+    void openCursor(TransactionState& tx, const std::vector<QVariant>& values);
+    bool cursorOpen() const { return bool(m_cursor); }
+    // The next row into the output layout's buffer out; false at the end.
+    bool fetchNext(void* out);
+    // Closes the cursor; after a failure it is given back all the same, and the error goes on.
+    void closeCursor();
+    // The same without the error: paths that are already failing, or ending.
+    void closeCursorQuietly() noexcept;
     // Runs a statement without cursor; out (when given) receives its single output row.
     void execute(TransactionState& tx, const std::vector<QVariant>& values, void* out);
 
@@ -40,6 +48,7 @@ private:
     std::shared_ptr<AttachmentState> m_db;
     unsigned m_generation = 0;
     fb::Owned<Firebird::IStatement> m_stmt;
+    fb::Owned<Firebird::IResultSet> m_cursor; // closed before the statement is freed
     QString m_text;
     ParsedSql m_parsed;
     OutputLayout m_out;

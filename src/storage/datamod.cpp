@@ -40,8 +40,9 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 
     try {
         Ibdb.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());
-    } catch (const data::Error&) {
-        return; // the start-up tells the user and ends
+    } catch (const data::Error& e) {
+        FalloConexion = e; // the start-up tells the user why and ends
+        return;
     }
     try {
         Ibt.start();

@@ -3,11 +3,13 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
+#include "data/error.h"
 #include "data/memtable.h"
 #include "data/query.h"
 #include "data/transaction.h"
 
 #include <QObject>
+#include <optional>
 
 // The data module: the program's one connection, its default transaction, the shared
 // datasets and the events table. Created once at start-up (connecting to RutaBd; Ibdb stays
@@ -19,6 +21,8 @@ public:
     ~Tdm() override;
 
     data::Database Ibdb;
+    // Why Ibdb could not connect at creation; empty when it did.
+    std::optional<data::Error> FalloConexion;
     data::Transaction Ibt{Ibdb};
     // Given its statement by the events computation through AbrirQuery.
     data::Query IbqBuscar{Ibt};

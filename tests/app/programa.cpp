@@ -43,18 +43,7 @@ QString carpetaPrivada(const passwd* duenio)
 }
 } // namespace
 
-Programa::Programa(const QString& nombreCarpeta)
-    : m_carpeta(nombreCarpeta.isEmpty() ? testsupport::tempDir()
-                                        : testsupport::tempDir() + u'/' + nombreCarpeta)
-{
-    QDir().mkpath(m_carpeta);
-    const QString exe = qEnvironmentVariable("AGENDA_EXE");
-    // A copy, not a link: the program folder is where the executable really is.
-    m_valido = !exe.isEmpty() && QFile::copy(exe, m_carpeta + QStringLiteral("/agenda"));
-    QFile::setPermissions(m_carpeta + QStringLiteral("/agenda"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                              QFile::ReadOther | QFile::ExeOther);
-}
+Programa::Programa(const QString& nombreCarpeta) : m_copia(nombreCarpeta) {}
 
 void Programa::ponerEntorno(const QString& nombre, const QString& valor)
 {
@@ -89,20 +78,23 @@ Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivileg
     const QString privada = carpetaPrivada(comoNobody ? nobody() : nullptr);
     const QString mensajes = privada + QStringLiteral("/mensajes.jsonl");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Each run has private folders of its own, so that nothing of an earlier run counts.
+    QProcessEnvironment env = m_copia.entorno();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), privada + QStringLiteral("/run"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), privada + QStringLiteral("/config"));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), privada + QStringLiteral("/fblock"));
     env.insert(QStringLiteral("AGENDA_TEST_MESSAGES"), mensajes);
     for (const auto& [nombre, valor] : m_entorno)
         env.insert(nombre, valor);
-    QString programa = m_carpeta + QStringLiteral("/agenda");
+    QString programa = m_copia.ejecutable;
     QStringList argumentos = args;
     if (comoNobody) {
         // nobody may read and run what is here but write nothing but its private folder.
-        QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                             QFile::ReadOther | QFile::ExeOther);
+        const auto leerYEntrar = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                 QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(m_copia.carpeta, leerYEntrar);
+        QFile::setPermissions(programa, leerYEntrar);
         env.insert(QStringLiteral("HOME"), privada + QStringLiteral("/home"));
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), privada + QStringLiteral("/fblock"));
         argumentos = QStringList{QStringLiteral("--reuid=%1").arg(nobody()->pw_uid),
                                  QStringLiteral("--regid=%1").arg(nobody()->pw_gid),
                                  QStringLiteral("--clear-groups"), QStringLiteral("--"), programa} +

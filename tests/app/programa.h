@@ -1,13 +1,16 @@
 #pragma once
 
+#include "support/programacopiado.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The real program, copied into a folder of its own and started from outside, as a user
-// would. Its message boxes are recorded (AGENDA_TEST_MESSAGES) and take their default answer;
-// its standard input is a pipe nobody writes, its error output goes to the test's.
+// would, each run with fresh private folders. Its message boxes are recorded (AGENDA_TEST_MESSAGES)
+// and take their default answer; its standard input is a pipe nobody writes, its error output goes
+// to the test's.
 class Programa {
 public:
     struct Resultado {
@@ -22,9 +25,9 @@ public:
     explicit Programa(const QString& nombreCarpeta = QString());
     // An environment variable for every later run.
     void ponerEntorno(const QString& nombre, const QString& valor);
-    bool valido() const { return m_valido; }
-    QString carpeta() const { return m_carpeta; }
-    QString rutaBd() const { return m_carpeta + QStringLiteral("/agenda.db"); }
+    bool valido() const { return m_copia.valido(); }
+    QString carpeta() const { return m_copia.carpeta; }
+    QString rutaBd() const { return m_copia.carpeta + QStringLiteral("/agenda.db"); }
 
     // sinPrivilegios: run as a user whom permission bits bind: as root the account "nobody"
     // (root passes every permission check), otherwise the current user.
@@ -38,8 +41,7 @@ public:
 
 private:
     Resultado ejecutar(const QStringList& args, bool sinPrivilegios, bool terminarAlEscuchar);
-    QString m_carpeta;
-    bool m_valido = false;
+    ProgramaCopiado m_copia;
     QList<QPair<QString, QString>> m_entorno;
 };
 

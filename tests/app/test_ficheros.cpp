@@ -18,11 +18,13 @@ class TestFicheros : public QObject {
 
     QByteArray bdReal; // a database the program built on its first start
 
-    static QString textoConexion(const Programa& p)
+    // The connection message with the cause line it names.
+    static QString textoConexion(const Programa& p, const QString& causa)
     {
         const QString ruta =
             QFileInfo(p.carpeta()).canonicalFilePath() + QStringLiteral("/agenda.db");
         return QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + ruta +
+               QStringLiteral("\n\r") + causa +
                QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa.");
     }
 
@@ -39,7 +41,8 @@ class TestFicheros : public QObject {
     }
 
     // One warning box with the connection message and a normal end with the failure code.
-    static void verificarMensajeConexion(const Programa& p, const Programa::Resultado& r)
+    static void verificarMensajeConexion(const Programa& p, const Programa::Resultado& r,
+                                         const QString& causa)
     {
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
@@ -47,7 +50,7 @@ class TestFicheros : public QObject {
         QCOMPARE(r.mensajes.size(), 1);
         QCOMPARE(r.mensajes[0][QStringLiteral("caption")].toString(),
                  QStringLiteral("¡ Atención !"));
-        QCOMPARE(r.mensajes[0][QStringLiteral("text")].toString(), textoConexion(p));
+        QCOMPARE(r.mensajes[0][QStringLiteral("text")].toString(), textoConexion(p, causa));
         QCOMPARE(r.mensajes[0][QStringLiteral("icon")].toString(), QStringLiteral("warning"));
         QCOMPARE(r.mensajes[0][QStringLiteral("buttons")].toString(), QStringLiteral("ok"));
     }
@@ -73,6 +76,7 @@ private slots:
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<bool>("soloLectura");   // mode 0444
         QTest::addColumn<bool>("deOtroUsuario"); // run by a user who may only read it
+        QTest::addColumn<QString>("causa");      // the box's cause line
 
         QByteArray azar(64 * 1024, Qt::Uninitialized);
         QRandomGenerator gen(20261224);
@@ -82,16 +86,20 @@ private slots:
         for (int i = 0; i < 500; ++i)
             texto += "Nombre;Dirección;Teléfono;Cumpleaños " + QByteArray::number(i) + "\n";
 
-        QTest::newRow("empty") << QByteArray() << false << false;
-        QTest::newRow("random bytes") << azar << false << false;
-        QTest::newRow("text") << texto << false << false;
-        QTest::newRow("first page only") << bdReal.left(4096) << false << false;
-        QTest::newRow("half") << bdReal.left(bdReal.size() / 2) << false << false;
+        const QString danada =
+            QStringLiteral("Causa: la base de datos está dañada o no es una base de datos.");
+        const QString permiso =
+            QStringLiteral("Causa: no tiene permiso para escribir o leer el fichero.");
+        QTest::newRow("empty") << QByteArray() << false << false << danada;
+        QTest::newRow("random bytes") << azar << false << false << danada;
+        QTest::newRow("text") << texto << false << false << danada;
+        QTest::newRow("first page only") << bdReal.left(4096) << false << false << danada;
+        QTest::newRow("half") << bdReal.left(bdReal.size() / 2) << false << false << danada;
         QTest::newRow("cut inside a page")
-            << bdReal.left(bdReal.size() / 2 + 1000) << false << false;
+            << bdReal.left(bdReal.size() / 2 + 1000) << false << false << danada;
         // The engine looks at the mode bits itself, so this holds for root too.
-        QTest::newRow("read-only") << bdReal << true << false;
-        QTest::newRow("owned by another user") << bdReal << false << true;
+        QTest::newRow("read-only") << bdReal << true << false << permiso;
+        QTest::newRow("owned by another user") << bdReal << false << true << permiso;
     }
 
     void unusableFile()
@@ -99,6 +107,7 @@ private slots:
         QFETCH(QByteArray, contenido);
         QFETCH(bool, soloLectura);
         QFETCH(bool, deOtroUsuario);
+        QFETCH(QString, causa);
         if (deOtroUsuario && geteuid() != 0)
             QSKIP("needs root to run the program as another user");
         QString motivo;
@@ -114,7 +123,7 @@ private slots:
                                           deOtroUsuario ? lectura | QFile::WriteOwner : lectura));
         const QByteArray antes = testsupport::fileDigest(p.rutaBd());
 
-        verificarMensajeConexion(p, p.ejecutar({}, deOtroUsuario));
+        verificarMensajeConexion(p, p.ejecutar({}, deOtroUsuario), causa);
         QCOMPARE(testsupport::fileDigest(p.rutaBd()), antes);
         QCOMPARE(QFileInfo(p.rutaBd()).size(), qint64(contenido.size()));
         QCOMPARE(entradas(p.carpeta()), (QStringList{"agenda", "agenda.db"}));
@@ -126,11 +135,12 @@ private slots:
         QVERIFY(p.valido());
         QVERIFY(escribir(p.rutaBd(), bdReal));
         {
-            data::Database otro; // this process keeps it open on the same engine lock folder
+            data::Database otro; // this process holds it open
             otro.attach(p.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
             const QByteArray antes = testsupport::fileDigest(p.rutaBd());
 
-            verificarMensajeConexion(p, p.ejecutar());
+            verificarMensajeConexion(
+                p, p.ejecutar(), QStringLiteral("Causa: otro programa tiene abierto el fichero."));
             QCOMPARE(testsupport::fileDigest(p.rutaBd()), antes);
             otro.detach();
         }

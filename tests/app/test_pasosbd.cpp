@@ -90,22 +90,48 @@ private slots:
         QVERIFY(CrearModuloDatosAvisando());
         QVERIFY(!ActualizarEstructuraAvisando());
         QVERIFY(!swReiniciar);
-        unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
-                QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
-                    QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa."));
+        unAviso(
+            QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
+            QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
+                QStringLiteral("\n\rCausa: la base de datos es de otro programa o de otra "
+                               "versión.\n\rPulse el boton Aceptar para terminar el programa."));
     }
 
+    // The box names the cause in Spanish: a damaged file and a permission problem differ.
+    void sinConexion_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("soloLectura");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("not a database")
+            << QByteArray(8192, 'x') << false
+            << "Causa: la base de datos está dañada o no es una base de datos.";
+        QTest::newRow("empty") << QByteArray() << false
+                               << "Causa: la base de datos está dañada o no es una base de datos.";
+        // The engine looks at the mode bits itself, so this holds for root too.
+        QTest::newRow("read-only")
+            << QByteArray() << true << "Causa: no tiene permiso para escribir o leer el fichero.";
+    }
     void sinConexion()
     {
-        QFile f(RutaBd);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
-        f.close();
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, soloLectura);
+        QFETCH(QString, causa);
+        if (soloLectura) {
+            QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
+            QVERIFY(QFile::setPermissions(RutaBd, QFile::ReadOwner | QFile::ReadOther));
+        } else {
+            QFile f(RutaBd);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+            f.close();
+        }
         QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
         QVERIFY(!CrearModuloDatosAvisando());
         QVERIFY(dm && !dm->Ibdb.isConnected());
         unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
                 QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
+                    QStringLiteral("\n\r") + causa +
                     QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa."));
     }
 

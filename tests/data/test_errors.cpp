@@ -44,6 +44,10 @@ private slots:
             << 2 << int(data::Cause::Damaged)
             << "Ha ocurrido un error en la base de datos: la base de datos está dañada o no es "
                "una base de datos.";
+        QTest::newRow("a file cut short")
+            << 4 << int(data::Cause::Damaged)
+            << "Ha ocurrido un error en la base de datos: la base de datos está dañada o no es "
+               "una base de datos.";
         QTest::newRow("backup into a missing folder")
             << 3 << int(data::Cause::Other) << "Ha ocurrido un error en la base de datos.";
     }
@@ -69,6 +73,18 @@ private slots:
                 QFile file(f.folder + QStringLiteral("/texto.db"));
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write(QByteArray(16384, 'x'));
+                file.close();
+                data::Database other;
+                other.attach(file.fileName(), DbFixture::user(), DbFixture::password());
+                break;
+            }
+            case 4: {
+                QFile bd(f.path);
+                QVERIFY(bd.open(QIODevice::ReadOnly));
+                const QByteArray mitad = bd.read(bd.size() / 2);
+                QFile file(f.folder + QStringLiteral("/corto.db"));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(mitad);
                 file.close();
                 data::Database other;
                 other.attach(file.fileName(), DbFixture::user(), DbFixture::password());

@@ -80,6 +80,54 @@ private slots:
         QCOMPARE(a.released, 0);
     }
 
+    // A closing call that succeeds gave the interface back itself; one that fails did not.
+    void finishedByItsClosingCall_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::addColumn<bool>("conservar"); // tryFinish: a failure keeps it held
+        QTest::addColumn<int>("devueltas");  // releases by the holder, until it goes
+        QTest::addColumn<bool>("retenida");  // still held right after the call
+        QTest::newRow("finish, succeeds") << false << false << 0 << false;
+        QTest::newRow("finish, fails") << true << false << 1 << false;
+        QTest::newRow("tryFinish, succeeds") << false << true << 0 << false;
+        QTest::newRow("tryFinish, fails") << true << true << 1 << true;
+    }
+    void finishedByItsClosingCall()
+    {
+        QFETCH(bool, falla);
+        QFETCH(bool, conservar);
+        QFETCH(int, devueltas);
+        QFETCH(bool, retenida);
+        Counted a;
+        int llamadas = 0;
+        bool lanzada = false;
+        {
+            Owned<Firebird::IReferenceCounted> x(&a);
+            const auto cierre = [&](Firebird::IReferenceCounted* p, Firebird::ThrowStatusWrapper*) {
+                QCOMPARE(p, &a);
+                ++llamadas;
+                if (falla)
+                    throw std::runtime_error("engine error");
+            };
+            try {
+                if (conservar)
+                    x.tryFinish(cierre);
+                else
+                    x.finish(cierre);
+            } catch (const std::runtime_error&) {
+                lanzada = true;
+            }
+            QCOMPARE(bool(x), retenida);
+            if (!retenida) {
+                QCOMPARE(a.released, devueltas);
+                x.finish(cierre); // an empty holder calls nothing
+            }
+        } // a held one goes back here
+        QCOMPARE(lanzada, falla);
+        QCOMPARE(a.released, devueltas);
+        QCOMPARE(llamadas, 1);
+    }
+
     void buildersAreDisposed()
     {
         Disposable d;

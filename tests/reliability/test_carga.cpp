@@ -1,4 +1,4 @@
-#include "programa.h"
+#include "ayudas.h"
 
 #include "backup/copiaseg.h"
 #include "backup/copiasegrest.h"
@@ -15,6 +15,7 @@
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 #include "support/agendaprueba.h"
+#include "support/programacopiado.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
@@ -120,6 +121,7 @@ private slots:
     void arranqueDelPrograma()
     {
         ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         dm->Ibt.commit();
         dm->Ibdb.detach(); // the engine holds the file while attached
         QVERIFY(QFile::copy(RutaBd, prog.carpeta + QStringLiteral("/agenda.db")));

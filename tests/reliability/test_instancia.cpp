@@ -1,4 +1,4 @@
-#include "programa.h"
+#include "ayudas.h"
 
 #include "common/funcion.h"
 #include "events/menu.h"
@@ -6,6 +6,7 @@
 #include "platform/singleinstance.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
+#include "support/programacopiado.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ private slots:
     void cincuentaArranquesConElProgramaEnMarcha()
     {
         ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || primera->state() == QProcess::NotRunning,
                                  60000);
@@ -70,6 +72,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
         ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         testsupport::AgendaPrueba agenda;
         QVERIFY(agenda.conectado());
         {
@@ -108,6 +111,7 @@ private slots:
     {
         QFETCH(bool, autorun);
         ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || primera->state() == QProcess::NotRunning,
                                  60000);
@@ -156,6 +160,7 @@ private slots:
     void unCerrojoHuerfanoNoImpideArrancar()
     {
         ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         auto primera = prog.iniciar({QStringLiteral("/autorun")});
         // Killed once it answers, idle: not inside the engine, whose locks a kill would leave
         // held.

@@ -1,4 +1,4 @@
-#include "programa.h"
+#include "ayudas.h"
 
 #include "data/database.h"
 #include "data/query.h"

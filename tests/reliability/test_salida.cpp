@@ -1,4 +1,4 @@
-#include "programa.h"
+#include "ayudas.h"
 
 #include "common/funcion.h"
 #include "data/database.h"
@@ -6,6 +6,7 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "storage/crearbd.h"
+#include "support/programacopiado.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -187,6 +188,7 @@ private slots:
         const bool ayudante = estado != QLatin1String("info") && estado != QLatin1String("bandeja");
 
         ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         PrepararBase(prog.carpeta);
         if (QTest::currentTestFailed())
             return;
@@ -246,10 +248,7 @@ private slots:
 
         if (sinCarpeta) {
             // A new start in a new folder of the same name.
-            QVERIFY(QDir().mkpath(prog.carpeta));
-            QVERIFY(QFile::copy(qEnvironmentVariable("AGENDA_EXE"), prog.ejecutable));
-            QFile::setPermissions(prog.ejecutable,
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QVERIFY(prog.copiar());
         } else {
             int codigo = -1;
             const QString validacion =

@@ -1,6 +1,7 @@
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "support/programacopiado.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -24,33 +25,19 @@ private slots:
     // a logout then must still end the program, leaving the file as it was.
     void finDuranteElMensajeDeArranque()
     {
-        const QString carpeta = testsupport::tempDir();
-        const QString runtime = testsupport::tempDir();
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString exe = carpeta + QStringLiteral("/agenda");
-        QVERIFY(QFile::copy(qEnvironmentVariable("AGENDA_EXE"), exe));
-        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const ProgramaCopiado prog;
+        QVERIFY(prog.valido());
         const QByteArray basura(8192, 'x');
-        QFile db(carpeta + QStringLiteral("/agenda.db"));
+        QFile db(prog.carpeta + QStringLiteral("/agenda.db"));
         QVERIFY(db.open(QIODevice::WriteOnly));
         db.write(basura);
         db.close();
 
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        // Its engine's locks apart from this process's engine, as a user's own copy keeps them.
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), runtime + QStringLiteral("/fblock"));
-        p.setProcessEnvironment(env);
-        p.start(exe, {QStringLiteral("/autorun")});
-        QVERIFY(p.waitForStarted());
+        auto inicio = prog.iniciar({QStringLiteral("/autorun")});
+        QProcess& p = *inicio;
+        QCOMPARE(p.state(), QProcess::Running);
         // Listening comes first, then the connection and its message.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !QDir(runtime)
-                    .entryList({QStringLiteral("MemoreliaPlataforma*")}, QDir::System)
-                    .isEmpty() ||
-                p.state() == QProcess::NotRunning,
-            60000);
+        QTRY_VERIFY_WITH_TIMEOUT(prog.escuchando() || p.state() == QProcess::NotRunning, 60000);
         QCOMPARE(p.state(), QProcess::Running);
         testsupport::signalProcess(p.processId(), SIGTERM);
         QVERIFY2(p.waitForFinished(30000), "the program did not end");
