@@ -13,6 +13,7 @@
 #include "platform/busycursor.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/usererror.h"
 #include "storage/datamod.h"
 
 #include <QDateTime>
@@ -60,6 +61,13 @@ bool ImportarContactos(QWidget* owner)
     vista.Mostrar(fichero, lectura, int(repetidos.count(true)));
     if (vista.exec() != QDialog::Accepted)
         return false;
+    if (vista.swOmitirRepetidos && !repetidos.contains(false)) {
+        platform::showMessage(owner, QStringLiteral("Info"),
+                              QStringLiteral("Todos los contactos del fichero ya estaban en la "
+                                             "agenda: no se ha importado ninguno."),
+                              platform::MsgIcon::Information);
+        return false;
+    }
     int importados = 0;
     try {
         platform::BusyCursor cursor;
@@ -68,7 +76,7 @@ bool ImportarContactos(QWidget* owner)
     } catch (const data::Error& e) {
         platform::showMessage(owner, kAtencion,
                               QStringLiteral("No se ha importado ningún contacto.") + SaltoLinea +
-                                  e.text(),
+                                  platform::userText(e),
                               platform::MsgIcon::Error);
         return false;
     }

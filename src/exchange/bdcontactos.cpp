@@ -111,6 +111,9 @@ QList<bool> Repetidos(data::Transaction& tx, const QList<Contacto>& contactos)
 int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<bool>& omitir)
 {
     data::Transaction tx(db);
+    // Started here: with every contact left out nothing else would start it, and its commit
+    // would find no transaction.
+    tx.start();
     data::SqlStatement s(tx);
     QString valores = QStringLiteral("gen_id(IDAGENDA, 1)");
     for (const ColumnaTexto& col : ColumnasTexto)

@@ -1,5 +1,6 @@
 #include "exchange/vcard.h"
 
+#include "data/plaintext.h"
 #include "exchange/fechas.h"
 #include "exchange/texto.h"
 
@@ -455,11 +456,11 @@ public:
             break;
         case Nombre::Bday:
             m_c.fechanaci = fecha(valor, p.parametro(Clave::OmitirAnio), p.linea,
-                                  "fecha de nacimiento", lectura);
+                                  "fecha de nacimiento no reconocida", lectura);
             break;
         case Nombre::Aniversario:
             m_c.aniversario =
-                fecha(valor, p.parametro(Clave::OmitirAnio), p.linea, "aniversario", lectura);
+                fecha(valor, p.parametro(Clave::OmitirAnio), p.linea, "aniversario no reconocido", lectura);
             break;
         case Nombre::Onomastica: {
             // Any day 1 to 31 of any month, as the editor lets it be chosen.
@@ -518,7 +519,7 @@ public:
         }
         for (const FechaApple& f : std::as_const(m_fechasApple))
             if (!m_c.aniversario.isValid() && Etiqueta(f.grupo, {"anniversary", "aniversario"}))
-                m_c.aniversario = fecha(f.valor, f.omitir, f.linea, "aniversario", lectura);
+                m_c.aniversario = fecha(f.valor, f.omitir, f.linea, "aniversario no reconocido", lectura);
         if (!m_adr.isEmpty()) {
             // A street of several lines keeps its first one; the rest goes to the second line.
             const QString calle = m_adr.value(2);
@@ -592,7 +593,7 @@ private:
             d = QDate(AnioSinAnio, d.month(), d.day());
         if (!d.isValid())
             lectura.problemas.append(
-                {linea, QStringLiteral("%1 no reconocida: «%2».")
+                {linea, QStringLiteral("%1: «%2».")
                             .arg(QString::fromUtf8(que), texto.left(40).toString())});
         return d;
     }
@@ -654,15 +655,8 @@ QString Escapar(const QString& v, bool componente)
     return r;
 }
 
-} // namespace
-
-bool EsVCard(const QString& texto)
-{
-    const QStringView t = QStringView(texto).trimmed();
-    return t.startsWith(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive);
-}
-
-Lectura LeerVCard(const QString& texto)
+// The cards of the text; numeros gives the file's number of each of its lines.
+Lectura Analizar(const QString& texto, const QList<int>& numeros)
 {
     Lectura lectura;
     const QList<QStringView> lineas = Lineas(texto);
@@ -673,7 +667,7 @@ Lectura LeerVCard(const QString& texto)
     Propiedad p;
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         QStringView linea = lineas[i];
-        const int numero = int(i) + 1;
+        const int numero = numeros.value(i, int(i) + 1);
         // Folded lines go on with a blank; quoted-printable ones end with "=".
         QString plegada;
         while (i + 1 < lineas.size() && !lineas[i + 1].isEmpty() &&
@@ -729,6 +723,171 @@ Lectura LeerVCard(const QString& texto)
     if (tarjetas == 0)
         throw ErrorFichero(QStringLiteral("El fichero no tiene ninguna tarjeta vCard."));
     return lectura;
+}
+
+// A file's logical lines, folded ones joined byte by byte, one a "\n"; numeros holds the
+// file's number of the first line of each.
+QByteArray Desplegar(QByteArrayView b, QList<int>& numeros)
+{
+    QByteArray r;
+    r.reserve(b.size());
+    numeros = {1};
+    int linea = 1;
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = b[i];
+        if (c != '\n' && c != '\r') {
+            r.append(c);
+            continue;
+        }
+        if (c == '\r' && i + 1 < n && b[i + 1] == '\n')
+            ++i;
+        ++linea;
+        if (i + 1 < n && (b[i + 1] == ' ' || b[i + 1] == '\t')) {
+            ++i; // a fold: the line goes on after its blank
+            continue;
+        }
+        r.append('\n');
+        numeros.append(linea);
+    }
+    return r;
+}
+
+// The name of the property a line starts with is one whose value the reader throws away, or
+// the value is in base64.
+bool EsFoto(QByteArrayView inicio)
+{
+    const qsizetype dosPuntos = inicio.indexOf(':');
+    if (dosPuntos < 0)
+        return false;
+    const QByteArrayView cabeza = inicio.first(dosPuntos);
+    const qsizetype puntoYComa = cabeza.indexOf(';');
+    QByteArrayView nombre = puntoYComa < 0 ? cabeza : cabeza.first(puntoYComa);
+    if (const qsizetype punto = nombre.lastIndexOf('.'); punto >= 0)
+        nombre = nombre.sliced(punto + 1);
+    nombre = nombre.trimmed();
+    for (const char* n : {"PHOTO", "LOGO", "SOUND", "KEY"})
+        if (nombre.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    if (puntoYComa < 0)
+        return false;
+    for (const QByteArray& p : cabeza.sliced(puntoYComa + 1).toByteArray().split(';')) {
+        const QByteArray v = p.trimmed().toUpper().replace('"', QByteArray());
+        if (v == "BASE64" || v == "ENCODING=B" || v == "ENCODING=BASE64")
+            return true;
+    }
+    return false;
+}
+
+// A line of vCard 2.1 base64 that its writer did not indent.
+bool EsBase64(QByteArrayView linea)
+{
+    linea = linea.trimmed();
+    if (linea.isEmpty())
+        return false;
+    for (const char c : linea)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '+' || c == '/' || c == '='))
+            return false;
+    return true;
+}
+
+// The longest start of a line looked at before it is kept: a longer one without a colon is
+// no property the reader throws away.
+constexpr qsizetype kInicioMaximo = 4096;
+
+} // namespace
+
+bool EsVCard(const QString& texto)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    return t.startsWith(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive);
+}
+
+bool EsVCard(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const QByteArrayView t = bytes.trimmed();
+    return t.size() >= 11 && t.first(11).compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0;
+}
+
+Lectura LeerVCard(const QByteArray& bytes)
+{
+    QList<int> numeros;
+    const QByteArray desplegado = Desplegar(SinUtf16(bytes), numeros);
+    const data::plaintext::Decoded texto = data::plaintext::decode(desplegado);
+    Lectura lectura = Analizar(texto.text, numeros);
+    QList<int> sustituidos;
+    for (const int logica : texto.badLines)
+        sustituidos.append(numeros.value(logica - 1, logica));
+    AnotarSustituidos(sustituidos, lectura);
+    OrdenarProblemas(lectura);
+    return lectura;
+}
+
+Lectura LeerVCard(const QString& texto)
+{
+    return LeerVCard(texto.toUtf8());
+}
+
+void SinFotos::anadir(QByteArrayView trozo, QByteArray& salida)
+{
+    const char* p = trozo.data();
+    const qsizetype n = trozo.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (m_estado == Estado::Inicio) {
+            qsizetype j = i;
+            while (j < n && p[j] != ':' && p[j] != '\n' &&
+                   m_inicio.size() + (j - i) < kInicioMaximo)
+                ++j;
+            m_inicio.append(p + i, j - i);
+            i = j;
+            if (j == n)
+                break;
+            if (p[j] == ':') {
+                m_inicio.append(':');
+                ++i;
+                decidir(salida, false);
+            } else if (p[j] == '\n') {
+                ++i;
+                decidir(salida, true);
+            } else {
+                decidir(salida, false);
+            }
+            continue;
+        }
+        const auto* fin = static_cast<const char*>(std::memchr(p + i, '\n', size_t(n - i)));
+        const qsizetype j = fin ? fin - p + 1 : n;
+        if (m_estado == Estado::Copiar)
+            salida.append(p + i, j - i);
+        else if (fin)
+            salida.append('\n');
+        i = j;
+        if (fin)
+            m_estado = Estado::Inicio;
+    }
+}
+
+void SinFotos::terminar(QByteArray& salida)
+{
+    if (m_estado == Estado::Inicio && !m_inicio.isEmpty())
+        decidir(salida, false);
+}
+
+void SinFotos::decidir(QByteArray& salida, bool finDeLinea)
+{
+    const bool plegada = m_inicio.startsWith(' ') || m_inicio.startsWith('\t');
+    if (!plegada && !(m_foto && finDeLinea && EsBase64(m_inicio)))
+        m_foto = EsFoto(m_inicio);
+    if (!m_foto)
+        salida.append(m_inicio);
+    m_inicio.clear();
+    if (finDeLinea)
+        salida.append('\n');
+    else
+        m_estado = m_foto ? Estado::Descartar : Estado::Copiar;
 }
 
 QByteArray EscribirVCard(const QList<Contacto>& contactos, VersionVCard version)

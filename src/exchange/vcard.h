@@ -3,6 +3,7 @@
 #include "exchange/contacto.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -11,9 +12,35 @@ namespace intercambio {
 
 // True when the first line that is not blank opens a card.
 bool EsVCard(const QString& texto);
+// The same for the first bytes of a file (after any byte-order mark).
+bool EsVCard(QByteArrayView bytes);
 
-// The cards of the text. Throws ErrorFichero when a card does not end or there is none.
+// The cards of a file's bytes. Folded lines are joined byte by byte before they are decoded
+// (a fold may split a character); the file is UTF-8 unless it holds no UTF-8 sequence at all,
+// and bytes that are not UTF-8 are replaced and noted with their lines. Throws ErrorFichero
+// when a card does not end or there is none.
+Lectura LeerVCard(const QByteArray& bytes);
+// The cards of a text, as its UTF-8 bytes.
 Lectura LeerVCard(const QString& texto);
+
+// A vCard file's bytes as they are read, without the values the reader throws away (photos,
+// logos, sounds, keys, anything in base64): of each of their lines only the line break stays,
+// so that every other line keeps its number. Holds no more than a line's start at a time.
+class SinFotos {
+public:
+    // Appends to salida what is kept of the next bytes of the file.
+    void anadir(QByteArrayView trozo, QByteArray& salida);
+    // Appends what is kept of a last line without a line break.
+    void terminar(QByteArray& salida);
+
+private:
+    enum class Estado { Inicio, Copiar, Descartar };
+    void decidir(QByteArray& salida, bool finDeLinea);
+
+    Estado m_estado = Estado::Inicio;
+    QByteArray m_inicio;     // the line's first bytes, up to its colon
+    bool m_foto = false;     // in a thrown-away value, its folded lines included
+};
 
 enum class VersionVCard { V30, V40 };
 
