@@ -202,6 +202,9 @@ void TestBdContactos::repetidos()
     QCOMPARE(r, (QList<bool>{true, false, true, true, false}));
     QCOMPARE(Importar(bd.db, nuevos, r), 2);
     QCOMPARE(bd.cuenta(), 5);
+    // Every one left out: nothing is written and nothing fails.
+    QCOMPARE(Importar(bd.db, nuevos, QList<bool>(nuevos.size(), true)), 0);
+    QCOMPARE(bd.cuenta(), 5);
 }
 
 // The same day is the same date, year-less ones too; a day the program takes as none
