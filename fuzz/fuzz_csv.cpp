@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace intercambio;
     return ProbarIdaYVuelta(
-        data, size, [](const QByteArray& b) {
+        data, size,
+        [](const QByteArray& b) {
             Lectura l;
             return LeerCsv(DecodificarFichero(b, l));
         },

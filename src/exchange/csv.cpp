@@ -2,6 +2,7 @@
 
 #include "exchange/fechas.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -440,7 +441,7 @@ public:
         QString completo, nombre, segundo, apellidos, organizacion, cumple, aniversario, santo;
         QString anio, mes, dia;
         QHash<std::pair<int, int>, QString> etiquetas; // (group, number) -> label
-        Contacto trabajo; // the work address's parts
+        Contacto trabajo;                              // the work address's parts
         for (qsizetype i = 0; i < r.campos.size() && i < m_columnas.size(); ++i)
             if (m_columnas[i].etiqueta)
                 etiquetas.insert({int(m_columnas[i].grupo), m_columnas[i].numero},
@@ -652,69 +653,80 @@ Lectura LeerCsv(const QString& texto)
                                       "debe tener una columna «Nombre» o «Name»."));
 }
 
+EscritorCsv::EscritorCsv(QIODevice& salida) : m_salida(salida)
+{
+    m_salida.write(QByteArray("\xEF\xBB\xBF") + kTitulosGoogle + "\r\n");
+}
+
+void EscritorCsv::escribir(const Contacto& c)
+{
+    const QString tipoFecha = QStringLiteral("--%1-%2");
+    const auto fecha = [](const QDate& d) {
+        return EsFechaEvento(d) ? TextoFecha(d, false) : QString();
+    };
+    const QString santo = TieneOnomastica(c) ? tipoFecha.arg(c.messanto, 2, 10, QLatin1Char('0'))
+                                                   .arg(c.diasanto, 2, 10, QLatin1Char('0'))
+                                             : QString();
+    const bool direccion =
+        !(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty();
+    const QString formateada =
+        QStringList{c.direccion, c.direccion2,
+                    QStringList{c.cp, c.poblacion}.join(QLatin1Char(' ')).trimmed(), c.provincia,
+                    c.pais}
+            .filter(QRegularExpression(QStringLiteral("\\S")))
+            .join(QLatin1Char('\n'));
+    const QStringList fila = {c.nombre,
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              fecha(c.fechanaci),
+                              c.notas,
+                              {},
+                              QStringLiteral("* myContacts"),
+                              c.email.isEmpty() ? QString() : QStringLiteral("* Home"),
+                              c.email,
+                              c.telefono.isEmpty() ? QString() : QStringLiteral("Home"),
+                              c.telefono,
+                              c.movil.isEmpty() ? QString() : QStringLiteral("Mobile"),
+                              c.movil,
+                              direccion ? QStringLiteral("Home") : QString(),
+                              formateada,
+                              c.direccion,
+                              c.poblacion,
+                              {},
+                              c.provincia,
+                              c.cp,
+                              c.pais,
+                              c.direccion2,
+                              EsFechaEvento(c.aniversario) ? QStringLiteral("Anniversary")
+                                                           : QString(),
+                              fecha(c.aniversario),
+                              santo.isEmpty() ? QString() : QStringLiteral("Onomástica"),
+                              santo};
+    QStringList campos;
+    for (const QString& v : fila)
+        campos.append(Entrecomillar(v));
+    m_salida.write((campos.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+}
+
 QByteArray EscribirCsv(const QList<Contacto>& contactos)
 {
-    QString out = QLatin1String(kTitulosGoogle) + QStringLiteral("\r\n");
-    const QString tipoFecha = QStringLiteral("--%1-%2");
-    for (const Contacto& c : contactos) {
-        const auto fecha = [](const QDate& d) {
-            return EsFechaEvento(d) ? TextoFecha(d, false) : QString();
-        };
-        const QString santo = TieneOnomastica(c)
-                                  ? tipoFecha.arg(c.messanto, 2, 10, QLatin1Char('0'))
-                                        .arg(c.diasanto, 2, 10, QLatin1Char('0'))
-                                  : QString();
-        const bool direccion =
-            !(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty();
-        const QString formateada =
-            QStringList{c.direccion, c.direccion2,
-                        QStringList{c.cp, c.poblacion}.join(QLatin1Char(' ')).trimmed(),
-                        c.provincia, c.pais}
-                .filter(QRegularExpression(QStringLiteral("\\S")))
-                .join(QLatin1Char('\n'));
-        const QStringList fila = {c.nombre,
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  fecha(c.fechanaci),
-                                  c.notas,
-                                  {},
-                                  QStringLiteral("* myContacts"),
-                                  c.email.isEmpty() ? QString() : QStringLiteral("* Home"),
-                                  c.email,
-                                  c.telefono.isEmpty() ? QString() : QStringLiteral("Home"),
-                                  c.telefono,
-                                  c.movil.isEmpty() ? QString() : QStringLiteral("Mobile"),
-                                  c.movil,
-                                  direccion ? QStringLiteral("Home") : QString(),
-                                  formateada,
-                                  c.direccion,
-                                  c.poblacion,
-                                  {},
-                                  c.provincia,
-                                  c.cp,
-                                  c.pais,
-                                  c.direccion2,
-                                  EsFechaEvento(c.aniversario) ? QStringLiteral("Anniversary")
-                                                               : QString(),
-                                  fecha(c.aniversario),
-                                  santo.isEmpty() ? QString() : QStringLiteral("Onomástica"),
-                                  santo};
-        QStringList campos;
-        for (const QString& v : fila)
-            campos.append(Entrecomillar(v));
-        out += campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    EscritorCsv e(b);
+    for (const Contacto& c : contactos)
+        e.escribir(c);
+    return out;
 }
 
 } // namespace intercambio

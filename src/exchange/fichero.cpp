@@ -9,8 +9,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,8 +86,8 @@ Lectura LeerContactos(const QByteArray& original)
 QByteArray LeerFichero(const QString& ruta)
 {
     // Without waiting: a named pipe nobody writes to would hold the open for good.
-    const int fd = ::open(QFile::encodeName(ruta).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw ErrorFichero(
             QStringLiteral("No se puede abrir el fichero %1:\n%2").arg(Nombre(ruta), Causa(errno)));
@@ -115,8 +115,8 @@ QByteArray LeerFichero(const QString& ruta)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw ErrorFichero(
-                QStringLiteral("No se puede leer el fichero %1:\n%2").arg(Nombre(ruta), Causa(errno)));
+            throw ErrorFichero(QStringLiteral("No se puede leer el fichero %1:\n%2")
+                                   .arg(Nombre(ruta), Causa(errno)));
         if (n == 0)
             break;
         const QByteArrayView leido(trozo.constData(), n);

@@ -4,6 +4,7 @@
 #include "exchange/fechas.h"
 #include "exchange/texto.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -459,8 +460,8 @@ public:
                                   "fecha de nacimiento no reconocida", lectura);
             break;
         case Nombre::Aniversario:
-            m_c.aniversario =
-                fecha(valor, p.parametro(Clave::OmitirAnio), p.linea, "aniversario no reconocido", lectura);
+            m_c.aniversario = fecha(valor, p.parametro(Clave::OmitirAnio), p.linea,
+                                    "aniversario no reconocido", lectura);
             break;
         case Nombre::Onomastica: {
             // Any day 1 to 31 of any month, as the editor lets it be chosen.
@@ -519,7 +520,8 @@ public:
         }
         for (const FechaApple& f : std::as_const(m_fechasApple))
             if (!m_c.aniversario.isValid() && Etiqueta(f.grupo, {"anniversary", "aniversario"}))
-                m_c.aniversario = fecha(f.valor, f.omitir, f.linea, "aniversario no reconocido", lectura);
+                m_c.aniversario =
+                    fecha(f.valor, f.omitir, f.linea, "aniversario no reconocido", lectura);
         if (!m_adr.isEmpty()) {
             // A street of several lines keeps its first one; the rest goes to the second line.
             const QString calle = m_adr.value(2);
@@ -890,57 +892,73 @@ void SinFotos::decidir(QByteArray& salida, bool finDeLinea)
         m_estado = m_foto ? Estado::Descartar : Estado::Copiar;
 }
 
+EscritorVCard::EscritorVCard(QIODevice& salida, VersionVCard version)
+    : m_salida(salida), m_v4(version == VersionVCard::V40)
+{
+}
+
+void EscritorVCard::linea(const QString& l)
+{
+    Plegar(l, m_tarjeta);
+}
+
+void EscritorVCard::fecha(const char* propiedad, const QDate& d)
+{
+    if (!EsFechaEvento(d))
+        return;
+    if (m_v4)
+        linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, true));
+    else if (EsSinAnio(d))
+        linea(QLatin1String(propiedad) + QStringLiteral(";X-APPLE-OMIT-YEAR=%1:").arg(AnioSinAnio) +
+              d.toString(QStringLiteral("yyyy-MM-dd")));
+    else
+        linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, false));
+}
+
+void EscritorVCard::escribir(const Contacto& c)
+{
+    m_tarjeta.clear();
+    linea(QStringLiteral("BEGIN:VCARD"));
+    linea(m_v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
+    if (c.id > 0)
+        linea(QStringLiteral("UID:memorelia-contacto-%1").arg(c.id));
+    linea(QStringLiteral("FN:") + Escapar(c.nombre, false));
+    linea(QStringLiteral("N:;") + Escapar(c.nombre, true) + QStringLiteral(";;;"));
+    if (!(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty())
+        linea(QStringLiteral("ADR;TYPE=home:;") +
+              QStringList{Escapar(c.direccion2, true), Escapar(c.direccion, true),
+                          Escapar(c.poblacion, true), Escapar(c.provincia, true),
+                          Escapar(c.cp, true), Escapar(c.pais, true)}
+                  .join(QLatin1Char(';')));
+    const QString texto = m_v4 ? QStringLiteral(";VALUE=text") : QString();
+    if (!c.telefono.isEmpty())
+        linea(QStringLiteral("TEL;TYPE=voice") + texto + QLatin1Char(':') +
+              Escapar(c.telefono, false));
+    if (!c.movil.isEmpty())
+        linea(QStringLiteral("TEL;TYPE=cell") + texto + QLatin1Char(':') + Escapar(c.movil, false));
+    if (!c.email.isEmpty())
+        linea((m_v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:")) +
+              Escapar(c.email, false));
+    fecha("BDAY", c.fechanaci);
+    fecha(m_v4 ? "ANNIVERSARY" : "X-ANNIVERSARY", c.aniversario);
+    if (TieneOnomastica(c))
+        linea(QStringLiteral("X-MEMORELIA-ONOMASTICA:--%1%2")
+                  .arg(c.messanto, 2, 10, QLatin1Char('0'))
+                  .arg(c.diasanto, 2, 10, QLatin1Char('0')));
+    if (!c.notas.isEmpty())
+        linea(QStringLiteral("NOTE:") + Escapar(c.notas, false));
+    linea(QStringLiteral("END:VCARD"));
+    m_salida.write(m_tarjeta);
+}
+
 QByteArray EscribirVCard(const QList<Contacto>& contactos, VersionVCard version)
 {
-    const bool v4 = version == VersionVCard::V40;
     QByteArray out;
-    out.reserve(contactos.size() * 256);
-    const auto linea = [&out](const QString& l) { Plegar(l, out); };
-    const auto fecha = [&](const char* propiedad, const QDate& d) {
-        if (!EsFechaEvento(d))
-            return;
-        if (v4)
-            linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, true));
-        else if (EsSinAnio(d))
-            linea(QLatin1String(propiedad) +
-                  QStringLiteral(";X-APPLE-OMIT-YEAR=%1:").arg(AnioSinAnio) +
-                  d.toString(QStringLiteral("yyyy-MM-dd")));
-        else
-            linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, false));
-    };
-    for (const Contacto& c : contactos) {
-        linea(QStringLiteral("BEGIN:VCARD"));
-        linea(v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
-        if (c.id > 0)
-            linea(QStringLiteral("UID:memorelia-contacto-%1").arg(c.id));
-        linea(QStringLiteral("FN:") + Escapar(c.nombre, false));
-        linea(QStringLiteral("N:;") + Escapar(c.nombre, true) + QStringLiteral(";;;"));
-        if (!(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty())
-            linea(QStringLiteral("ADR;TYPE=home:;") +
-                  QStringList{Escapar(c.direccion2, true), Escapar(c.direccion, true),
-                              Escapar(c.poblacion, true), Escapar(c.provincia, true),
-                              Escapar(c.cp, true), Escapar(c.pais, true)}
-                      .join(QLatin1Char(';')));
-        const QString texto = v4 ? QStringLiteral(";VALUE=text") : QString();
-        if (!c.telefono.isEmpty())
-            linea(QStringLiteral("TEL;TYPE=voice") + texto + QLatin1Char(':') +
-                  Escapar(c.telefono, false));
-        if (!c.movil.isEmpty())
-            linea(QStringLiteral("TEL;TYPE=cell") + texto + QLatin1Char(':') +
-                  Escapar(c.movil, false));
-        if (!c.email.isEmpty())
-            linea((v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:")) +
-                  Escapar(c.email, false));
-        fecha("BDAY", c.fechanaci);
-        fecha(v4 ? "ANNIVERSARY" : "X-ANNIVERSARY", c.aniversario);
-        if (TieneOnomastica(c))
-            linea(QStringLiteral("X-MEMORELIA-ONOMASTICA:--%1%2")
-                      .arg(c.messanto, 2, 10, QLatin1Char('0'))
-                      .arg(c.diasanto, 2, 10, QLatin1Char('0')));
-        if (!c.notas.isEmpty())
-            linea(QStringLiteral("NOTE:") + Escapar(c.notas, false));
-        linea(QStringLiteral("END:VCARD"));
-    }
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    EscritorVCard e(b, version);
+    for (const Contacto& c : contactos)
+        e.escribir(c);
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // vCard 2.1, 3.0 and 4.0 files: many cards a file.
 namespace intercambio {
 
@@ -38,13 +40,28 @@ private:
     void decidir(QByteArray& salida, bool finDeLinea);
 
     Estado m_estado = Estado::Inicio;
-    QByteArray m_inicio;     // the line's first bytes, up to its colon
-    bool m_foto = false;     // in a thrown-away value, its folded lines included
+    QByteArray m_inicio; // the line's first bytes, up to its colon
+    bool m_foto = false; // in a thrown-away value, its folded lines included
 };
 
 enum class VersionVCard { V30, V40 };
 
 // UTF-8, CRLF, lines folded at 75 bytes. A name day goes out as X-MEMORELIA-ONOMASTICA.
+class EscritorVCard : public Escritor {
+public:
+    EscritorVCard(QIODevice& salida, VersionVCard version);
+    void escribir(const Contacto& c) override;
+
+private:
+    void linea(const QString& l);
+    void fecha(const char* propiedad, const QDate& d);
+
+    QIODevice& m_salida;
+    bool m_v4;
+    QByteArray m_tarjeta; // the card being written
+};
+
+// The file of those contacts.
 QByteArray EscribirVCard(const QList<Contacto>& contactos, VersionVCard version);
 
 } // namespace intercambio

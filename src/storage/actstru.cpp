@@ -67,24 +67,35 @@ QHash<QString, Descrita> ColumnasDe(Comprobacion& c, const QString& tabla)
 struct ColumnaBase {
     const char* tabla;
     const char* columna;
-    short tipo; // RDB$FIELD_TYPE
+    short tipo;     // RDB$FIELD_TYPE
     short longitud; // for text; 0 for the others
 };
 
 constexpr short kSmallint = 7, kInteger = 8, kDate = 12, kChar = 14, kVarchar = 37, kBlob = 261;
 
 const ColumnaBase kColumnasBase[] = {
-    {"AGENDA", "ID", kInteger, 0},        {"AGENDA", "NOMBRE", kVarchar, 50},
-    {"AGENDA", "DIRECCION", kVarchar, 50}, {"AGENDA", "DIRECCION2", kVarchar, 50},
-    {"AGENDA", "POBLACION", kVarchar, 50}, {"AGENDA", "CP", kChar, 5},
-    {"AGENDA", "PROVINCIA", kVarchar, 30}, {"AGENDA", "PAIS", kVarchar, 30},
-    {"AGENDA", "TELEFONO", kVarchar, 30},  {"AGENDA", "MOVIL", kVarchar, 30},
-    {"AGENDA", "EMAIL", kVarchar, 50},     {"AGENDA", "FECHANACI", kDate, 0},
-    {"AGENDA", "DIASANTO", kSmallint, 0},  {"AGENDA", "MESSANTO", kSmallint, 0},
-    {"AGENDA", "OBS", kBlob, 0},           {"CONFIG", "ID", kInteger, 0},
-    {"CONFIG", "EMAILORIGEN", kVarchar, 40}, {"CONFIG", "EMAILSMTP", kVarchar, 50},
-    {"CONFIG", "EMAILPUERTO", kInteger, 0},  {"CONFIG", "EMAILUSUARIO", kVarchar, 40},
-    {"CONFIG", "EMAILPWD", kVarchar, 40},    {"CONFIG", "SMSUSU", kVarchar, 40},
+    {"AGENDA", "ID", kInteger, 0},
+    {"AGENDA", "NOMBRE", kVarchar, 50},
+    {"AGENDA", "DIRECCION", kVarchar, 50},
+    {"AGENDA", "DIRECCION2", kVarchar, 50},
+    {"AGENDA", "POBLACION", kVarchar, 50},
+    {"AGENDA", "CP", kChar, 5},
+    {"AGENDA", "PROVINCIA", kVarchar, 30},
+    {"AGENDA", "PAIS", kVarchar, 30},
+    {"AGENDA", "TELEFONO", kVarchar, 30},
+    {"AGENDA", "MOVIL", kVarchar, 30},
+    {"AGENDA", "EMAIL", kVarchar, 50},
+    {"AGENDA", "FECHANACI", kDate, 0},
+    {"AGENDA", "DIASANTO", kSmallint, 0},
+    {"AGENDA", "MESSANTO", kSmallint, 0},
+    {"AGENDA", "OBS", kBlob, 0},
+    {"CONFIG", "ID", kInteger, 0},
+    {"CONFIG", "EMAILORIGEN", kVarchar, 40},
+    {"CONFIG", "EMAILSMTP", kVarchar, 50},
+    {"CONFIG", "EMAILPUERTO", kInteger, 0},
+    {"CONFIG", "EMAILUSUARIO", kVarchar, 40},
+    {"CONFIG", "EMAILPWD", kVarchar, 40},
+    {"CONFIG", "SMSUSU", kVarchar, 40},
     {"CONFIG", "SMSPWD", kVarchar, 40},
 };
 

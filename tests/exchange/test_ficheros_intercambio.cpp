@@ -128,8 +128,7 @@ void TestFicherosIntercambio::mixtos_data()
     QTest::newRow("vCard")
         << QByteArray("BEGIN:VCARD\nFN:BUENO JOS\xC3\x89\nEND:VCARD\nBEGIN:VCARD\nFN:MAL "
                       "JOS\xC9\nEND:VCARD\n")
-        << QStringList{QStringLiteral("BUENO JOSÉ"), QStringLiteral("MAL JOS?")}
-        << QList<int>{5};
+        << QStringList{QStringLiteral("BUENO JOSÉ"), QStringLiteral("MAL JOS?")} << QList<int>{5};
     QTest::newRow("CSV")
         << QByteArray("Name,Phone\nBUENO JOS\xC3\x89,1\n\"MAL\nJOS\xC9\",2\nOTRO \xFF\xFE,3\n")
         << QStringList{QStringLiteral("BUENO JOSÉ"), QStringLiteral("MAL JOS?"),

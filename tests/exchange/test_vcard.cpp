@@ -414,12 +414,12 @@ void TestVCard::bytesNoUtf8()
     QCOMPARE(l.contactos[1].telefono, QStringLiteral("91? 1"));
     QCOMPARE(l.reemplazados, 1);
     QCOMPARE(l.problemas.size(), 3);
-    QCOMPARE(l.problemas[0],
-             (Problema{8, QStringLiteral("hay bytes que no son UTF-8; se han sustituido por «?».")}));
+    QCOMPARE(
+        l.problemas[0],
+        (Problema{8, QStringLiteral("hay bytes que no son UTF-8; se han sustituido por «?».")}));
     QCOMPARE(l.problemas[1],
              (Problema{9, QStringLiteral("fecha de nacimiento no reconocida: «ayer».")}));
-    QCOMPARE(l.problemas[2],
-             (Problema{10, QStringLiteral("aniversario no reconocido: «nunca».")}));
+    QCOMPARE(l.problemas[2], (Problema{10, QStringLiteral("aniversario no reconocido: «nunca».")}));
 }
 
 // Photos are left out as the file streams past, whatever the pieces it comes in; every line
@@ -437,7 +437,8 @@ void TestVCard::sinFotos_data()
                "\r\nNOTE:n\r\nEND:VCARD\r\n"
         << "BEGIN:VCARD\r\nFN:A\r\n" + QByteArray(41, '\n') + "NOTE:n\r\nEND:VCARD\r\n";
     QTest::newRow("4.0 data address on one line")
-        << "BEGIN:VCARD\nFN:A\nPHOTO:data:image/jpeg;base64," + foto + "\nLOGO;VALUE=uri:data:x\n"
+        << "BEGIN:VCARD\nFN:A\nPHOTO:data:image/jpeg;base64," + foto +
+               "\nLOGO;VALUE=uri:data:x\n"
                "KEY:abc\nSOUND;VALUE=uri:data:y\nEND:VCARD\n"
         << QByteArray("BEGIN:VCARD\nFN:A\n\n\n\n\nEND:VCARD\n");
     QTest::newRow("2.1 base64 without indent, up to the blank line")

@@ -278,9 +278,9 @@ private slots:
                                      "DIASANTO SMALLINT, MESSANTO SMALLINT, OBS BLOB"));
         QTest::newRow("contacts with other columns")
             << agenda(QStringLiteral("NAME VARCHAR(80), PHONE VARCHAR(20)"));
-        QTest::newRow("a shorter text") << QStringList{
-            QStringLiteral("alter table AGENDA drop TELEFONO"),
-            QStringLiteral("alter table AGENDA add TELEFONO VARCHAR(9)")};
+        QTest::newRow("a shorter text")
+            << QStringList{QStringLiteral("alter table AGENDA drop TELEFONO"),
+                           QStringLiteral("alter table AGENDA add TELEFONO VARCHAR(9)")};
         QTest::newRow("a column the program would leave empty")
             << QStringList{QStringLiteral("alter table AGENDA add CLAVE INTEGER NOT NULL")};
         QTest::newRow("settings of other types")
