@@ -295,12 +295,9 @@ void BM_ExportarIcs(benchmark::State& state)
     Medir(
         state, "ics_exportar",
         [] {
-            data::Transaction t(g_ics->bd.db);
-            const QList<intercambio::Contacto> c =
-                intercambio::LeerAgenda(t, {}, intercambio::CamposLeidos::Fechas);
-            t.commit();
-            intercambio::GuardarFichero(
-                g_ics->ruta, intercambio::EscribirIcs(c, Hoy(), QDateTime::currentDateTimeUtc()));
+            intercambio::ExportarAgenda(g_ics->bd.db, g_ics->ruta,
+                                        intercambio::FormatoExportacion::ICalendar, {}, Hoy(),
+                                        QDateTime::currentDateTimeUtc());
         },
         [] {});
 }

@@ -755,13 +755,16 @@ QByteArray Desplegar(QByteArrayView b, QList<int>& numeros)
     return r;
 }
 
-// The name of the property a line starts with is one whose value the reader throws away, or
-// the value is in base64.
-bool EsFoto(QByteArrayView inicio)
+// What the start of a property's line says of its value: one the reader throws away (a photo,
+// a logo, a sound, a key, anything in base64), one in quoted-printable (its lines may go on
+// unfolded after a final "="), or any other.
+enum class ValorDeLinea { Otro, Foto, QuotedPrintable };
+
+ValorDeLinea ValorDe(QByteArrayView inicio)
 {
     const qsizetype dosPuntos = inicio.indexOf(':');
     if (dosPuntos < 0)
-        return false;
+        return ValorDeLinea::Otro;
     const QByteArrayView cabeza = inicio.first(dosPuntos);
     const qsizetype puntoYComa = cabeza.indexOf(';');
     QByteArrayView nombre = puntoYComa < 0 ? cabeza : cabeza.first(puntoYComa);
@@ -770,15 +773,18 @@ bool EsFoto(QByteArrayView inicio)
     nombre = nombre.trimmed();
     for (const char* n : {"PHOTO", "LOGO", "SOUND", "KEY"})
         if (nombre.compare(n, Qt::CaseInsensitive) == 0)
-            return true;
+            return ValorDeLinea::Foto;
     if (puntoYComa < 0)
-        return false;
+        return ValorDeLinea::Otro;
+    ValorDeLinea r = ValorDeLinea::Otro;
     for (const QByteArray& p : cabeza.sliced(puntoYComa + 1).toByteArray().split(';')) {
         const QByteArray v = p.trimmed().toUpper().replace('"', QByteArray());
         if (v == "BASE64" || v == "ENCODING=B" || v == "ENCODING=BASE64")
-            return true;
+            return ValorDeLinea::Foto;
+        if (v == "QUOTED-PRINTABLE" || v == "ENCODING=QUOTED-PRINTABLE")
+            r = ValorDeLinea::QuotedPrintable;
     }
-    return false;
+    return r;
 }
 
 // A line of vCard 2.1 base64 that its writer did not indent.
@@ -862,13 +868,15 @@ void SinFotos::anadir(QByteArrayView trozo, QByteArray& salida)
         }
         const auto* fin = static_cast<const char*>(std::memchr(p + i, '\n', size_t(n - i)));
         const qsizetype j = fin ? fin - p + 1 : n;
-        if (m_estado == Estado::Copiar)
+        if (m_estado == Estado::Copiar) {
             salida.append(p + i, j - i);
-        else if (fin)
+            recordarUltimo(QByteArrayView(p + i, fin ? fin - (p + i) : j - i));
+        } else if (fin) {
             salida.append('\n');
+        }
         i = j;
         if (fin)
-            m_estado = Estado::Inicio;
+            finDeLinea();
     }
 }
 
@@ -878,18 +886,44 @@ void SinFotos::terminar(QByteArray& salida)
         decidir(salida, false);
 }
 
-void SinFotos::decidir(QByteArray& salida, bool finDeLinea)
+void SinFotos::recordarUltimo(QByteArrayView trozo)
+{
+    for (qsizetype k = trozo.size() - 1; k >= 0; --k)
+        if (trozo[k] != '\r') {
+            m_ultimo = trozo[k];
+            return;
+        }
+}
+
+void SinFotos::finDeLinea()
+{
+    // A quoted-printable value whose line ends in "=" goes on in the next line as it is.
+    m_sigue = m_qp && !m_foto && m_ultimo == '=';
+    m_ultimo = 0;
+    m_estado = Estado::Inicio;
+}
+
+void SinFotos::decidir(QByteArray& salida, bool acabada)
 {
     const bool plegada = m_inicio.startsWith(' ') || m_inicio.startsWith('\t');
-    if (!plegada && !(m_foto && finDeLinea && EsBase64(m_inicio)))
-        m_foto = EsFoto(m_inicio);
-    if (!m_foto)
+    // vCard 2.1 base64 may go on in lines without indent, up to a blank one.
+    const bool base64 = m_foto && !m_inicio.contains(':') && EsBase64(m_inicio);
+    if (!plegada && !base64 && !m_sigue) {
+        const ValorDeLinea v = ValorDe(m_inicio);
+        m_foto = v == ValorDeLinea::Foto;
+        m_qp = v == ValorDeLinea::QuotedPrintable;
+    }
+    if (!m_foto) {
         salida.append(m_inicio);
+        recordarUltimo(m_inicio);
+    }
     m_inicio.clear();
-    if (finDeLinea)
+    if (acabada) {
         salida.append('\n');
-    else
+        finDeLinea();
+    } else {
         m_estado = m_foto ? Estado::Descartar : Estado::Copiar;
+    }
 }
 
 EscritorVCard::EscritorVCard(QIODevice& salida, VersionVCard version)

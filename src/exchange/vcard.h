@@ -38,10 +38,15 @@ public:
 private:
     enum class Estado { Inicio, Copiar, Descartar };
     void decidir(QByteArray& salida, bool finDeLinea);
+    void finDeLinea();
+    void recordarUltimo(QByteArrayView trozo);
 
     Estado m_estado = Estado::Inicio;
-    QByteArray m_inicio; // the line's first bytes, up to its colon
-    bool m_foto = false; // in a thrown-away value, its folded lines included
+    QByteArray m_inicio;  // the line's first bytes, up to its colon
+    bool m_foto = false;  // in a thrown-away value, its folded lines included
+    bool m_qp = false;    // in a quoted-printable value
+    bool m_sigue = false; // the line before ended that value's line with "="
+    char m_ultimo = 0;    // the last byte kept of the line, carriage return aside
 };
 
 enum class VersionVCard { V30, V40 };

@@ -445,6 +445,15 @@ void TestVCard::sinFotos_data()
         << QByteArray("BEGIN:VCARD\r\nFN:A\r\nPHOTO;BASE64;JPEG:/9j/4AAQ\r\nSkZJRg==\r\n\r\n"
                       "X-FOTO;ENCODING=BASE64:AAA\r\nNOTE:n\r\nEND:VCARD\r\n")
         << QByteArray("BEGIN:VCARD\r\nFN:A\r\n\n\n\r\n\nNOTE:n\r\nEND:VCARD\r\n");
+    QTest::newRow("quoted-printable going on in a line that looks like a photo")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;QUOTED-PRINTABLE:foto=\r\nPHOTO:playa=\r\n"
+                      "KEY:fin\r\nKEY:x\r\nEND:VCARD\r\n")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;QUOTED-PRINTABLE:foto=\r\nPHOTO:playa=\r\n"
+                      "KEY:fin\r\n\nEND:VCARD\r\n");
+    QTest::newRow("2.1 base64 line longer than a line's start")
+        << "BEGIN:VCARD\r\nFN:A\r\nPHOTO;ENCODING=BASE64:/9j/\r\n" + QByteArray(9000, 'x') +
+               "\r\n\r\nEND:VCARD\r\n"
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\n\n\n\r\nEND:VCARD\r\n");
     QTest::newRow("nothing to leave out")
         << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb\r\n"
                       "PHOTOS:no\r\nEND:VCARD")
