@@ -37,7 +37,7 @@ public:
 
 private:
     enum class Estado { Inicio, Copiar, Descartar };
-    void decidir(QByteArray& salida, bool finDeLinea);
+    void decidir(QByteArray& salida, bool acabada);
     void finDeLinea();
     void recordarUltimo(QByteArrayView trozo);
 
