@@ -7,6 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace intercambio;
     return ProbarIdaYVuelta(
-        data, size, [](const QByteArray& b) { return LeerCsv(DecodificarFichero(b)); },
+        data, size,
+        [](const QByteArray& b) {
+            Lectura l;
+            return LeerCsv(DecodificarFichero(b, l));
+        },
         [](const QList<Contacto>& c) { return EscribirCsv(c); });
 }

@@ -4,6 +4,9 @@
 // ratio export_ics_100k: the iCalendar export of 100,000 contacts (read from the database,
 // events built, serialised, written) against libical building and serialising the same events
 // from values computed beforehand, and writing them the same way. Goal: at most 1.5.
+// ratio export_memory_{vcf,csv,ics}_100k: the peak resident memory of a process exporting
+// those 100,000 contacts to a file, against a process that reads the same rows through the
+// engine's cursor and keeps none of them. Goal: at most 1.5 (an export in bounded memory).
 #include "common/funcion.h"
 #include "data/connection_state.h"
 #include "data/cp1252.h"
@@ -12,6 +15,7 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "exchange/bdcontactos.h"
+#include "exchange/exportacion.h"
 #include "exchange/fichero.h"
 #include "exchange/ical.h"
 #include "exchange/vcard.h"
@@ -19,6 +23,8 @@
 #include "storage/crearbd.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
@@ -289,14 +295,67 @@ void BM_ExportarIcs(benchmark::State& state)
     Medir(
         state, "ics_exportar",
         [] {
-            data::Transaction t(g_ics->bd.db);
-            const QList<intercambio::Contacto> c =
-                intercambio::LeerAgenda(t, {}, intercambio::CamposLeidos::Fechas);
-            t.commit();
-            intercambio::GuardarFichero(
-                g_ics->ruta, intercambio::EscribirIcs(c, Hoy(), QDateTime::currentDateTimeUtc()));
+            intercambio::ExportarAgenda(g_ics->bd.db, g_ics->ruta,
+                                        intercambio::FormatoExportacion::ICalendar, {}, Hoy(),
+                                        QDateTime::currentDateTimeUtc());
         },
         [] {});
+}
+
+// Peak resident memory of this process so far, in KiB.
+long PicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A process of its own: "--memoria MODE DATABASE FILE", MODE one of leer, vcf, csv, ics.
+// Prints its peak memory.
+int Hijo(const QString& modo, const QString& bd, const QString& fichero)
+{
+    data::Database db;
+    db.attach(bd, UsuarioAdmin(), PasswordAdmin());
+    if (modo == QLatin1String("leer")) {
+        data::Transaction t(db);
+        data::SqlStatement s(t);
+        s.setSql(QStringLiteral("select ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, "
+                                "PROVINCIA, PAIS, TELEFONO, MOVIL, EMAIL, FECHANACI, DIASANTO, "
+                                "MESSANTO, ANIVERSARIO, OBS from AGENDA order by NOMBRE, ID"));
+        qint64 suma = 0;
+        for (bool fila = s.execute(); fila; fila = s.next())
+            for (int i = 0; i < s.fieldCount(); ++i)
+                suma += s.value(i).toString().size();
+        t.commit();
+        if (suma == 0)
+            qFatal("nothing read");
+    } else {
+        using intercambio::FormatoExportacion;
+        const FormatoExportacion f = modo == QLatin1String("ics")   ? FormatoExportacion::ICalendar
+                                     : modo == QLatin1String("csv") ? FormatoExportacion::Csv
+                                                                    : FormatoExportacion::VCard40;
+        if (intercambio::ExportarAgenda(db, fichero, f, {}, Hoy(),
+                                        QDateTime::currentDateTimeUtc()) != kContactos)
+            qFatal("not every contact was exported");
+    }
+    db.detach();
+    std::printf("%ld\n", PicoMemoria());
+    return 0;
+}
+
+// Runs a process of its own in that mode and gives its peak memory in KiB.
+long MemoriaDe(const QString& modo, const QString& bd, const QString& fichero)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--memoria"), modo, bd, fichero});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        qFatal("the memory run %s failed", qPrintable(modo));
+    return p.readAllStandardOutput().trimmed().toLong();
 }
 
 } // namespace
@@ -304,6 +363,9 @@ void BM_ExportarIcs(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "--memoria") == 0)
+        return Hijo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                    QString::fromLocal8Bit(argv[4]));
     benchmark::Initialize(&argc, argv);
     // One reporter for both runs: the library's own does not survive a second run.
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
@@ -335,6 +397,15 @@ int main(int argc, char** argv)
         }
         benchmark::RunSpecifiedBenchmarks(&reporter);
         g_ics = nullptr;
+        // The file is free for the processes of their own once this one lets it go.
+        e.bd.db.detach();
+        const long base = MemoriaDe(QStringLiteral("leer"), RutaBd, e.ruta);
+        std::printf("memory read_100k %ld KiB\n", base);
+        for (const char* formato : {"vcf", "csv", "ics"}) {
+            const long pico = MemoriaDe(QString::fromLatin1(formato), RutaBd, e.ruta);
+            std::printf("memory export_%s_100k %ld KiB\n", formato, pico);
+            std::printf("ratio export_memory_%s_100k %.3f\n", formato, double(pico) / double(base));
+        }
     }
     std::printf("ratio import_10k %.3f\n", g_mejor["importar"] / g_mejor["directo"]);
     std::printf("ratio export_ics_100k %.3f\n", g_mejor["ics_exportar"] / g_mejor["ics_directo"]);

@@ -4,15 +4,13 @@
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
 #include "data/error.h"
-#include "data/transaction.h"
 #include "exchange/bdcontactos.h"
-#include "exchange/csv.h"
+#include "exchange/exportacion.h"
 #include "exchange/fichero.h"
-#include "exchange/ical.h"
-#include "exchange/vcard.h"
 #include "platform/busycursor.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/usererror.h"
 #include "storage/datamod.h"
 
 #include <QDateTime>
@@ -22,6 +20,21 @@
 namespace {
 
 const QString kAtencion = QStringLiteral("¡ Atención !");
+
+intercambio::FormatoExportacion Formato(TfExportar::Formato f)
+{
+    switch (f) {
+    case TfExportar::VCard30:
+        return intercambio::FormatoExportacion::VCard30;
+    case TfExportar::Csv:
+        return intercambio::FormatoExportacion::Csv;
+    case TfExportar::ICalendar:
+        return intercambio::FormatoExportacion::ICalendar;
+    case TfExportar::VCard40:
+        break;
+    }
+    return intercambio::FormatoExportacion::VCard40;
+}
 
 QString Contactos(qsizetype n)
 {
@@ -61,6 +74,13 @@ bool ImportarContactos(QWidget* owner)
     vista.Mostrar(fichero, lectura, int(repetidos.count(true)));
     if (vista.exec() != QDialog::Accepted)
         return false;
+    if (vista.swOmitirRepetidos && !repetidos.contains(false)) {
+        platform::showMessage(owner, QStringLiteral("Info"),
+                              QStringLiteral("Todos los contactos del fichero ya estaban en la "
+                                             "agenda: no se ha importado ninguno."),
+                              platform::MsgIcon::Information);
+        return false;
+    }
     int importados = 0;
     try {
         platform::BusyCursor cursor;
@@ -69,7 +89,7 @@ bool ImportarContactos(QWidget* owner)
     } catch (const data::Error& e) {
         platform::showMessage(owner, kAtencion,
                               QStringLiteral("No se ha importado ningún contacto.") + SaltoLinea +
-                                  e.text(),
+                                  platform::userText(e),
                               platform::MsgIcon::Error);
         return false;
     }
@@ -105,37 +125,19 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
                 SaltoLinea + QStringLiteral("¿ Quiere reemplazarlo ?"),
             platform::MsgIcon::Question, platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
-    QList<intercambio::Contacto> contactos;
+    int exportados = 0;
     try {
         platform::BusyCursor cursor;
-        data::Transaction t(dm->Ibdb);
-        // A calendar carries only the names and the dates.
-        contactos = intercambio::LeerAgenda(
-            t, opciones.soloSeleccionado() ? QSet<int>{idSeleccionado} : QSet<int>(),
-            ics ? intercambio::CamposLeidos::Fechas : intercambio::CamposLeidos::Todos);
-        t.commit();
-        QByteArray bytes;
-        switch (formato) {
-        case TfExportar::VCard40:
-            bytes = intercambio::EscribirVCard(contactos, intercambio::VersionVCard::V40);
-            break;
-        case TfExportar::VCard30:
-            bytes = intercambio::EscribirVCard(contactos, intercambio::VersionVCard::V30);
-            break;
-        case TfExportar::Csv:
-            bytes = intercambio::EscribirCsv(contactos);
-            break;
-        case TfExportar::ICalendar:
-            bytes = intercambio::EscribirIcs(contactos, Hoy(), QDateTime::currentDateTimeUtc());
-            break;
-        }
-        intercambio::GuardarFichero(fichero, bytes);
+        exportados = intercambio::ExportarAgenda(
+            dm->Ibdb, fichero, Formato(formato),
+            opciones.soloSeleccionado() ? QSet<int>{idSeleccionado} : QSet<int>(), Hoy(),
+            QDateTime::currentDateTimeUtc());
     } catch (const intercambio::ErrorFichero& e) {
         platform::showMessage(owner, kAtencion, e.mensaje(), platform::MsgIcon::Error);
         return;
     }
     platform::showMessage(owner, QStringLiteral("Info"),
                           QStringLiteral("Exportados: %1 en %2.")
-                              .arg(Contactos(contactos.size()), QDir::toNativeSeparators(fichero)),
+                              .arg(Contactos(exportados), QDir::toNativeSeparators(fichero)),
                           platform::MsgIcon::Information);
 }

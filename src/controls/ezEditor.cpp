@@ -9,10 +9,12 @@
 #include "controls/richload.h"
 #include "controls/talllayout.h"
 #include "controls/ventanas.h"
+#include "data/plaintext.h"
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
+#include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -595,7 +597,11 @@ void TfezEditor::FileOpen()
         if (!file.open(QIODevice::ReadOnly))
             throw EditorError(QStringLiteral("No se puede abrir el fichero \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(name), file.errorString()));
-        CargarRtf(file.readAll()); // plain text when it is not RTF
+        const QByteArray bytes = file.readAll();
+        // Plain text in the encoding its bytes show, handed over as UTF-8 with its mark.
+        CargarRtf(richtext::isRtf(bytes)
+                      ? bytes
+                      : "\xEF\xBB\xBF" + data::plaintext::decode(bytes).text.toUtf8());
         Editor->setFocus();
         Editor->document()->setModified(true);
         ActualizarModificado(true);

@@ -53,41 +53,54 @@ Clave ClaveDe(const QString& nombre, const QDate& fechanaci)
 
 } // namespace
 
-QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids, CamposLeidos campos)
+int RecorrerAgenda(data::Transaction& tx, const QSet<int>& ids, CamposLeidos campos,
+                   const std::function<void(const Contacto&)>& cada)
 {
     const bool todos = campos == CamposLeidos::Todos;
-    data::Query q(tx);
-    q.setSql(QStringLiteral("select ") +
+    data::SqlStatement s(tx);
+    // One contact asked for is read alone.
+    const bool uno = ids.size() == 1;
+    s.setSql(QStringLiteral("select ") +
              (todos ? Columnas()
                     : QStringLiteral("ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO")) +
-             QStringLiteral(" from AGENDA order by NOMBRE, ID"));
-    q.open();
-    QList<Contacto> r;
+             QStringLiteral(" from AGENDA") +
+             (uno ? QStringLiteral(" where ID = :ID") : QString()) +
+             QStringLiteral(" order by NOMBRE, ID"));
+    if (uno)
+        s.setParam(QStringLiteral("ID"), *ids.cbegin());
     Notas notas;
-    const int n = q.recordCount();
-    r.reserve(ids.isEmpty() ? n : ids.size());
-    for (int row = 0; row < n; ++row) {
+    int n = 0;
+    const auto fecha = [&s](int f) { return FechaLeida(s.value(f).toDate()); };
+    for (bool fila = s.execute(); fila; fila = s.next()) {
         Contacto c;
-        c.id = q.intValue(row, 0);
+        c.id = s.value(0).toInt();
         if (!ids.isEmpty() && !ids.contains(c.id))
             continue;
         int f = 1;
         if (todos)
             for (const ColumnaTexto& col : ColumnasTexto)
-                c.*col.campo = q.textValue(row, f++).trimmed();
+                c.*col.campo = s.value(f++).toString().trimmed();
         else
-            c.nombre = q.textValue(row, f++).trimmed();
-        c.fechanaci = FechaLeida(q.dateValue(row, f++));
-        c.diasanto = q.intValue(row, f++);
-        c.messanto = q.intValue(row, f++);
-        c.aniversario = FechaLeida(q.dateValue(row, f++));
+            c.nombre = s.value(f++).toString().trimmed();
+        c.fechanaci = fecha(f++);
+        c.diasanto = s.value(f++).toInt();
+        c.messanto = s.value(f++).toInt();
+        c.aniversario = fecha(f++);
         if (todos)
-            if (const QByteArray obs = q.value(row, f).toByteArray(); !obs.isEmpty())
+            if (const QByteArray obs = s.value(f).toByteArray(); !obs.isEmpty())
                 c.notas = notas.texto(obs);
         if (!TieneOnomastica(c))
             c.diasanto = c.messanto = 0;
-        r.append(std::move(c));
+        cada(c);
+        ++n;
     }
+    return n;
+}
+
+QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids, CamposLeidos campos)
+{
+    QList<Contacto> r;
+    RecorrerAgenda(tx, ids, campos, [&r](const Contacto& c) { r.append(c); });
     return r;
 }
 
@@ -111,6 +124,9 @@ QList<bool> Repetidos(data::Transaction& tx, const QList<Contacto>& contactos)
 int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<bool>& omitir)
 {
     data::Transaction tx(db);
+    // Started here: with every contact left out nothing else would start it, and its commit
+    // would find no transaction.
+    tx.start();
     data::SqlStatement s(tx);
     QString valores = QStringLiteral("gen_id(IDAGENDA, 1)");
     for (const ColumnaTexto& col : ColumnasTexto)

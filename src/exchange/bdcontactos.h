@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 namespace data {
 class Database;
 class Transaction;
@@ -17,8 +19,12 @@ namespace intercambio {
 // three dates).
 enum class CamposLeidos { Todos, Fechas };
 
-// Every contact in name order, or only those whose ID is in ids when it is not empty. Notes
-// come as plain text; a birth date the program takes as none comes as invalid.
+// Every contact in name order, or only those whose ID is in ids when it is not empty, handed
+// to cada one at a time as the engine's cursor gives them; returns how many. Notes come as
+// plain text; a birth date the program takes as none comes as invalid.
+int RecorrerAgenda(data::Transaction& tx, const QSet<int>& ids, CamposLeidos campos,
+                   const std::function<void(const Contacto&)>& cada);
+// The same contacts in a list.
 QList<Contacto> LeerAgenda(data::Transaction& tx, const QSet<int>& ids = {},
                            CamposLeidos campos = CamposLeidos::Todos);
 

@@ -76,6 +76,15 @@ private:
     QString m_mensaje;
 };
 
+// Writes contacts to a device one at a time, as they are read: no file is ever held whole.
+class Escritor {
+public:
+    virtual ~Escritor() = default;
+    virtual void escribir(const Contacto& c) = 0;
+    // What follows the last contact; nothing for most formats.
+    virtual void terminar() {}
+};
+
 // Puts a contact read from a file into the columns' form: the name trimmed and in capitals
 // as the editor stores it, characters Windows-1252 lacks replaced by "?", values cut at their
 // column's length. Counts both in lectura and appends the contact to it; false, appending

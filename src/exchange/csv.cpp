@@ -2,6 +2,7 @@
 
 #include "exchange/fechas.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -167,6 +168,7 @@ const Sinonimo kSinonimos[] = {
     {"organizacion", Campo::Organizacion, true},
     {"empresa", Campo::Organizacion, true},
     {"organization 1 - name", Campo::Organizacion, false},
+    {"organizacion 1 - nombre", Campo::Organizacion, true},
     {"telefono", Campo::Telefono, true},
     {"phone", Campo::Telefono, false},
     {"home phone", Campo::Telefono, false},
@@ -183,6 +185,8 @@ const Sinonimo kSinonimos[] = {
     {"movil", Campo::Movil, true},
     {"telefono movil", Campo::Movil, true},
     {"numero movil", Campo::Movil, true},
+    {"numero de movil", Campo::Movil, true},
+    {"numero de telefono movil", Campo::Movil, true},
     {"celular", Campo::Movil, true},
     {"mobile", Campo::Movil, false},
     {"mobile phone", Campo::Movil, false},
@@ -204,10 +208,16 @@ const Sinonimo kSinonimos[] = {
     {"street", Campo::Direccion, false},
     {"home street", Campo::Direccion, false},
     {"home address", Campo::Direccion, false},
-    {"business street", Campo::Direccion, false},
     {"direccion 2", Campo::Direccion2, true},
     {"direccion2", Campo::Direccion2, true},
+    {"calle del domicilio 2", Campo::Direccion2, true},
+    {"calle del domicilio 3", Campo::Direccion2, true},
+    {"direccion particular", Campo::Direccion, true},
+    {"direccion particular 2", Campo::Direccion2, true},
+    {"direccion del domicilio", Campo::Direccion, true},
+    {"direccion del domicilio 2", Campo::Direccion2, true},
     {"home street 2", Campo::Direccion2, false},
+    {"home street 3", Campo::Direccion2, false},
     {"home address 2", Campo::Direccion2, false},
     {"address line 2", Campo::Direccion2, false},
     {"poblacion", Campo::Poblacion, true},
@@ -217,7 +227,6 @@ const Sinonimo kSinonimos[] = {
     {"ciudad de residencia", Campo::Poblacion, true},
     {"city", Campo::Poblacion, false},
     {"home city", Campo::Poblacion, false},
-    {"business city", Campo::Poblacion, false},
     {"cp", Campo::Cp, true},
     {"c.p.", Campo::Cp, true},
     {"codigo postal", Campo::Cp, true},
@@ -227,21 +236,18 @@ const Sinonimo kSinonimos[] = {
     {"zip code", Campo::Cp, false},
     {"home postal code", Campo::Cp, false},
     {"home zipcode", Campo::Cp, false},
-    {"business postal code", Campo::Cp, false},
     {"provincia", Campo::Provincia, true},
     {"estado", Campo::Provincia, true},
     {"provincia o estado de residencia", Campo::Provincia, true},
     {"state", Campo::Provincia, false},
     {"region", Campo::Provincia, false},
     {"home state", Campo::Provincia, false},
-    {"business state", Campo::Provincia, false},
     {"pais", Campo::Pais, true},
     {"pais o region de residencia", Campo::Pais, true},
     {"pais/region", Campo::Pais, true},
     {"country", Campo::Pais, false},
     {"home country", Campo::Pais, false},
     {"home country/region", Campo::Pais, false},
-    {"business country/region", Campo::Pais, false},
     {"cumpleanos", Campo::Cumple, true},
     {"fecha de nacimiento", Campo::Cumple, true},
     {"nacimiento", Campo::Cumple, true},
@@ -266,6 +272,32 @@ const Sinonimo kSinonimos[] = {
     {"dia de nacimiento", Campo::DiaNaci, true},
 };
 
+// The work address, kept only when the row has no other: the exporters put it first.
+const Sinonimo kTrabajo[] = {
+    {"business street", Campo::Direccion, false},
+    {"business street 2", Campo::Direccion2, false},
+    {"business street 3", Campo::Direccion2, false},
+    {"business city", Campo::Poblacion, false},
+    {"business state", Campo::Provincia, false},
+    {"business postal code", Campo::Cp, false},
+    {"business country/region", Campo::Pais, false},
+    {"work address", Campo::Direccion, false},
+    {"work address 2", Campo::Direccion2, false},
+    {"work city", Campo::Poblacion, false},
+    {"work state", Campo::Provincia, false},
+    {"work zipcode", Campo::Cp, false},
+    {"work country", Campo::Pais, false},
+    {"calle del trabajo", Campo::Direccion, true},
+    {"calle del trabajo 2", Campo::Direccion2, true},
+    {"calle del trabajo 3", Campo::Direccion2, true},
+    {"direccion del trabajo", Campo::Direccion, true},
+    {"direccion del trabajo 2", Campo::Direccion2, true},
+    {"ciudad del trabajo", Campo::Poblacion, true},
+    {"provincia o estado del trabajo", Campo::Provincia, true},
+    {"codigo postal del trabajo", Campo::Cp, true},
+    {"pais o region del trabajo", Campo::Pais, true},
+};
+
 // Google's numbered groups: "Phone 1 - Label" + "Phone 1 - Value", "Address 1 - City", ...
 enum class Grupo { Ninguno, Telefono, Email, Evento, Personal };
 
@@ -274,6 +306,7 @@ struct Columna {
     Grupo grupo = Grupo::Ninguno;
     int numero = 0;
     bool etiqueta = false; // the label of its group, not its value
+    bool trabajo = false;  // a part of the work address
 };
 
 Columna Clasificar(const QString& titulo, bool& espanol)
@@ -283,6 +316,13 @@ Columna Clasificar(const QString& titulo, bool& espanol)
         if (t == QLatin1String(s.titulo)) {
             espanol = espanol || s.espanol;
             return {s.campo};
+        }
+    for (const Sinonimo& s : kTrabajo)
+        if (t == QLatin1String(s.titulo)) {
+            espanol = espanol || s.espanol;
+            Columna c{s.campo};
+            c.trabajo = true;
+            return c;
         }
     static const QRegularExpression numerado(QStringLiteral("^(.+?) (\\d+) - (.+)$"));
     const auto m = numerado.match(t);
@@ -305,6 +345,7 @@ Columna Clasificar(const QString& titulo, bool& espanol)
         c.grupo = Grupo::Personal;
     else if ((tipo == QLatin1String("address") || tipo == QLatin1String("direccion")) &&
              c.numero == 1) {
+        // Its parts in English and as the Spanish export names them.
         static const QHash<QString, Campo> partes = {
             {QStringLiteral("street"), Campo::Direccion},
             {QStringLiteral("extended address"), Campo::Direccion2},
@@ -312,11 +353,34 @@ Columna Clasificar(const QString& titulo, bool& espanol)
             {QStringLiteral("region"), Campo::Provincia},
             {QStringLiteral("postal code"), Campo::Cp},
             {QStringLiteral("country"), Campo::Pais},
+            {QStringLiteral("calle"), Campo::Direccion},
+            {QStringLiteral("direccion ampliada"), Campo::Direccion2},
+            {QStringLiteral("direccion extendida"), Campo::Direccion2},
+            {QStringLiteral("ciudad"), Campo::Poblacion},
+            {QStringLiteral("provincia"), Campo::Provincia},
+            {QStringLiteral("codigo postal"), Campo::Cp},
+            {QStringLiteral("pais"), Campo::Pais},
         };
         if (const auto it = partes.find(parte); it != partes.end())
             return {*it};
     }
     return c;
+}
+
+// The first of the values a cell joins with " ::: ", and the others.
+std::pair<QString, QStringList> Primero(const QString& celda)
+{
+    static const QLatin1String separador(" ::: ");
+    if (!celda.contains(separador))
+        return {celda.trimmed(), {}};
+    QStringList valores;
+    for (const QString& v : celda.split(separador))
+        if (!v.trimmed().isEmpty())
+            valores.append(v.trimmed());
+    if (valores.isEmpty())
+        return {};
+    const QString primero = valores.takeFirst();
+    return {primero, valores};
 }
 
 bool EsEtiqueta(const QString& etiqueta, std::initializer_list<const char*> nombres)
@@ -356,7 +420,7 @@ QString& Destino(Contacto& c, Campo campo)
 
 class Lector {
 public:
-    Lector(const QStringList& titulos, Lectura& lectura) : m_lectura(lectura)
+    Lector(const QStringList& titulos, Lectura& lectura) : m_lectura(lectura), m_titulos(titulos)
     {
         for (const QString& t : titulos)
             m_columnas.append(Clasificar(t, m_espanol));
@@ -377,13 +441,29 @@ public:
         QString completo, nombre, segundo, apellidos, organizacion, cumple, aniversario, santo;
         QString anio, mes, dia;
         QHash<std::pair<int, int>, QString> etiquetas; // (group, number) -> label
+        Contacto trabajo;                              // the work address's parts
         for (qsizetype i = 0; i < r.campos.size() && i < m_columnas.size(); ++i)
             if (m_columnas[i].etiqueta)
-                etiquetas.insert({int(m_columnas[i].grupo), m_columnas[i].numero}, r.campos[i]);
+                etiquetas.insert({int(m_columnas[i].grupo), m_columnas[i].numero},
+                                 Primero(r.campos[i]).first);
         for (qsizetype i = 0; i < r.campos.size() && i < m_columnas.size(); ++i) {
             const Columna& col = m_columnas[i];
-            const QString v = r.campos[i].trimmed();
-            if (v.isEmpty() || col.etiqueta)
+            if (col.etiqueta || (!col.campo && col.grupo == Grupo::Ninguno))
+                continue;
+            // Web address books join the values of one field with " ::: ": the first is
+            // kept, the rest said. A note is text of its own.
+            QString v = r.campos[i].trimmed();
+            if (col.campo != Campo::Notas) {
+                auto [primer, resto] = Primero(v);
+                if (!resto.isEmpty())
+                    m_lectura.problemas.append(
+                        {r.linea, QStringLiteral("«%1» tiene varios valores: se importa «%2» y "
+                                                 "se deja «%3».")
+                                      .arg(m_titulos.value(i).trimmed().left(40), primer.left(40),
+                                           resto.join(QStringLiteral("», «")).left(120))});
+                v = primer;
+            }
+            if (v.isEmpty())
                 continue;
             const auto primero = [&v](QString& d) {
                 if (d.isEmpty())
@@ -450,10 +530,14 @@ public:
                 c.notas = c.notas.isEmpty() ? v : c.notas + QLatin1Char('\n') + v;
                 break;
             default:
-                primero(Destino(c, *col.campo));
+                primero(Destino(col.trabajo ? trabajo : c, *col.campo));
                 break;
             }
         }
+        if ((c.direccion + c.direccion2 + c.poblacion + c.cp + c.provincia + c.pais).isEmpty())
+            for (const Campo campo : {Campo::Direccion, Campo::Direccion2, Campo::Poblacion,
+                                      Campo::Cp, Campo::Provincia, Campo::Pais})
+                Destino(c, campo) = Destino(trabajo, campo);
         c.nombre = !completo.isEmpty() ? completo
                                        : QStringList{nombre, segundo, apellidos}
                                              .filter(QRegularExpression(QStringLiteral("\\S")))
@@ -470,8 +554,8 @@ public:
                          .arg(anio.isEmpty() ? QStringLiteral("-") : anio)
                          .arg(mes.toInt(), 2, 10, QLatin1Char('0'))
                          .arg(dia.toInt(), 2, 10, QLatin1Char('0'));
-        c.fechanaci = fecha(cumple, r.linea, QStringLiteral("fecha de nacimiento"));
-        c.aniversario = fecha(aniversario, r.linea, QStringLiteral("aniversario"));
+        c.fechanaci = fecha(cumple, r.linea, QStringLiteral("fecha de nacimiento no reconocida"));
+        c.aniversario = fecha(aniversario, r.linea, QStringLiteral("aniversario no reconocido"));
         if (!santo.isEmpty()) {
             static const QRegularExpression re(QStringLiteral("^(?:--)?(\\d\\d?)[-/](\\d\\d?)$"));
             const auto m = re.match(santo);
@@ -507,11 +591,12 @@ private:
         const QDate d = LeerFecha(texto, orden());
         if (!d.isValid())
             m_lectura.problemas.append(
-                {linea, QStringLiteral("%1 no reconocida: «%2».").arg(que, texto.left(40))});
+                {linea, QStringLiteral("%1: «%2».").arg(que, texto.left(40))});
         return d;
     }
 
     Lectura& m_lectura;
+    QStringList m_titulos;
     QList<Columna> m_columnas;
     bool m_espanol = false;
 };
@@ -568,69 +653,80 @@ Lectura LeerCsv(const QString& texto)
                                       "debe tener una columna «Nombre» o «Name»."));
 }
 
+EscritorCsv::EscritorCsv(QIODevice& salida) : m_salida(salida)
+{
+    m_salida.write(QByteArray("\xEF\xBB\xBF") + kTitulosGoogle + "\r\n");
+}
+
+void EscritorCsv::escribir(const Contacto& c)
+{
+    const QString tipoFecha = QStringLiteral("--%1-%2");
+    const auto fecha = [](const QDate& d) {
+        return EsFechaEvento(d) ? TextoFecha(d, false) : QString();
+    };
+    const QString santo = TieneOnomastica(c) ? tipoFecha.arg(c.messanto, 2, 10, QLatin1Char('0'))
+                                                   .arg(c.diasanto, 2, 10, QLatin1Char('0'))
+                                             : QString();
+    const bool direccion =
+        !(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty();
+    const QString formateada =
+        QStringList{c.direccion, c.direccion2,
+                    QStringList{c.cp, c.poblacion}.join(QLatin1Char(' ')).trimmed(), c.provincia,
+                    c.pais}
+            .filter(QRegularExpression(QStringLiteral("\\S")))
+            .join(QLatin1Char('\n'));
+    const QStringList fila = {c.nombre,
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              fecha(c.fechanaci),
+                              c.notas,
+                              {},
+                              QStringLiteral("* myContacts"),
+                              c.email.isEmpty() ? QString() : QStringLiteral("* Home"),
+                              c.email,
+                              c.telefono.isEmpty() ? QString() : QStringLiteral("Home"),
+                              c.telefono,
+                              c.movil.isEmpty() ? QString() : QStringLiteral("Mobile"),
+                              c.movil,
+                              direccion ? QStringLiteral("Home") : QString(),
+                              formateada,
+                              c.direccion,
+                              c.poblacion,
+                              {},
+                              c.provincia,
+                              c.cp,
+                              c.pais,
+                              c.direccion2,
+                              EsFechaEvento(c.aniversario) ? QStringLiteral("Anniversary")
+                                                           : QString(),
+                              fecha(c.aniversario),
+                              santo.isEmpty() ? QString() : QStringLiteral("Onomástica"),
+                              santo};
+    QStringList campos;
+    for (const QString& v : fila)
+        campos.append(Entrecomillar(v));
+    m_salida.write((campos.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+}
+
 QByteArray EscribirCsv(const QList<Contacto>& contactos)
 {
-    QString out = QLatin1String(kTitulosGoogle) + QStringLiteral("\r\n");
-    const QString tipoFecha = QStringLiteral("--%1-%2");
-    for (const Contacto& c : contactos) {
-        const auto fecha = [](const QDate& d) {
-            return EsFechaEvento(d) ? TextoFecha(d, false) : QString();
-        };
-        const QString santo = TieneOnomastica(c)
-                                  ? tipoFecha.arg(c.messanto, 2, 10, QLatin1Char('0'))
-                                        .arg(c.diasanto, 2, 10, QLatin1Char('0'))
-                                  : QString();
-        const bool direccion =
-            !(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty();
-        const QString formateada =
-            QStringList{c.direccion, c.direccion2,
-                        QStringList{c.cp, c.poblacion}.join(QLatin1Char(' ')).trimmed(),
-                        c.provincia, c.pais}
-                .filter(QRegularExpression(QStringLiteral("\\S")))
-                .join(QLatin1Char('\n'));
-        const QStringList fila = {c.nombre,
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  {},
-                                  fecha(c.fechanaci),
-                                  c.notas,
-                                  {},
-                                  QStringLiteral("* myContacts"),
-                                  c.email.isEmpty() ? QString() : QStringLiteral("* Home"),
-                                  c.email,
-                                  c.telefono.isEmpty() ? QString() : QStringLiteral("Home"),
-                                  c.telefono,
-                                  c.movil.isEmpty() ? QString() : QStringLiteral("Mobile"),
-                                  c.movil,
-                                  direccion ? QStringLiteral("Home") : QString(),
-                                  formateada,
-                                  c.direccion,
-                                  c.poblacion,
-                                  {},
-                                  c.provincia,
-                                  c.cp,
-                                  c.pais,
-                                  c.direccion2,
-                                  EsFechaEvento(c.aniversario) ? QStringLiteral("Anniversary")
-                                                               : QString(),
-                                  fecha(c.aniversario),
-                                  santo.isEmpty() ? QString() : QStringLiteral("Onomástica"),
-                                  santo};
-        QStringList campos;
-        for (const QString& v : fila)
-            campos.append(Entrecomillar(v));
-        out += campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    EscritorCsv e(b);
+    for (const Contacto& c : contactos)
+        e.escribir(c);
+    return out;
 }
 
 } // namespace intercambio

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // Contacts in CSV files of the common address books (Google, Outlook, Thunderbird, Spanish or
 // English column titles), separated by comma, semicolon or tab.
 namespace intercambio {
@@ -15,6 +17,17 @@ Lectura LeerCsv(const QString& texto);
 
 // UTF-8 with BOM, CRLF, with the column titles of Google Contacts so that it imports there
 // unchanged.
+class EscritorCsv : public Escritor {
+public:
+    // Writes the titles.
+    explicit EscritorCsv(QIODevice& salida);
+    void escribir(const Contacto& c) override;
+
+private:
+    QIODevice& m_salida;
+};
+
+// The file of those contacts.
 QByteArray EscribirCsv(const QList<Contacto>& contactos);
 
 } // namespace intercambio

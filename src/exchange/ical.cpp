@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <QBuffer>
 #include <QStringBuilder>
 
 #include <charconv>
@@ -45,6 +46,15 @@ struct Liberar {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
 
+// The component as libical writes it.
+QByteArray Texto(icalcomponent* c)
+{
+    char* texto = icalcomponent_as_ical_string_r(c);
+    QByteArray r(texto);
+    free(texto);
+    return r;
+}
+
 } // namespace
 
 QList<EventoAnual> EventosAnuales(const Contacto& c, const QDate& hoy)
@@ -76,35 +86,58 @@ QList<EventoAnual> EventosAnuales(const Contacto& c, const QDate& hoy)
     return r;
 }
 
-QByteArray EscribirIcs(const QList<Contacto>& contactos, const QDate& hoy, const QDateTime& marca)
+EscritorIcs::EscritorIcs(QIODevice& salida, const QDate& hoy, const QDateTime& marca)
+    : m_salida(salida), m_hoy(hoy), m_marca(marca.toSecsSinceEpoch())
 {
+    // The calendar's own lines as libical writes them, split where its events go.
     std::unique_ptr<icalcomponent, Liberar> cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//Memorelia//Agenda//ES"));
     icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(cal.get(), icalproperty_new_calscale("GREGORIAN"));
-    const icaltimetype stamp =
-        icaltime_from_timet_with_zone(marca.toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
+    const QByteArray vacio = Texto(cal.get());
+    const qsizetype fin = vacio.lastIndexOf("END:VCALENDAR");
+    m_cierre = vacio.mid(fin);
+    m_salida.write(vacio.left(fin));
+}
+
+void EscritorIcs::escribir(const Contacto& c)
+{
+    const icaltimetype marca =
+        icaltime_from_timet_with_zone(time_t(m_marca), 0, icaltimezone_get_utc_timezone());
+    for (const EventoAnual& e : EventosAnuales(c, m_hoy)) {
+        std::unique_ptr<icalcomponent, Liberar> ev(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+        icalcomponent_add_property(ev.get(), icalproperty_new_uid(e.uid.toUtf8().constData()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstamp(marca));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtstart(Dia(e.inicio)));
+        icalcomponent_add_property(ev.get(), icalproperty_new_dtend(Dia(e.inicio.addDays(1))));
+        icalrecurrencetype regla;
+        icalrecurrencetype_clear(&regla);
+        regla.freq = ICAL_YEARLY_RECURRENCE;
+        regla.by_month[0] = short(e.mes);
+        regla.by_month_day[0] = short(e.diaDelMes);
+        icalcomponent_add_property(ev.get(), icalproperty_new_rrule(regla));
+        icalcomponent_add_property(ev.get(),
+                                   icalproperty_new_summary(e.titulo.toUtf8().constData()));
+        icalcomponent_add_property(ev.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        m_salida.write(Texto(ev.get()));
+    }
+}
+
+void EscritorIcs::terminar()
+{
+    m_salida.write(m_cierre);
+}
+
+QByteArray EscribirIcs(const QList<Contacto>& contactos, const QDate& hoy, const QDateTime& marca)
+{
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    EscritorIcs e(b, hoy, marca);
     for (const Contacto& c : contactos)
-        for (const EventoAnual& e : EventosAnuales(c, hoy)) {
-            icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-            icalcomponent_add_property(ev, icalproperty_new_uid(e.uid.toUtf8().constData()));
-            icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
-            icalcomponent_add_property(ev, icalproperty_new_dtstart(Dia(e.inicio)));
-            icalcomponent_add_property(ev, icalproperty_new_dtend(Dia(e.inicio.addDays(1))));
-            icalrecurrencetype regla;
-            icalrecurrencetype_clear(&regla);
-            regla.freq = ICAL_YEARLY_RECURRENCE;
-            regla.by_month[0] = short(e.mes);
-            regla.by_month_day[0] = short(e.diaDelMes);
-            icalcomponent_add_property(ev, icalproperty_new_rrule(regla));
-            icalcomponent_add_property(ev, icalproperty_new_summary(e.titulo.toUtf8().constData()));
-            icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-            icalcomponent_add_component(cal.get(), ev);
-        }
-    char* texto = icalcomponent_as_ical_string_r(cal.get());
-    QByteArray r(texto);
-    free(texto);
-    return r;
+        e.escribir(c);
+    e.terminar();
+    return out;
 }
 
 } // namespace intercambio

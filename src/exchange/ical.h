@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // Birthdays, name days and anniversaries as an iCalendar file (through libical).
 namespace intercambio {
 
@@ -27,7 +29,23 @@ struct EventoAnual {
 // day of a birthday typed in the future, so that this year's still shows.
 QList<EventoAnual> EventosAnuales(const Contacto& c, const QDate& hoy);
 
-// The calendar of the events of every contact; marca is its DTSTAMP.
+// The calendar of the events of every contact, event by event through libical; marca is their
+// DTSTAMP.
+class EscritorIcs : public Escritor {
+public:
+    // Writes the calendar's opening.
+    EscritorIcs(QIODevice& salida, const QDate& hoy, const QDateTime& marca);
+    void escribir(const Contacto& c) override;
+    void terminar() override;
+
+private:
+    QIODevice& m_salida;
+    QDate m_hoy;
+    qint64 m_marca;      // seconds since the epoch
+    QByteArray m_cierre; // the calendar's end
+};
+
+// The file of those contacts.
 QByteArray EscribirIcs(const QList<Contacto>& contactos, const QDate& hoy, const QDateTime& marca);
 
 } // namespace intercambio

@@ -1,8 +1,10 @@
 #include "exchange/vcard.h"
 
+#include "data/plaintext.h"
 #include "exchange/fechas.h"
 #include "exchange/texto.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -455,11 +457,11 @@ public:
             break;
         case Nombre::Bday:
             m_c.fechanaci = fecha(valor, p.parametro(Clave::OmitirAnio), p.linea,
-                                  "fecha de nacimiento", lectura);
+                                  "fecha de nacimiento no reconocida", lectura);
             break;
         case Nombre::Aniversario:
-            m_c.aniversario =
-                fecha(valor, p.parametro(Clave::OmitirAnio), p.linea, "aniversario", lectura);
+            m_c.aniversario = fecha(valor, p.parametro(Clave::OmitirAnio), p.linea,
+                                    "aniversario no reconocido", lectura);
             break;
         case Nombre::Onomastica: {
             // Any day 1 to 31 of any month, as the editor lets it be chosen.
@@ -518,7 +520,8 @@ public:
         }
         for (const FechaApple& f : std::as_const(m_fechasApple))
             if (!m_c.aniversario.isValid() && Etiqueta(f.grupo, {"anniversary", "aniversario"}))
-                m_c.aniversario = fecha(f.valor, f.omitir, f.linea, "aniversario", lectura);
+                m_c.aniversario =
+                    fecha(f.valor, f.omitir, f.linea, "aniversario no reconocido", lectura);
         if (!m_adr.isEmpty()) {
             // A street of several lines keeps its first one; the rest goes to the second line.
             const QString calle = m_adr.value(2);
@@ -592,7 +595,7 @@ private:
             d = QDate(AnioSinAnio, d.month(), d.day());
         if (!d.isValid())
             lectura.problemas.append(
-                {linea, QStringLiteral("%1 no reconocida: «%2».")
+                {linea, QStringLiteral("%1: «%2».")
                             .arg(QString::fromUtf8(que), texto.left(40).toString())});
         return d;
     }
@@ -654,15 +657,8 @@ QString Escapar(const QString& v, bool componente)
     return r;
 }
 
-} // namespace
-
-bool EsVCard(const QString& texto)
-{
-    const QStringView t = QStringView(texto).trimmed();
-    return t.startsWith(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive);
-}
-
-Lectura LeerVCard(const QString& texto)
+// The cards of the text; numeros gives the file's number of each of its lines.
+Lectura Analizar(const QString& texto, const QList<int>& numeros)
 {
     Lectura lectura;
     const QList<QStringView> lineas = Lineas(texto);
@@ -673,7 +669,7 @@ Lectura LeerVCard(const QString& texto)
     Propiedad p;
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         QStringView linea = lineas[i];
-        const int numero = int(i) + 1;
+        const int numero = numeros.value(i, int(i) + 1);
         // Folded lines go on with a blank; quoted-printable ones end with "=".
         QString plegada;
         while (i + 1 < lineas.size() && !lineas[i + 1].isEmpty() &&
@@ -731,57 +727,272 @@ Lectura LeerVCard(const QString& texto)
     return lectura;
 }
 
+// A file's logical lines, folded ones joined byte by byte, one a "\n"; numeros holds the
+// file's number of the first line of each.
+QByteArray Desplegar(QByteArrayView b, QList<int>& numeros)
+{
+    QByteArray r;
+    r.reserve(b.size());
+    numeros = {1};
+    int linea = 1;
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = b[i];
+        if (c != '\n' && c != '\r') {
+            r.append(c);
+            continue;
+        }
+        if (c == '\r' && i + 1 < n && b[i + 1] == '\n')
+            ++i;
+        ++linea;
+        if (i + 1 < n && (b[i + 1] == ' ' || b[i + 1] == '\t')) {
+            ++i; // a fold: the line goes on after its blank
+            continue;
+        }
+        r.append('\n');
+        numeros.append(linea);
+    }
+    return r;
+}
+
+// What the start of a property's line says of its value: one the reader throws away (a photo,
+// a logo, a sound, a key, anything in base64), one in quoted-printable (its lines may go on
+// unfolded after a final "="), or any other.
+enum class ValorDeLinea { Otro, Foto, QuotedPrintable };
+
+ValorDeLinea ValorDe(QByteArrayView inicio)
+{
+    const qsizetype dosPuntos = inicio.indexOf(':');
+    if (dosPuntos < 0)
+        return ValorDeLinea::Otro;
+    const QByteArrayView cabeza = inicio.first(dosPuntos);
+    const qsizetype puntoYComa = cabeza.indexOf(';');
+    QByteArrayView nombre = puntoYComa < 0 ? cabeza : cabeza.first(puntoYComa);
+    if (const qsizetype punto = nombre.lastIndexOf('.'); punto >= 0)
+        nombre = nombre.sliced(punto + 1);
+    nombre = nombre.trimmed();
+    for (const char* n : {"PHOTO", "LOGO", "SOUND", "KEY"})
+        if (nombre.compare(n, Qt::CaseInsensitive) == 0)
+            return ValorDeLinea::Foto;
+    if (puntoYComa < 0)
+        return ValorDeLinea::Otro;
+    ValorDeLinea r = ValorDeLinea::Otro;
+    for (const QByteArray& p : cabeza.sliced(puntoYComa + 1).toByteArray().split(';')) {
+        const QByteArray v = p.trimmed().toUpper().replace('"', QByteArray());
+        if (v == "BASE64" || v == "ENCODING=B" || v == "ENCODING=BASE64")
+            return ValorDeLinea::Foto;
+        if (v == "QUOTED-PRINTABLE" || v == "ENCODING=QUOTED-PRINTABLE")
+            r = ValorDeLinea::QuotedPrintable;
+    }
+    return r;
+}
+
+// A line of vCard 2.1 base64 that its writer did not indent.
+bool EsBase64(QByteArrayView linea)
+{
+    linea = linea.trimmed();
+    if (linea.isEmpty())
+        return false;
+    for (const char c : linea)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '+' || c == '/' || c == '='))
+            return false;
+    return true;
+}
+
+// The longest start of a line looked at before it is kept: a longer one without a colon is
+// no property the reader throws away.
+constexpr qsizetype kInicioMaximo = 4096;
+
+} // namespace
+
+bool EsVCard(const QString& texto)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    return t.startsWith(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive);
+}
+
+bool EsVCard(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const QByteArrayView t = bytes.trimmed();
+    return t.size() >= 11 && t.first(11).compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0;
+}
+
+Lectura LeerVCard(const QByteArray& bytes)
+{
+    QList<int> numeros;
+    const QByteArray desplegado = Desplegar(SinUtf16(bytes), numeros);
+    const data::plaintext::Decoded texto = data::plaintext::decode(desplegado);
+    Lectura lectura = Analizar(texto.text, numeros);
+    QList<int> sustituidos;
+    for (const int logica : texto.badLines)
+        sustituidos.append(numeros.value(logica - 1, logica));
+    AnotarSustituidos(sustituidos, lectura);
+    OrdenarProblemas(lectura);
+    return lectura;
+}
+
+Lectura LeerVCard(const QString& texto)
+{
+    return LeerVCard(texto.toUtf8());
+}
+
+void SinFotos::anadir(QByteArrayView trozo, QByteArray& salida)
+{
+    const char* p = trozo.data();
+    const qsizetype n = trozo.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (m_estado == Estado::Inicio) {
+            qsizetype j = i;
+            while (j < n && p[j] != ':' && p[j] != '\n' &&
+                   m_inicio.size() + (j - i) < kInicioMaximo)
+                ++j;
+            m_inicio.append(p + i, j - i);
+            i = j;
+            if (j == n)
+                break;
+            if (p[j] == ':') {
+                m_inicio.append(':');
+                ++i;
+                decidir(salida, false);
+            } else if (p[j] == '\n') {
+                ++i;
+                decidir(salida, true);
+            } else {
+                decidir(salida, false);
+            }
+            continue;
+        }
+        const auto* fin = static_cast<const char*>(std::memchr(p + i, '\n', size_t(n - i)));
+        const qsizetype j = fin ? fin - p + 1 : n;
+        if (m_estado == Estado::Copiar) {
+            salida.append(p + i, j - i);
+            recordarUltimo(QByteArrayView(p + i, fin ? fin - (p + i) : j - i));
+        } else if (fin) {
+            salida.append('\n');
+        }
+        i = j;
+        if (fin)
+            finDeLinea();
+    }
+}
+
+void SinFotos::terminar(QByteArray& salida)
+{
+    if (m_estado == Estado::Inicio && !m_inicio.isEmpty())
+        decidir(salida, false);
+}
+
+void SinFotos::recordarUltimo(QByteArrayView trozo)
+{
+    for (qsizetype k = trozo.size() - 1; k >= 0; --k)
+        if (trozo[k] != '\r') {
+            m_ultimo = trozo[k];
+            return;
+        }
+}
+
+void SinFotos::finDeLinea()
+{
+    // A quoted-printable value whose line ends in "=" goes on in the next line as it is.
+    m_sigue = m_qp && !m_foto && m_ultimo == '=';
+    m_ultimo = 0;
+    m_estado = Estado::Inicio;
+}
+
+void SinFotos::decidir(QByteArray& salida, bool acabada)
+{
+    const bool plegada = m_inicio.startsWith(' ') || m_inicio.startsWith('\t');
+    // vCard 2.1 base64 may go on in lines without indent, up to a blank one.
+    const bool base64 = m_foto && !m_inicio.contains(':') && EsBase64(m_inicio);
+    if (!plegada && !base64 && !m_sigue) {
+        const ValorDeLinea v = ValorDe(m_inicio);
+        m_foto = v == ValorDeLinea::Foto;
+        m_qp = v == ValorDeLinea::QuotedPrintable;
+    }
+    if (!m_foto) {
+        salida.append(m_inicio);
+        recordarUltimo(m_inicio);
+    }
+    m_inicio.clear();
+    if (acabada) {
+        salida.append('\n');
+        finDeLinea();
+    } else {
+        m_estado = m_foto ? Estado::Descartar : Estado::Copiar;
+    }
+}
+
+EscritorVCard::EscritorVCard(QIODevice& salida, VersionVCard version)
+    : m_salida(salida), m_v4(version == VersionVCard::V40)
+{
+}
+
+void EscritorVCard::linea(const QString& l)
+{
+    Plegar(l, m_tarjeta);
+}
+
+void EscritorVCard::fecha(const char* propiedad, const QDate& d)
+{
+    if (!EsFechaEvento(d))
+        return;
+    if (m_v4)
+        linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, true));
+    else if (EsSinAnio(d))
+        linea(QLatin1String(propiedad) + QStringLiteral(";X-APPLE-OMIT-YEAR=%1:").arg(AnioSinAnio) +
+              d.toString(QStringLiteral("yyyy-MM-dd")));
+    else
+        linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, false));
+}
+
+void EscritorVCard::escribir(const Contacto& c)
+{
+    m_tarjeta.clear();
+    linea(QStringLiteral("BEGIN:VCARD"));
+    linea(m_v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
+    if (c.id > 0)
+        linea(QStringLiteral("UID:memorelia-contacto-%1").arg(c.id));
+    linea(QStringLiteral("FN:") + Escapar(c.nombre, false));
+    linea(QStringLiteral("N:;") + Escapar(c.nombre, true) + QStringLiteral(";;;"));
+    if (!(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty())
+        linea(QStringLiteral("ADR;TYPE=home:;") +
+              QStringList{Escapar(c.direccion2, true), Escapar(c.direccion, true),
+                          Escapar(c.poblacion, true), Escapar(c.provincia, true),
+                          Escapar(c.cp, true), Escapar(c.pais, true)}
+                  .join(QLatin1Char(';')));
+    const QString texto = m_v4 ? QStringLiteral(";VALUE=text") : QString();
+    if (!c.telefono.isEmpty())
+        linea(QStringLiteral("TEL;TYPE=voice") + texto + QLatin1Char(':') +
+              Escapar(c.telefono, false));
+    if (!c.movil.isEmpty())
+        linea(QStringLiteral("TEL;TYPE=cell") + texto + QLatin1Char(':') + Escapar(c.movil, false));
+    if (!c.email.isEmpty())
+        linea((m_v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:")) +
+              Escapar(c.email, false));
+    fecha("BDAY", c.fechanaci);
+    fecha(m_v4 ? "ANNIVERSARY" : "X-ANNIVERSARY", c.aniversario);
+    if (TieneOnomastica(c))
+        linea(QStringLiteral("X-MEMORELIA-ONOMASTICA:--%1%2")
+                  .arg(c.messanto, 2, 10, QLatin1Char('0'))
+                  .arg(c.diasanto, 2, 10, QLatin1Char('0')));
+    if (!c.notas.isEmpty())
+        linea(QStringLiteral("NOTE:") + Escapar(c.notas, false));
+    linea(QStringLiteral("END:VCARD"));
+    m_salida.write(m_tarjeta);
+}
+
 QByteArray EscribirVCard(const QList<Contacto>& contactos, VersionVCard version)
 {
-    const bool v4 = version == VersionVCard::V40;
     QByteArray out;
-    out.reserve(contactos.size() * 256);
-    const auto linea = [&out](const QString& l) { Plegar(l, out); };
-    const auto fecha = [&](const char* propiedad, const QDate& d) {
-        if (!EsFechaEvento(d))
-            return;
-        if (v4)
-            linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, true));
-        else if (EsSinAnio(d))
-            linea(QLatin1String(propiedad) +
-                  QStringLiteral(";X-APPLE-OMIT-YEAR=%1:").arg(AnioSinAnio) +
-                  d.toString(QStringLiteral("yyyy-MM-dd")));
-        else
-            linea(QLatin1String(propiedad) + QLatin1Char(':') + TextoFecha(d, false));
-    };
-    for (const Contacto& c : contactos) {
-        linea(QStringLiteral("BEGIN:VCARD"));
-        linea(v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
-        if (c.id > 0)
-            linea(QStringLiteral("UID:memorelia-contacto-%1").arg(c.id));
-        linea(QStringLiteral("FN:") + Escapar(c.nombre, false));
-        linea(QStringLiteral("N:;") + Escapar(c.nombre, true) + QStringLiteral(";;;"));
-        if (!(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty())
-            linea(QStringLiteral("ADR;TYPE=home:;") +
-                  QStringList{Escapar(c.direccion2, true), Escapar(c.direccion, true),
-                              Escapar(c.poblacion, true), Escapar(c.provincia, true),
-                              Escapar(c.cp, true), Escapar(c.pais, true)}
-                      .join(QLatin1Char(';')));
-        const QString texto = v4 ? QStringLiteral(";VALUE=text") : QString();
-        if (!c.telefono.isEmpty())
-            linea(QStringLiteral("TEL;TYPE=voice") + texto + QLatin1Char(':') +
-                  Escapar(c.telefono, false));
-        if (!c.movil.isEmpty())
-            linea(QStringLiteral("TEL;TYPE=cell") + texto + QLatin1Char(':') +
-                  Escapar(c.movil, false));
-        if (!c.email.isEmpty())
-            linea((v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:")) +
-                  Escapar(c.email, false));
-        fecha("BDAY", c.fechanaci);
-        fecha(v4 ? "ANNIVERSARY" : "X-ANNIVERSARY", c.aniversario);
-        if (TieneOnomastica(c))
-            linea(QStringLiteral("X-MEMORELIA-ONOMASTICA:--%1%2")
-                      .arg(c.messanto, 2, 10, QLatin1Char('0'))
-                      .arg(c.diasanto, 2, 10, QLatin1Char('0')));
-        if (!c.notas.isEmpty())
-            linea(QStringLiteral("NOTE:") + Escapar(c.notas, false));
-        linea(QStringLiteral("END:VCARD"));
-    }
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    EscritorVCard e(b, version);
+    for (const Contacto& c : contactos)
+        e.escribir(c);
     return out;
 }
 

@@ -56,6 +56,9 @@ void waitForSignals(sigset_t set)
         int signal = 0;
         if (::sigwait(&set, &signal) != 0)
             continue;
+        // The end is bounded from here, not from the event loop: a main thread stuck in a
+        // system call never comes back to arm it.
+        armExitWatchdog(kExitSeconds);
         const char c = char(signal);
         const ssize_t n = ::write(g_pipe[1], &c, 1); // a full pipe already says enough
         (void)n;

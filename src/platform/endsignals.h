@@ -11,7 +11,8 @@ namespace platform {
 // thread started later (the toolkit's, the database engine's) inherits the block, and takes
 // them in one thread of its own with sigwait. No signal ever interrupts another thread's
 // system call or leaves errno behind, and the engine's own handlers never run. Each signal
-// is handed to the event loop through EndSignals. Child processes started through QProcess
+// arms the exit watchdog in that thread, whatever the main thread is doing, and is handed to
+// the event loop through EndSignals. Child processes started through QProcess
 // get a clear signal mask again.
 void takeEndSignals();
 

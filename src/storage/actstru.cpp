@@ -8,6 +8,7 @@
 #include "storage/funcionbd.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -32,34 +33,116 @@ bool existeTabla(Comprobacion& c, const QString& nombre)
     return EjecutarSql(c.sentencia, sql);
 }
 
-// RDB$FIELD_TYPE of the column; 0 when the table has no such column.
-short TipoColumna(Comprobacion& c, const ColumnaAnadida& col)
+// A column of the file as the engine describes it.
+struct Descrita {
+    short tipo;     // RDB$FIELD_TYPE
+    short longitud; // bytes, which are characters in the file's character set NONE
+    bool exigida;   // NOT NULL without a default: an insert that leaves it out fails
+};
+
+// The columns of a table, by name.
+QHash<QString, Descrita> ColumnasDe(Comprobacion& c, const QString& tabla)
 {
     if (!c.transaccion.isActive())
         c.transaccion.start();
-    c.sentencia.setSql(
-        QStringLiteral("select f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf join RDB$FIELDS f "
-                       "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                       "where rf.RDB$RELATION_NAME = :TABLA and rf.RDB$FIELD_NAME = :COLUMNA"));
-    c.sentencia.setParam(QStringLiteral("TABLA"), QLatin1String(col.tabla));
-    c.sentencia.setParam(QStringLiteral("COLUMNA"), QLatin1String(col.columna));
-    const short tipo = c.sentencia.execute() ? short(c.sentencia.value(0).toInt()) : short(0);
     c.sentencia.close();
-    return tipo;
+    c.sentencia.setSql(QStringLiteral(
+        "select rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$FIELD_LENGTH, "
+        "case when coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1 and "
+        "rf.RDB$DEFAULT_SOURCE is null and f.RDB$DEFAULT_SOURCE is null then 1 else 0 end "
+        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "where rf.RDB$RELATION_NAME = :TABLA"));
+    c.sentencia.setParam(QStringLiteral("TABLA"), tabla);
+    QHash<QString, Descrita> r;
+    for (bool fila = c.sentencia.execute(); fila; fila = c.sentencia.next())
+        r.insert(c.sentencia.value(0).toString().trimmed(),
+                 {short(c.sentencia.value(1).toInt()), short(c.sentencia.value(2).toInt()),
+                  c.sentencia.value(3).toInt() == 1});
+    c.sentencia.close();
+    return r;
 }
 
-// The added columns an existing table lacks; false when one is there with another type.
+// A column the program reads and writes in every file: the table must have it, of that type
+// and at least that long.
+struct ColumnaBase {
+    const char* tabla;
+    const char* columna;
+    short tipo;     // RDB$FIELD_TYPE
+    short longitud; // for text; 0 for the others
+};
+
+constexpr short kSmallint = 7, kInteger = 8, kDate = 12, kChar = 14, kVarchar = 37, kBlob = 261;
+
+const ColumnaBase kColumnasBase[] = {
+    {"AGENDA", "ID", kInteger, 0},
+    {"AGENDA", "NOMBRE", kVarchar, 50},
+    {"AGENDA", "DIRECCION", kVarchar, 50},
+    {"AGENDA", "DIRECCION2", kVarchar, 50},
+    {"AGENDA", "POBLACION", kVarchar, 50},
+    {"AGENDA", "CP", kChar, 5},
+    {"AGENDA", "PROVINCIA", kVarchar, 30},
+    {"AGENDA", "PAIS", kVarchar, 30},
+    {"AGENDA", "TELEFONO", kVarchar, 30},
+    {"AGENDA", "MOVIL", kVarchar, 30},
+    {"AGENDA", "EMAIL", kVarchar, 50},
+    {"AGENDA", "FECHANACI", kDate, 0},
+    {"AGENDA", "DIASANTO", kSmallint, 0},
+    {"AGENDA", "MESSANTO", kSmallint, 0},
+    {"AGENDA", "OBS", kBlob, 0},
+    {"CONFIG", "ID", kInteger, 0},
+    {"CONFIG", "EMAILORIGEN", kVarchar, 40},
+    {"CONFIG", "EMAILSMTP", kVarchar, 50},
+    {"CONFIG", "EMAILPUERTO", kInteger, 0},
+    {"CONFIG", "EMAILUSUARIO", kVarchar, 40},
+    {"CONFIG", "EMAILPWD", kVarchar, 40},
+    {"CONFIG", "SMSUSU", kVarchar, 40},
+    {"CONFIG", "SMSPWD", kVarchar, 40},
+};
+
+// Columns the contacts table of earlier versions may hold and nothing uses.
+const char* const kColumnasSinUso[] = {"DIACUMPLE", "MESCUMPLE"};
+
+// The whole structure, looked at before anything is written: every table the program knows
+// that the file holds has the program's columns of their types, and no column of its own an
+// insert would have to fill. The added columns it lacks go to faltan. False when the file is
+// of another shape: it is then refused untouched.
 bool ColumnasQueFaltan(Comprobacion& c, QList<ColumnaAnadida>& faltan)
 {
-    for (const ColumnaAnadida& col : ColumnasAnadidas()) {
+    QStringList tablas;
+    for (const ColumnaBase& col : kColumnasBase)
+        if (!tablas.contains(QLatin1String(col.tabla)))
+            tablas.append(QLatin1String(col.tabla));
+    for (const ColumnaAnadida& col : ColumnasAnadidas())
+        if (!tablas.contains(QLatin1String(col.tabla)))
+            tablas.append(QLatin1String(col.tabla));
+    for (const QString& tabla : std::as_const(tablas)) {
         // A missing table is not repaired here (only the contacts table is created).
-        if (!ExisteTabla(QLatin1String(col.tabla)))
+        if (!ExisteTabla(tabla))
             continue;
-        const short tipo = TipoColumna(c, col);
-        if (tipo == 0)
-            faltan.append(col);
-        else if (tipo != col.tipoMotor)
-            return false;
+        QHash<QString, Descrita> columnas = ColumnasDe(c, tabla);
+        for (const ColumnaBase& col : kColumnasBase) {
+            if (tabla != QLatin1String(col.tabla))
+                continue;
+            const auto d = columnas.constFind(QLatin1String(col.columna));
+            if (d == columnas.constEnd() || d->tipo != col.tipo || d->longitud < col.longitud)
+                return false;
+            columnas.remove(QLatin1String(col.columna));
+        }
+        for (const ColumnaAnadida& col : ColumnasAnadidas()) {
+            if (tabla != QLatin1String(col.tabla))
+                continue;
+            const auto d = columnas.constFind(QLatin1String(col.columna));
+            if (d == columnas.constEnd())
+                faltan.append(col);
+            else if (d->tipo != col.tipoMotor)
+                return false;
+            columnas.remove(QLatin1String(col.columna));
+        }
+        for (const char* sinUso : kColumnasSinUso)
+            columnas.remove(QLatin1String(sinUso));
+        for (const Descrita& d : std::as_const(columnas))
+            if (d.exigida)
+                return false;
     }
     return true;
 }

@@ -10,8 +10,10 @@ bool ExisteTabla(const QString& nombre);
 // Creates the contacts table and its generator in a database that lacks them, then sets
 // swReiniciar and asks the application to end; the start-up tells the user to start again.
 // Adds the columns of ColumnasAnadidas that an existing table lacks, in a transaction of
-// their own, with no restart. False when the file holds one of those columns with another
-// type: it is refused untouched, and the start-up tells the user it cannot work with it.
+// their own, with no restart. The whole structure is looked at before anything is written:
+// false when a table the program knows lacks one of its columns or holds one of another type
+// (or one of its own that an insert would have to fill): the file is refused untouched, and
+// the start-up tells the user it cannot work with it.
 bool ActualizarEstructura();
 
 // The 21 lines of the contacts table statement.

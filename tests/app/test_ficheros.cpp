@@ -236,12 +236,25 @@ private slots:
         }
     }
 
-    // A database of another program, holding a contacts table but not the settings table:
-    // the user reads a Spanish sentence, then the engine's text.
+    // A database of another program, holding a contacts table of its own and no settings
+    // table: it is refused before anything is written to it, in Spanish alone.
     void foreignDatabase()
     {
         Programa p;
         QVERIFY(p.valido());
+        const auto columnas = [&p] {
+            data::Database db;
+            db.attach(p.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
+            data::Transaction t(db);
+            data::SqlStatement s(t);
+            s.setSql(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where "
+                                    "RDB$RELATION_NAME = 'AGENDA'"));
+            QStringList r;
+            for (bool fila = s.execute(); fila; fila = s.next())
+                r.append(s.value(0).toString());
+            t.commit();
+            return r;
+        };
         {
             data::Database db;
             db.create(p.rutaBd(), QStringLiteral("SYSDBA"), QStringLiteral("plumfinch"));
@@ -255,12 +268,10 @@ private slots:
         QVERIFY(r.terminado);
         QCOMPARE(r.mensajes.size(), 1);
         const QString texto = r.mensajes[0][QStringLiteral("text")].toString();
-        QCOMPARE(r.mensajes[0][QStringLiteral("icon")].toString(), QStringLiteral("error"));
-        QVERIFY2(texto.startsWith(QStringLiteral("La base de datos no tiene las tablas que el "
-                                                 "programa necesita")),
+        QVERIFY2(texto.startsWith(QStringLiteral("No se ha podido conectar con la base de datos.")),
                  qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("Detalle: ")) && texto.contains("CONFIG"),
-                 qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("Detalle")), qPrintable(texto));
+        QCOMPARE(columnas(), QStringList{QStringLiteral("ID")});
     }
 };
 

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 namespace {
 
 using C = testsupport::Contacto;
@@ -54,6 +56,9 @@ private slots:
     void importar_data();
     void importar();
     void ficheroRechazado();
+    void noEsUnFichero();
+    void todosRepetidos();
+    void bytesNoUtf8EnLaVista();
     void exportar_data();
     void exportar();
     void exportarReemplaza();
@@ -181,6 +186,71 @@ void TestIntercambioLista::ficheroRechazado()
     platform::queueFileName(QString());
     w.acImportar->trigger();
     QVERIFY(platform::shownMessages().isEmpty());
+}
+
+// A named pipe is not opened (the open would wait for a writer for good): the user is told.
+void TestIntercambioLista::noEsUnFichero()
+{
+    m_db->insertar(C{"ANA"});
+    TfAgenda1 w;
+    Abrir(w);
+    const QString fifo = testsupport::tempDir() + QStringLiteral("/tuberia.vcf");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    platform::queueFileName(fifo);
+    w.acImportar->trigger();
+    QCOMPARE(platform::shownMessages().size(), 1);
+    QCOMPARE(platform::shownMessages().first().text,
+             fifo + QStringLiteral(" no es un fichero normal (es una tubería, un dispositivo o "
+                                   "un conector), y solo se importan ficheros."));
+    QCOMPARE(platform::shownMessages().first().icon, platform::MsgIcon::Warning);
+}
+
+// Leaving out the repeated ones when every card is already there (one's own export read
+// back): said in Spanish, and nothing else.
+void TestIntercambioLista::todosRepetidos()
+{
+    m_db->insertar(C{"ANA", QDate(1980, 5, 1)});
+    m_db->insertar(C{"LUIS"});
+    TfAgenda1 w;
+    Abrir(w);
+    platform::queueFileName(Escribir("BEGIN:VCARD\r\nFN:Ana\r\nBDAY:1980-05-01\r\nEND:VCARD\r\n"
+                                     "BEGIN:VCARD\r\nFN:Luis\r\nEND:VCARD\r\n",
+                                     QStringLiteral("propia.vcf")));
+    bool mostrada = false;
+    onNextModal<TfImportar>([&](TfImportar* v) {
+        mostrada = true;
+        v->BbOmitir->click();
+    });
+    w.acImportar->trigger();
+    QVERIFY(mostrada);
+    QCOMPARE(platform::shownMessages().size(), 1);
+    const auto& m = platform::shownMessages().first();
+    QCOMPARE(m.text, QStringLiteral("Todos los contactos del fichero ya estaban en la agenda: no "
+                                    "se ha importado ninguno."));
+    QCOMPARE(m.caption, QStringLiteral("Info"));
+    QCOMPARE(m.icon, platform::MsgIcon::Information);
+    QCOMPARE(m_db->cuenta(), 2);
+}
+
+// A UTF-8 file with one bad byte keeps its accents; the preview says where the byte was.
+void TestIntercambioLista::bytesNoUtf8EnLaVista()
+{
+    TfAgenda1 w;
+    Abrir(w);
+    platform::queueFileName(Escribir("BEGIN:VCARD\r\nFN:BUENO JOS\xC3\x89\r\nEND:VCARD\r\n"
+                                     "BEGIN:VCARD\r\nFN:MAL JOS\xC9\r\nEND:VCARD\r\n",
+                                     QStringLiteral("mixto.vcf")));
+    QString resumen, problemas;
+    onNextModal<TfImportar>([&](TfImportar* v) {
+        resumen = v->LbResumen->text();
+        problemas = v->MemoProblemas->toPlainText();
+        v->BbTodos->click();
+    });
+    w.acImportar->trigger();
+    QVERIFY(resumen.endsWith(QStringLiteral("Valores con caracteres sustituidos por \"?\": 1")));
+    QCOMPARE(problemas, QStringLiteral("Línea 5: hay bytes que no son UTF-8; se han sustituido "
+                                       "por «?»."));
+    QTRY_COMPARE(testsupport::columnTexts(w.DsCli, 0), (QStringList{"BUENO JOSÉ", "MAL JOS?"}));
 }
 
 void TestIntercambioLista::exportar_data()

@@ -467,6 +467,9 @@ void TestEzEditor::openFile_data()
                                                 "\0A\0\xF1\0o\0 \x20\xAC",
                                                 12)
                                   << QStringLiteral("Año €");
+    QTest::newRow("utf-8 without bom") << QByteArray("\xC3\xB1"
+                                                     "and\xC3\xBA \xE2\x82\xAC")
+                                       << QStringLiteral("ñandú €");
     QTest::newRow("windows-1252") << QByteArray("A\xF1o \x80 \x93"
                                                 "x\x94")
                                   << QStringLiteral("Año € “x”");

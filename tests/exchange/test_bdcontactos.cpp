@@ -6,6 +6,7 @@
 #include "data/transaction.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/csv.h"
+#include "exchange/exportacion.h"
 #include "exchange/fichero.h"
 #include "exchange/vcard.h"
 #include "richtext/rtfreader.h"
@@ -144,7 +145,15 @@ void TestBdContactos::ida_y_vuelta()
             ? EscribirCsv(antes)
             : EscribirVCard(antes, formato == QLatin1String("vcf4") ? VersionVCard::V40
                                                                     : VersionVCard::V30);
+    // The export writes each contact as it is read, to the same bytes.
     const QString ruta = testsupport::tempDir() + QStringLiteral("/contactos");
+    const FormatoExportacion f = formato == QLatin1String("csv")    ? FormatoExportacion::Csv
+                                 : formato == QLatin1String("vcf4") ? FormatoExportacion::VCard40
+                                                                    : FormatoExportacion::VCard30;
+    QCOMPARE(ExportarAgenda(bd.db, ruta, f, {}, Hoy(), QDateTime::currentDateTimeUtc()), 3);
+    QCOMPARE(LeerFichero(ruta), fichero);
+    QCOMPARE(ExportarAgenda(bd.db, ruta, f, {antes[1].id}, Hoy(), {}), 1);
+    QCOMPARE(LeerContactos(LeerFichero(ruta)).contactos.value(0).nombre, QStringLiteral("LUIS"));
     GuardarFichero(ruta, fichero);
     bd.sql(QStringLiteral("delete from AGENDA"));
     const Lectura l = LeerContactos(LeerFichero(ruta));
@@ -201,6 +210,9 @@ void TestBdContactos::repetidos()
     t.commit();
     QCOMPARE(r, (QList<bool>{true, false, true, true, false}));
     QCOMPARE(Importar(bd.db, nuevos, r), 2);
+    QCOMPARE(bd.cuenta(), 5);
+    // Every one left out: nothing is written and nothing fails.
+    QCOMPARE(Importar(bd.db, nuevos, QList<bool>(nuevos.size(), true)), 0);
     QCOMPARE(bd.cuenta(), 5);
 }
 

@@ -16,6 +16,9 @@ private slots:
     void sinTitulos();
     void sinNombre();
     void ida_y_vuelta();
+    void variosValores();
+    void direcciones_data();
+    void direcciones();
 };
 
 void TestCsv::libretas_data()
@@ -204,6 +207,71 @@ void TestCsv::ida_y_vuelta()
     QCOMPARE(l.contactos.size(), 2);
     QCOMPARE(l.contactos[0], c);
     QCOMPARE(l.contactos[1], vacio);
+    QVERIFY(l.problemas.isEmpty());
+}
+
+// A web address book joins the values of one field with " ::: ": the first is kept, the rest
+// said on the row's line.
+void TestCsv::variosValores()
+{
+    const Lectura l = LeerCsv(QStringLiteral(
+        "Name,Phone 1 - Type,Phone 1 - Value,E-mail 1 - Type,E-mail 1 - Value,Notes\n"
+        "Ana,Mobile ::: Work,600 1 ::: 91 2 ::: 91 3,* Home,ana@x.es ::: ana@y.es,uno ::: dos\n"));
+    QCOMPARE(l.contactos.size(), 1);
+    QCOMPARE(l.contactos[0].movil, QStringLiteral("600 1"));
+    QCOMPARE(l.contactos[0].email, QStringLiteral("ana@x.es"));
+    QCOMPARE(l.contactos[0].notas, QStringLiteral("uno ::: dos"));
+    QCOMPARE(l.problemas,
+             (QList<Problema>{
+                 {2, QStringLiteral("«Phone 1 - Value» tiene varios valores: se importa «600 1» y "
+                                    "se deja «91 2», «91 3».")},
+                 {2, QStringLiteral("«E-mail 1 - Value» tiene varios valores: se importa "
+                                    "«ana@x.es» y se deja «ana@y.es».")}}));
+}
+
+// The address columns as the Spanish exports of the web address book and of the e-mail
+// clients name them; a work address only where there is no other.
+void TestCsv::direcciones_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QStringList>("direccion"); // street, second line, town, postcode, ...
+    QTest::newRow("web address book, Spanish")
+        << QStringLiteral("Nombre,Apellido,Dirección 1 - Etiqueta,Dirección 1 - Con formato,"
+                          "Dirección 1 - Calle,Dirección 1 - Ciudad,Dirección 1 - Apartado "
+                          "postal,Dirección 1 - Región,Dirección 1 - Código postal,Dirección 1 "
+                          "- País,Dirección 1 - Dirección ampliada\n"
+                          "Ana,Gil,Casa,x,Calle Sol 3,Vigo,,Pontevedra,36201,España,2º B\n")
+        << QStringList{"Calle Sol 3", "2º B", "Vigo", "36201", "Pontevedra", "España"};
+    QTest::newRow("mail client, Spanish, home after work")
+        << QStringLiteral("Nombre;Apellidos;Calle del trabajo;Ciudad del trabajo;Calle del "
+                          "domicilio;Calle del domicilio 2;Calle del domicilio 3;Ciudad de "
+                          "residencia;Provincia o estado de residencia;Código postal de "
+                          "residencia;País o región de residencia\n"
+                          "Ana;Gil;Polígono 1;Lugo;Calle Sol 3;2º B;;Vigo;Pontevedra;36201;"
+                          "España\n")
+        << QStringList{"Calle Sol 3", "2º B", "Vigo", "36201", "Pontevedra", "España"};
+    QTest::newRow("mail client, work address only")
+        << QStringLiteral("Nombre;Calle del trabajo;Calle del trabajo 2;Ciudad del trabajo;"
+                          "Provincia o estado del trabajo;Código postal del trabajo;País o "
+                          "región del trabajo\n"
+                          "Ana;Polígono 1;Nave 4;Lugo;Lugo;27001;España\n")
+        << QStringList{"Polígono 1", "Nave 4", "Lugo", "27001", "Lugo", "España"};
+    QTest::newRow("other mail client, Spanish")
+        << QStringLiteral("Nombre\tApellidos\tDirección particular\tDirección particular 2\t"
+                          "Ciudad de residencia\tCódigo postal de residencia\n"
+                          "Ana\tGil\tCalle Sol 3\t2º B\tVigo\t36201\n")
+        << QStringList{"Calle Sol 3", "2º B", "Vigo", "36201", "", ""};
+}
+
+void TestCsv::direcciones()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, direccion);
+    const Lectura l = LeerCsv(csv);
+    QCOMPARE(l.contactos.size(), 1);
+    const Contacto& c = l.contactos[0];
+    QCOMPARE((QStringList{c.direccion, c.direccion2, c.poblacion, c.cp, c.provincia, c.pais}),
+             direccion);
     QVERIFY(l.problemas.isEmpty());
 }
 

@@ -86,7 +86,9 @@ void TestIcal::eventos()
     c.diasanto = 31;
     c.messanto = 0; // no month: no name day
     const QByteArray ics = EscribirIcs({a, b, c}, kHoy, QDateTime(kHoy, QTime(10, 0), Qt::UTC));
-    QVERIFY(ics.startsWith("BEGIN:VCALENDAR"));
+    QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\nPRODID:-//Memorelia//Agenda//ES\r\n"));
+    QVERIFY(ics.endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    QCOMPARE(ics.count("BEGIN:VCALENDAR"), 1);
     QVERIFY(ics.contains("DTSTAMP:20270101T100000Z"));
     const QList<Leido> l = Expandir(ics);
     QCOMPARE(l.size(), 3);

@@ -57,6 +57,11 @@ private slots:
     void ida_y_vuelta_data();
     void ida_y_vuelta();
     void plegado();
+    void plegadoEnUnCaracter_data();
+    void plegadoEnUnCaracter();
+    void bytesNoUtf8();
+    void sinFotos_data();
+    void sinFotos();
 };
 
 void TestVCard::versiones_data()
@@ -371,6 +376,105 @@ void TestVCard::plegado()
         QVERIFY(QString::fromUtf8(linea).toUtf8() == linea); // never cut inside a character
     }
     QCOMPARE(LeerVCard(QString::fromUtf8(vcf)).contactos.value(0).notas, c.notas);
+}
+
+// Other writers fold at 75 bytes wherever that falls, also inside a character.
+void TestVCard::plegadoEnUnCaracter_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray tarjeta = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:MAR\xC3\r\n \xAD"
+                               "A PE\xC3\xB1"
+                               "A\r\nNOTE:Jos\xC3\r\n\t\xA9\r\nEND:VCARD\r\n";
+    QTest::newRow("without BOM") << tarjeta;
+    QTest::newRow("with BOM") << QByteArray("\xEF\xBB\xBF") + tarjeta;
+    QTest::newRow("LF only") << QByteArray(tarjeta).replace("\r\n", "\n");
+}
+
+void TestVCard::plegadoEnUnCaracter()
+{
+    QFETCH(QByteArray, bytes);
+    const Lectura l = LeerVCard(bytes);
+    QCOMPARE(l.contactos.size(), 1);
+    QCOMPARE(l.contactos[0].nombre, QStringLiteral("MARÍA PEÑA"));
+    QCOMPARE(l.contactos[0].notas, QStringLiteral("José"));
+    QCOMPARE(l.reemplazados, 0);
+    QVERIFY(l.problemas.isEmpty());
+}
+
+// A UTF-8 file with a few bad bytes stays UTF-8; the bad bytes are replaced and said with the
+// line they are on in the file, folded lines counted.
+void TestVCard::bytesNoUtf8()
+{
+    const QByteArray vcf = "BEGIN:VCARD\r\nFN:BUENO JOS\xC3\x89\r\nEND:VCARD\r\n"
+                           "BEGIN:VCARD\r\nFN:MAL\r\nNOTE:uno\r\n dos\r\nTEL:91\xFF 1\r\n"
+                           "BDAY:ayer\r\nANNIVERSARY:nunca\r\nEND:VCARD\r\n";
+    const Lectura l = LeerVCard(vcf);
+    QCOMPARE(l.contactos.size(), 2);
+    QCOMPARE(l.contactos[0].nombre, QStringLiteral("BUENO JOSÉ"));
+    QCOMPARE(l.contactos[1].telefono, QStringLiteral("91? 1"));
+    QCOMPARE(l.reemplazados, 1);
+    QCOMPARE(l.problemas.size(), 3);
+    QCOMPARE(
+        l.problemas[0],
+        (Problema{8, QStringLiteral("hay bytes que no son UTF-8; se han sustituido por «?».")}));
+    QCOMPARE(l.problemas[1],
+             (Problema{9, QStringLiteral("fecha de nacimiento no reconocida: «ayer».")}));
+    QCOMPARE(l.problemas[2], (Problema{10, QStringLiteral("aniversario no reconocido: «nunca».")}));
+}
+
+// Photos are left out as the file streams past, whatever the pieces it comes in; every line
+// keeps its number.
+void TestVCard::sinFotos_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("quedan");
+    const QByteArray foto(3000, 'Q');
+    QByteArray plegada;
+    for (qsizetype i = 0; i < foto.size(); i += 74)
+        plegada += (i ? "\r\n " : "") + foto.mid(i, 74);
+    QTest::newRow("3.0 folded, grouped")
+        << "BEGIN:VCARD\r\nFN:A\r\nitem1.PHOTO;ENCODING=b;TYPE=JPEG:" + plegada +
+               "\r\nNOTE:n\r\nEND:VCARD\r\n"
+        << "BEGIN:VCARD\r\nFN:A\r\n" + QByteArray(41, '\n') + "NOTE:n\r\nEND:VCARD\r\n";
+    QTest::newRow("4.0 data address on one line")
+        << "BEGIN:VCARD\nFN:A\nPHOTO:data:image/jpeg;base64," + foto +
+               "\nLOGO;VALUE=uri:data:x\n"
+               "KEY:abc\nSOUND;VALUE=uri:data:y\nEND:VCARD\n"
+        << QByteArray("BEGIN:VCARD\nFN:A\n\n\n\n\nEND:VCARD\n");
+    QTest::newRow("2.1 base64 without indent, up to the blank line")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nPHOTO;BASE64;JPEG:/9j/4AAQ\r\nSkZJRg==\r\n\r\n"
+                      "X-FOTO;ENCODING=BASE64:AAA\r\nNOTE:n\r\nEND:VCARD\r\n")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\n\n\n\r\n\nNOTE:n\r\nEND:VCARD\r\n");
+    QTest::newRow("quoted-printable going on in a line that looks like a photo")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;QUOTED-PRINTABLE:foto=\r\nPHOTO:playa=\r\n"
+                      "KEY:fin\r\nKEY:x\r\nEND:VCARD\r\n")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;QUOTED-PRINTABLE:foto=\r\nPHOTO:playa=\r\n"
+                      "KEY:fin\r\n\nEND:VCARD\r\n");
+    QTest::newRow("2.1 base64 line longer than a line's start")
+        << "BEGIN:VCARD\r\nFN:A\r\nPHOTO;ENCODING=BASE64:/9j/\r\n" + QByteArray(9000, 'x') +
+               "\r\n\r\nEND:VCARD\r\n"
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\n\n\n\r\nEND:VCARD\r\n");
+    QTest::newRow("nothing to leave out")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb\r\n"
+                      "PHOTOS:no\r\nEND:VCARD")
+        << QByteArray("BEGIN:VCARD\r\nFN:A\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb\r\n"
+                      "PHOTOS:no\r\nEND:VCARD");
+}
+
+void TestVCard::sinFotos()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, quedan);
+    for (const qsizetype trozo : {qsizetype(1), qsizetype(7), qsizetype(100), bytes.size()}) {
+        SinFotos filtro;
+        QByteArray salida;
+        for (qsizetype i = 0; i < bytes.size(); i += trozo)
+            filtro.anadir(QByteArrayView(bytes).sliced(i, std::min(trozo, bytes.size() - i)),
+                          salida);
+        filtro.terminar(salida);
+        QCOMPARE(salida, quedan);
+    }
+    QCOMPARE(LeerVCard(quedan).contactos.value(0).nombre, QStringLiteral("A"));
 }
 
 QTEST_GUILESS_MAIN(TestVCard)

@@ -2,9 +2,12 @@
 // signals: takes the end signals, prints "ready", and on the first one "received", then ends.
 // early:   the same, but the signal is sent to itself before the event loop exists.
 // watchdog FIRST SECOND: arms the watchdog twice, prints "ready" and hangs in the main thread.
+// stuck FIFO: listens as the program does, prints "ready", then blocks the main thread for
+//          good in the open of a named pipe nobody writes to, before any event loop runs.
 #include "platform/endsignals.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +27,15 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    if (std::strcmp(argv[1], "stuck") == 0 && argc == 3) {
+        QCoreApplication app(argc, argv);
+        platform::EndSignals endSignals;
+        std::printf("ready\n");
+        std::fflush(stdout);
+        QFile fifo(QString::fromLocal8Bit(argv[2]));
+        (void)fifo.open(QIODevice::ReadOnly);
+        return 0;
     }
     const bool early = std::strcmp(argv[1], "early") == 0;
     if (early)

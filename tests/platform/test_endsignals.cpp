@@ -1,8 +1,13 @@
+#include "platform/endsignals.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 
 // The end signals taken in one thread and the exit watchdog, in a stand-in for main.
 class TestEndSignals : public QObject {
@@ -70,6 +75,28 @@ private slots:
         QVERIFY2(p.waitForFinished(60000), "the watchdog did not end the process");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
+    }
+
+    // A signal ends the process even when the main thread never comes back to the event loop
+    // (blocked in a system call): the thread that takes the signal bounds the end itself.
+    void signalEndsAStuckMainThread()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fifo = dir.filePath(QStringLiteral("tuberia"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess p;
+        p.start(helper, {QStringLiteral("stuck"), fifo});
+        WaitReady(p);
+        QElapsedTimer reloj;
+        reloj.start();
+        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        // The watchdog's bound, with room for a busy machine; the process end is the event.
+        QVERIFY2(p.waitForFinished((platform::kExitSeconds + 30) * 1000),
+                 "the stuck process did not end");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(reloj.elapsed() >= (platform::kExitSeconds - 1) * 1000);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "storage/esquema.h"
 #include "storagefixture.h"
 
+#include <QProcess>
 #include <QTest>
 
 // The structure check at start-up and the upgrade of a file without the contacts table.
@@ -253,6 +254,71 @@ private slots:
         QVERIFY(!ActualizarEstructura());
         QVERIFY(!swReiniciar);
         stop();
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")), agenda);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")), config);
+    }
+
+    // Another program's file: its contacts or settings table is not the program's. Nothing
+    // is added to it before it is refused, not even the columns the program lacks.
+    void anotherProgramsTableIsRefusedUntouched_data()
+    {
+        QTest::addColumn<QStringList>("sentencias");
+        const auto agenda = [](const QString& cambio) {
+            return QStringList{QStringLiteral("drop table AGENDA"),
+                               QStringLiteral("create table AGENDA (ID INTEGER NOT NULL, ") +
+                                   cambio + QStringLiteral(", PRIMARY KEY (ID))")};
+        };
+        QTest::newRow("contacts of other types")
+            << agenda(QStringLiteral("NOMBRE INTEGER, DIRECCION VARCHAR(50), DIRECCION2 "
+                                     "VARCHAR(50), POBLACION VARCHAR(50), CP CHAR(5), PROVINCIA "
+                                     "VARCHAR(30), PAIS VARCHAR(30), TELEFONO VARCHAR(30), MOVIL "
+                                     "VARCHAR(30), EMAIL VARCHAR(50), FECHANACI TIMESTAMP, "
+                                     "DIASANTO SMALLINT, MESSANTO SMALLINT, OBS BLOB"));
+        QTest::newRow("contacts with other columns")
+            << agenda(QStringLiteral("NAME VARCHAR(80), PHONE VARCHAR(20)"));
+        QTest::newRow("a shorter text")
+            << QStringList{QStringLiteral("alter table AGENDA drop TELEFONO"),
+                           QStringLiteral("alter table AGENDA add TELEFONO VARCHAR(9)")};
+        QTest::newRow("a column the program would leave empty")
+            << QStringList{QStringLiteral("alter table AGENDA add CLAVE INTEGER NOT NULL")};
+        QTest::newRow("settings of other types")
+            << QStringList{QStringLiteral("alter table CONFIG drop SMSPWD"),
+                           QStringLiteral("alter table CONFIG add SMSPWD INTEGER")};
+    }
+    void anotherProgramsTableIsRefusedUntouched()
+    {
+        QFETCH(QStringList, sentencias);
+        QVERIFY(CrearBaseDatos());
+        QStringList agenda, config;
+        {
+            data::Database db;
+            StorageFixture::attach(db);
+            StorageFixture::exec(db, sentencias);
+            agenda = StorageFixture::columns(db, QStringLiteral("AGENDA"));
+            config = StorageFixture::columns(db, QStringLiteral("CONFIG"));
+        }
+        start();
+        QVERIFY(!ActualizarEstructura());
+        QVERIFY(!swReiniciar);
+        stop();
+        // Read back by the engine's own tool once the program has let the file go.
+        QProcess isql;
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-user"), UsuarioAdmin(),
+                    QStringLiteral("-password"), PasswordAdmin(), RutaBd});
+        QVERIFY(isql.waitForStarted());
+        isql.write("select '<' || trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) || '>' "
+                   "from RDB$RELATION_FIELDS where RDB$RELATION_NAME in ('AGENDA', 'CONFIG');\n");
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished(60000));
+        QCOMPARE(isql.exitCode(), 0);
+        const QString columnas = QString::fromLocal8Bit(isql.readAllStandardOutput());
+        QVERIFY2(columnas.contains(QLatin1String("<AGENDA.ID>")), qPrintable(columnas));
+        QVERIFY2(!columnas.contains(QLatin1String("<AGENDA.ANIVERSARIO>")) &&
+                     !columnas.contains(QLatin1String("<CONFIG.AVISODIAS>")),
+                 qPrintable(columnas));
         data::Database db;
         StorageFixture::attach(db);
         QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")), agenda);
