@@ -2,6 +2,7 @@
 
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
+#include "contacts/santoral.h"
 #include "controls/ezDBRichEdit.h"
 #include "controls/ventanas.h"
 #include "data/cp1252.h"
@@ -145,6 +146,12 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     CbMess->setObjectName(QStringLiteral("CbMess"));
     CbMess->setGeometry(340, 268, 133, kAltoControl);
     CbMess->setMaxVisibleItems(12);
+    // Under the name-day boxes, where the anniversary's row leaves room.
+    BbSantoral = new QPushButton(QStringLiteral("Santoral…"), TsDp);
+    BbSantoral->setObjectName(QStringLiteral("BbSantoral"));
+    BbSantoral->setGeometry(340, 295, 133, kAltoControl + 2);
+    BbSantoral->setAutoDefault(false);
+    connect(BbSantoral, &QPushButton::clicked, this, &TfAgenda2::BbSantoralClick);
     etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
     DtpFn = new DtpFecha(TsDp);
     DtpFn->setObjectName(QStringLiteral("DtpFn"));
@@ -338,6 +345,23 @@ void TfAgenda2::CbMessCloseUp()
         return;
     AsegurarEdicion();
     ds()->setValue(QStringLiteral("MESSANTO"), CbMess->currentIndex() + 1);
+}
+
+void TfAgenda2::BbSantoralClick()
+{
+    data::DataSet* d = ds();
+    if (!d)
+        return;
+    const auto fecha =
+        ElegirOnomastica(this, DbEdNom->text(), d->value(QStringLiteral("DIASANTO")).toInt(),
+                         d->value(QStringLiteral("MESSANTO")).toInt());
+    if (!fecha)
+        return;
+    AsegurarEdicion();
+    d->setValue(QStringLiteral("DIASANTO"), fecha->dia);
+    d->setValue(QStringLiteral("MESSANTO"), fecha->mes);
+    CbDias->setCurrentIndex(fecha->dia - 1);
+    CbMess->setCurrentIndex(fecha->mes - 1);
 }
 
 void TfAgenda2::BbGuardaCliClick()

@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
+#include "contacts/onomasticas.h"
 #include "data/error.h"
 #include "data/transaction.h"
 #include "exchange/bdcontactos.h"
@@ -15,6 +16,7 @@
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +62,8 @@ bool ImportarContactos(QWidget* owner)
     vista.Mostrar(fichero, lectura, int(repetidos.count(true)));
     if (vista.exec() != QDialog::Accepted)
         return false;
+    if (vista.CbSantoral->isChecked())
+        CompletarImportados(owner, lectura.contactos);
     int importados = 0;
     try {
         platform::BusyCursor cursor;
