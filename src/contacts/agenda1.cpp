@@ -174,6 +174,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                         Indice32::Exportar, &TfAgenda1::acExportarExecute);
     acSantoral = accion(QStringLiteral("Santoral…"), QStringLiteral("San&toral…"),
                         Indice32::Listado, &TfAgenda1::acSantoralExecute);
+    // The name day's own flower, at the bar's size.
+    acSantoral->setIcon(QIcon(ImagenDm(IndiceDm::Onomastica).scaled(32, 32)));
     PrepararBotonesBarra(ActionToolBar1, EstiloBarra::XP);
     layout->addWidget(ActionToolBar1);
 

@@ -147,10 +147,12 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     CbMess->setGeometry(340, 268, 133, kAltoControl);
     CbMess->setMaxVisibleItems(12);
     // Under the name-day boxes, where the anniversary's row leaves room.
-    BbSantoral = new QPushButton(QStringLiteral("Santoral…"), TsDp);
+    // Like the copy button, it takes no focus: the fields' tab order stays; Alt+T presses it.
+    BbSantoral = new QPushButton(QStringLiteral("San&toral…"), TsDp);
     BbSantoral->setObjectName(QStringLiteral("BbSantoral"));
     BbSantoral->setGeometry(340, 295, 133, kAltoControl + 2);
     BbSantoral->setAutoDefault(false);
+    BbSantoral->setFocusPolicy(Qt::NoFocus);
     connect(BbSantoral, &QPushButton::clicked, this, &TfAgenda2::BbSantoralClick);
     etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
     DtpFn = new DtpFecha(TsDp);

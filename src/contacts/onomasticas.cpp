@@ -190,6 +190,7 @@ TfOnomasticas::TfOnomasticas(QWidget* parent) : QDialog(parent)
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::SelectedClicked);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
     layout->addWidget(DBGrid1, 1);
     auto* botones = new QHBoxLayout;

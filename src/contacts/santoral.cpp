@@ -112,6 +112,7 @@ void TfSantoral::Mostrar(const santoral::Encuentro& encuentro, int dia, int mes)
             elegir = int(i);
     LbMovil->setVisible(hayMoviles);
     LbFechas->setCurrentRow(elegir);
+    LbFechas->setFocus();
     Habilitar();
 }
 

@@ -211,8 +211,16 @@ void TestSantoralVentanas::editorCancela()
 {
     const int id = m_db->insertar(C{.nombre = "PEPE"});
     Editar(QStringLiteral("PEPE"), [&](TfAgenda2* e) {
-        onNextModal<TfSantoral>([&](TfSantoral* s) { s->BbCancelar->click(); });
-        QTest::mouseClick(e->BbSantoral, Qt::LeftButton);
+        bool abierta = false;
+        onNextModal<TfSantoral>([&](TfSantoral* s) {
+            abierta = true;
+            s->BbCancelar->click();
+        });
+        // Its access key, from any field.
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        QTest::keyClick(e->DbEdSms, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(abierta);
         QCOMPARE(e->CbDias->currentIndex(), -1);
         QCOMPARE(m_lista->IbdCli->state(), data::State::Browse);
         QTest::mouseClick(e->BbGuardaCli, Qt::LeftButton);
