@@ -41,6 +41,8 @@ class TestCalendario : public QObject {
     Q_OBJECT
 private slots:
     void tablaIncorporada();
+    void frecuentes_data();
+    void frecuentes();
     void nombres_data();
     void nombres();
     void fechasCompletas_data();
@@ -72,6 +74,67 @@ void TestCalendario::tablaIncorporada()
     for (const QString& nombre : {QStringLiteral("JOSE"), QStringLiteral("MARIA")})
         for (const Fecha& f : *c.fechas(nombre))
             QVERIFY(!f.santo.isEmpty());
+}
+
+void TestCalendario::frecuentes_data()
+{
+    QTest::addColumn<QString>("nombre");
+    // Among the most frequent given names in Spain, as users write them.
+    const char* const nombres[] = {
+        // Men.
+        "ANTONIO", "JOSÉ", "MANUEL", "FRANCISCO", "DAVID", "JUAN", "JAVIER", "JOSÉ ANTONIO",
+        "DANIEL", "JOSÉ LUIS", "FRANCISCO JAVIER", "CARLOS", "JESÚS", "ALEJANDRO", "MIGUEL",
+        "JOSÉ MANUEL", "RAFAEL", "PEDRO", "MIGUEL ÁNGEL", "ÁNGEL", "JOSÉ MARÍA", "FERNANDO",
+        "PABLO", "LUIS", "SERGIO", "JORGE", "ALBERTO", "JUAN CARLOS", "JUAN JOSÉ", "ÁLVARO",
+        "DIEGO", "ADRIÁN", "JUAN ANTONIO", "ENRIQUE", "RAMÓN", "VICENTE", "IVÁN", "RUBÉN", "ÓSCAR",
+        "ANDRÉS", "JOAQUÍN", "JUAN MANUEL", "SANTIAGO", "EDUARDO", "VÍCTOR", "ROBERTO", "JAIME",
+        "FRANCISCO JOSÉ", "MARIO", "IGNACIO", "ALFONSO", "SALVADOR", "RICARDO", "MARCOS", "JORDI",
+        "EMILIO", "JULIÁN", "JULIO", "GABRIEL", "TOMÁS", "AGUSTÍN", "JOSÉ MIGUEL", "MARC",
+        "GONZALO", "FÉLIX", "JOSÉ RAMÓN", "HUGO", "JOAN", "ISMAEL", "NICOLÁS", "SAMUEL", "MARTÍN",
+        "JOSEP", "AITOR", "DOMINGO", "HÉCTOR", "SEBASTIÁN", "FELIPE", "LUCAS", "IKER", "ÁLEX",
+        "GREGORIO", "RODRIGO", "XAVIER", "LORENZO", "ALBERT", "PAU", "ESTEBAN", "EUGENIO", "ORIOL",
+        "VALENTÍN", "GERMÁN", "CRISTÓBAL", "GERARDO", "BORJA", "BENITO", "BERNARDO", "JACINTO",
+        "ELOY", "FIDEL", "LEANDRO", "MATEO", "BRUNO", "NIL", "POL", "BIEL", "ERIC", "UNAI",
+        "GERARD", "ALEIX", "MANEL", "XABIER", "JON", "ANDER", "ASIER", "MIKEL", "GORKA", "IÑAKI",
+        "KOLDO", "IBAI", "XOSÉ", "XOÁN", "BRAIS", "IAGO", "ANXO", "ROI", "MARTIÑO", "ANDREU",
+        "CARLES", "LLUÍS", "MIQUEL", "PERE", "FERRAN", "ENRIC", "JAUME", "ISIDRO", "GINÉS", "BLAS",
+        "BALTASAR", "PASCUAL", "AARÓN", "ELÍAS", "MOISÉS", "JACOBO", "BENJAMÍN", "SIMÓN",
+        "BARTOLOMÉ", "MATÍAS", "LÁZARO", "ILDEFONSO", "FERMÍN", "CIPRIANO", "CASIMIRO", "CLEMENTE",
+        "COSME", "DAMIÁN", "FEDERICO", "FABIÁN", "JERÓNIMO", "LEÓN", "LEONARDO", "NARCISO",
+        "PATRICIO", "PELAYO", "QUINTÍN", "SILVESTRE", "TEODORO", "ZACARÍAS", "PACO", "PEPE",
+        "MANOLO", "NACHO", "CHEMA", "QUIQUE", "RAFA", "TONI", "JAVI", "DANI", "FRAN", "SANTI",
+        "CURRO",
+        // Women.
+        "MARÍA CARMEN", "MARÍA", "CARMEN", "JOSEFA", "ISABEL", "ANA MARÍA", "MARÍA PILAR",
+        "MARÍA DOLORES", "LAURA", "MARÍA TERESA", "ANA", "CRISTINA", "MARÍA ÁNGELES", "MARTA",
+        "FRANCISCA", "ANTONIA", "DOLORES", "MARÍA ISABEL", "MARÍA JOSÉ", "LUCÍA", "SARA", "PAULA",
+        "MARÍA LUISA", "ELENA", "PILAR", "CONCEPCIÓN", "ROSA MARÍA", "MANUELA", "MARÍA JESÚS",
+        "MERCEDES", "JULIA", "BEATRIZ", "ROSARIO", "SILVIA", "JUANA", "TERESA", "ENCARNACIÓN",
+        "IRENE", "ALBA", "NURIA", "PATRICIA", "MONTSERRAT", "ROSA", "ANDREA", "ROCÍO", "MÓNICA",
+        "ALICIA", "MARÍA MAR", "ÁNGELA", "MARINA", "SUSANA", "NATALIA", "MARGARITA", "MARÍA JOSEFA",
+        "EVA", "MARÍA ROSARIO", "INMACULADA", "MARÍA MERCEDES", "ESTHER", "CARLA", "VERÓNICA",
+        "ÁNGELES", "NEREA", "CAROLINA", "AMPARO", "EVA MARÍA", "INÉS", "MIRIAM", "MARÍA VICTORIA",
+        "ANA ISABEL", "MARÍA ELENA", "VICTORIA", "DANIELA", "CATALINA", "MARÍA ANTONIA", "EMILIA",
+        "ANA BELÉN", "LIDIA", "MARÍA ROSA", "LUISA", "ESPERANZA", "ALEJANDRA", "OLGA", "JOSEFINA",
+        "FÁTIMA", "MARTINA", "AINHOA", "MARÍA SOLEDAD", "CLARA", "PURIFICACIÓN", "ASUNCIÓN",
+        "BEGOÑA", "ADRIANA", "AITANA", "CANDELA", "LOLA", "ARIADNA", "MAGDALENA", "GEMA", "MATILDE",
+        "ÁGUEDA", "AURELIA", "NIEVES", "LOURDES", "TRINIDAD", "SOLEDAD", "BLANCA", "MACARENA",
+        "ALMUDENA", "GUADALUPE", "MARIANA", "RITA", "MONTSE", "NÚRIA", "MERITXELL", "LAIA", "ANNA",
+        "AINA", "NEUS", "ROSER", "MERCÈ", "CARME", "UXÍA", "IRIA", "SABELA", "ANTÍA", "XOANA",
+        "OLALLA", "ITZIAR", "ARANTXA", "ARÁNZAZU", "EDURNE", "ESTÍBALIZ", "MIREN", "MAITE", "ANE",
+        "JONE", "NEKANE", "AMAIA", "LEIRE", "IRATI", "AINARA", "MAIALEN", "PILI", "CONCHA", "CHARO",
+        "MERCHE", "LUPE", "PEPA", "PAQUI", "LOLI", "CONCHI", "INMA", "ENCARNA", "PURI", "MARISA",
+        "MARIBEL", "MARISOL", "MAMEN", "ASUN", "TERE"};
+    for (const char* n : nombres)
+        QTest::newRow(n) << QString::fromUtf8(n);
+}
+
+void TestCalendario::frecuentes()
+{
+    QFETCH(QString, nombre);
+    santoral::Calendario c;
+    c.leer(santoral::TablaIncorporada());
+    QVERIFY(c.buscar(nombre).conocido());
 }
 
 void TestCalendario::nombres_data()
