@@ -28,13 +28,6 @@ QStringList Cortas(const QList<Fecha>& fechas)
     return r;
 }
 
-void Escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write the test file");
-}
-
 } // namespace
 
 class TestCalendario : public QObject {
@@ -355,9 +348,9 @@ void TestCalendario::ficheroDelUsuario()
     QVERIFY(!santoral::DelPrograma().buscar(u"KEVIN").conocido());
     QVERIFY(santoral::AvisosPendientes().problemas.isEmpty());
 
-    Escribir(ruta, QStringLiteral("# mío\nKevin = 12/02 San Kevin\nJosé 01/05\n"
-                                  "Pepe = 01/05 San José Obrero\nLola = 40/09 Mal\n")
-                       .toUtf8());
+    testsupport::writeFile(ruta, QStringLiteral("# mío\nKevin = 12/02 San Kevin\nJosé 01/05\n"
+                                                "Pepe = 01/05 San José Obrero\nLola = 40/09 Mal\n")
+                                     .toUtf8());
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"KEVIN").fechas), QStringList{"12/02"});
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"PEPE").fechas), QStringList{"01/05"});
     // The bad lines are skipped: José and Lola keep the table's dates.
@@ -375,7 +368,7 @@ void TestCalendario::ficheroDelUsuario()
     QVERIFY(santoral::AvisosPendientes().problemas.isEmpty());
 
     // A new content is read again, and its problems told again.
-    Escribir(ruta, "Kevin = 13/02 San Kevin de nuevo\nmal\n");
+    testsupport::writeFile(ruta, "Kevin = 13/02 San Kevin de nuevo\nmal\n");
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"KEVIN").fechas), QStringList{"13/02"});
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"PEPE").fechas),
              (QStringList{"19/03", "01/05"}));
@@ -392,11 +385,11 @@ void TestCalendario::ficheroDelUsuarioEnWindows1252()
     const QString carpeta = testsupport::tempDir() + QStringLiteral("/ansi");
     QDir().mkpath(carpeta);
     InicializarRutas(carpeta);
-    Escribir(DirPrograma + santoral::FicheroUsuario, "Jos\xe9"
-                                                     " Mar\xed"
-                                                     "a = 07/10 San Jos\xe9"
-                                                     " Mar\xed"
-                                                     "a\n");
+    testsupport::writeFile(DirPrograma + santoral::FicheroUsuario, "Jos\xe9"
+                                                                   " Mar\xed"
+                                                                   "a = 07/10 San Jos\xe9"
+                                                                   " Mar\xed"
+                                                                   "a\n");
     const santoral::Encuentro e = santoral::DelPrograma().buscar(u"JOSÉ MARÍA RUIZ");
     QCOMPARE(Cortas(e.fechas).first(), QStringLiteral("07/10"));
     QCOMPARE(e.fechas.first().santo, QStringLiteral("San José María"));
@@ -410,7 +403,7 @@ void TestCalendario::ficheroDelUsuarioDemasiadoGrande()
     InicializarRutas(carpeta);
     QByteArray bytes = "Kevin = 12/02 San Kevin\n";
     bytes += QByteArray(2 << 20, '#');
-    Escribir(DirPrograma + santoral::FicheroUsuario, bytes);
+    testsupport::writeFile(DirPrograma + santoral::FicheroUsuario, bytes);
     QVERIFY(!santoral::DelPrograma().buscar(u"KEVIN").conocido());
     QVERIFY(santoral::DelPrograma().buscar(u"JOSE").conocido());
     const santoral::Avisos avisos = santoral::AvisosPendientes();

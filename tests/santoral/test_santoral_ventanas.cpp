@@ -28,13 +28,6 @@ namespace {
 using C = testsupport::Contacto;
 using testsupport::onNextModal;
 
-void Escribir(const QString& ruta, const QByteArray& bytes)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write the test file");
-}
-
 QStringList Textos(const QListWidget* l)
 {
     QStringList r;
@@ -377,8 +370,8 @@ void TestSantoralVentanas::completarSinPropuestas()
 // The user's file adds a name; its bad line is told once, by its number.
 void TestSantoralVentanas::ficheroMalAvisaUnaVez()
 {
-    Escribir(DirPrograma + santoral::FicheroUsuario,
-             "Kevin = 12/02 San Kevin\nesto no es una linea\n");
+    testsupport::writeFile(DirPrograma + santoral::FicheroUsuario,
+                           "Kevin = 12/02 San Kevin\nesto no es una linea\n");
     const int kevin = m_db->insertar(C{.nombre = "KEVIN COSTNER"});
     TfAgenda1 w;
     Abrir(w);
@@ -415,10 +408,11 @@ void TestSantoralVentanas::importarCompleta()
 {
     QFETCH(bool, marcar);
     const QString ruta = testsupport::tempDir() + QStringLiteral("/santos.vcf");
-    Escribir(ruta, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:José Luis Pérez\r\nEND:VCARD\r\n"
-                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kevin\r\nEND:VCARD\r\n"
-                   "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Pilar\r\nX-MEMORELIA-ONOMASTICA:--0101\r\n"
-                   "END:VCARD\r\n");
+    testsupport::writeFile(
+        ruta, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:José Luis Pérez\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kevin\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Pilar\r\nX-MEMORELIA-ONOMASTICA:--0101\r\n"
+              "END:VCARD\r\n");
     TfAgenda1 w;
     Abrir(w);
     platform::queueFileName(ruta);
