@@ -57,6 +57,13 @@ TfSantoral::TfSantoral(QWidget* parent) : QDialog(parent)
     layout->addWidget(LbNombre);
     LbFechas = new QListWidget(this);
     LbFechas->setObjectName(QStringLiteral("LbFechas"));
+    // The date chosen stays plain to see while the buttons have the focus.
+    QPalette p = LbFechas->palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    LbFechas->setPalette(p);
     layout->addWidget(LbFechas, 1);
     LbMovil = new QLabel(QStringLiteral("Una fiesta móvil cae cada año en un día distinto: la "
                                         "agenda guarda un día fijo, que puede elegir a mano."),
