@@ -12,34 +12,16 @@
 #include "santoral/completar.h"
 #include "santoral/delprograma.h"
 #include "storage/crearbd.h"
+#include "support/mejores.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <map>
 
 namespace {
 
 constexpr int kContactos = 100000;
-
-// The fastest run of each benchmark, in seconds.
-std::map<std::string, double> g_mejor;
-
-template <class F, class G>
-void Medir(benchmark::State& state, const char* nombre, F&& paso, G&& despues)
-{
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        paso();
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        double& m = g_mejor[nombre];
-        m = m > 0 ? std::min(m, s) : s;
-        despues();
-    }
-}
 
 struct Entorno {
     QTemporaryDir dir;
@@ -149,23 +131,29 @@ void ActualizarDirecto()
     tra->commit(&st);
 }
 
+// The table is emptied again after each run, untimed.
 void BM_Directo(benchmark::State& state)
 {
-    Medir(state, "directo", ActualizarDirecto, [] { g->Vaciar(); });
+    for (auto _ : state) {
+        ActualizarDirecto();
+        state.PauseTiming();
+        g->Vaciar();
+        state.ResumeTiming();
+    }
 }
 
 void BM_Completar(benchmark::State& state)
 {
-    Medir(
-        state, "completar",
-        [] {
-            QList<santoral::Eleccion> e;
-            for (const santoral::Propuesta& p : santoral::Proponer(*g->lista, g->calendario))
-                e.append({p.id, p.fechas.first().dia, p.fechas.first().mes});
-            if (santoral::Guardar(g->db, e) != kContactos)
-                qFatal("not every contact was completed");
-        },
-        [] { g->Vaciar(); });
+    for (auto _ : state) {
+        QList<santoral::Eleccion> e;
+        for (const santoral::Propuesta& p : santoral::Proponer(*g->lista, g->calendario))
+            e.append({p.id, p.fechas.first().dia, p.fechas.first().mes});
+        if (santoral::Guardar(g->db, e) != kContactos)
+            qFatal("not every contact was completed");
+        state.PauseTiming();
+        g->Vaciar();
+        state.ResumeTiming();
+    }
 }
 
 } // namespace
@@ -174,7 +162,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    MejoresTiempos reporter;
     {
         Entorno e;
         g = &e;
@@ -189,7 +177,9 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         g = nullptr;
     }
-    std::printf("ratio santoral_100k %.3f\n", g_mejor["completar"] / g_mejor["directo"]);
+    const double directo = reporter.times["BM_Directo"];
+    if (directo > 0)
+        std::printf("ratio santoral_100k %.3f\n", reporter.times["BM_Completar"] / directo);
     benchmark::Shutdown();
     return 0;
 }
