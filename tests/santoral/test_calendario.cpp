@@ -203,6 +203,8 @@ void TestCalendario::nombres_data()
     fila("GARCIA LOPEZ, MARIA DEL CARMEN", "MARIA DEL CARMEN", "16/07");
     fila("FERNÁNDEZ, PACO", "PACO", "04/10");
     fila("LÓPEZ,JOSÉ LUIS", "JOSÉ", "19/03");
+    // Not a name after the comma: the one before it.
+    fila("PEPE, EL DEL BAR", "PEPE", "19/03");
     // Courtesy words.
     fila("D. JOSÉ PÉREZ", "JOSÉ", "19/03");
     fila("TÍA PEPA", "PEPA", "19/03");
