@@ -5,6 +5,7 @@
 #include "contacts/columnaorden.h"
 #include "contacts/intercambiolista.h"
 #include "contacts/listacontactos.h"
+#include "contacts/onomasticas.h"
 #include "controls/botonesbarra.h"
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
@@ -171,6 +172,10 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                         Indice32::Importar, &TfAgenda1::acImportarExecute);
     acExportar = accion(QStringLiteral("Exportar…"), QStringLiteral("E&xportar…"),
                         Indice32::Exportar, &TfAgenda1::acExportarExecute);
+    acSantoral = accion(QStringLiteral("Santoral…"), QStringLiteral("San&toral…"),
+                        Indice32::Listado, &TfAgenda1::acSantoralExecute);
+    // The name day's own flower, at the bar's size.
+    acSantoral->setIcon(QIcon(ImagenDm(IndiceDm::Onomastica).scaled(32, 32)));
     PrepararBotonesBarra(ActionToolBar1, EstiloBarra::XP);
     layout->addWidget(ActionToolBar1);
 
@@ -638,4 +643,10 @@ void TfAgenda1::acExportarExecute()
 {
     ExportarContactos(this, IdActual(),
                       IdActual() ? IbdCli->value(QStringLiteral("NOMBRE")).toString() : QString());
+}
+
+void TfAgenda1::acSantoralExecute()
+{
+    if (CompletarOnomasticas(this))
+        CargarLista(IdActual());
 }

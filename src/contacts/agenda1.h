@@ -51,6 +51,8 @@ public:
     // Exchange with other address books and calendars.
     QAction* acImportar;
     QAction* acExportar;
+    // Name days from the calendar of saints' days.
+    QAction* acSantoral;
     QTableView* DBGrid1;
     // The rows of DsCli the search box finds, as the grid shows them.
     data::SearchFilterModel* Filtro;
@@ -82,6 +84,7 @@ private:
     void acSalirExecute();
     void acImportarExecute();
     void acExportarExecute();
+    void acSantoralExecute();
 
     void CargarLista(int id);
     // Keeps the contact just saved in the grid while the search does not find it.

@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/agenda1.h"
 #include "contacts/listacontactos.h"
+#include "contacts/santoral.h"
 #include "controls/ezDBRichEdit.h"
 #include "controls/ventanas.h"
 #include "data/cp1252.h"
@@ -221,6 +222,14 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
     CbMess->setGeometry(340, 268, 133, kAltoControl);
     CbMess->setMaxVisibleItems(12);
     CbMess->setAccessibleName(QStringLiteral("Onomástica: mes"));
+    // Under the name-day boxes, where the anniversary's row leaves room.
+    // Like the copy button, it takes no focus: the fields' tab order stays; Alt+T presses it.
+    BbSantoral = new QPushButton(QStringLiteral("San&toral…"), TsDp);
+    BbSantoral->setObjectName(QStringLiteral("BbSantoral"));
+    BbSantoral->setGeometry(340, 295, 133, kAltoControl + 2);
+    BbSantoral->setAutoDefault(false);
+    BbSantoral->setFocusPolicy(Qt::NoFocus);
+    connect(BbSantoral, &QPushButton::clicked, this, &TfAgenda2::BbSantoralClick);
     QLabel* lbNacimiento = etiqueta(QStringLiteral("Fecha Nacimiento"), 268, 8);
     DtpFn = new DtpFecha(TsDp);
     lbNacimiento->setBuddy(DtpFn);
@@ -417,6 +426,23 @@ void TfAgenda2::CbMessCloseUp()
         return;
     AsegurarEdicion();
     ds()->setValue(QStringLiteral("MESSANTO"), CbMess->currentIndex() + 1);
+}
+
+void TfAgenda2::BbSantoralClick()
+{
+    data::DataSet* d = ds();
+    if (!d)
+        return;
+    const auto fecha =
+        ElegirOnomastica(this, DbEdNom->text(), d->value(QStringLiteral("DIASANTO")).toInt(),
+                         d->value(QStringLiteral("MESSANTO")).toInt());
+    if (!fecha)
+        return;
+    AsegurarEdicion();
+    d->setValue(QStringLiteral("DIASANTO"), fecha->dia);
+    d->setValue(QStringLiteral("MESSANTO"), fecha->mes);
+    CbDias->setCurrentIndex(fecha->dia - 1);
+    CbMess->setCurrentIndex(fecha->mes - 1);
 }
 
 void TfAgenda2::BbGuardaCliClick()

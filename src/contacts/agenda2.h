@@ -85,6 +85,7 @@ public:
     QCheckBox* CbAnivSinAnio;
     CbCierre* CbDias;
     CbCierre* CbMess;
+    QPushButton* BbSantoral; // the name day from the calendar of saints' days
     TezDBRichEdit* ezDBRichEdit1;
     QPushButton* BbGuardaCli;
     QPushButton* BbSalir;
@@ -102,6 +103,7 @@ private:
     void FormClose();
     void CbDiasCloseUp();
     void CbMessCloseUp();
+    void BbSantoralClick();
     void BbGuardaCliClick();
     void BbSalirClick();
     void LbEmailClick();

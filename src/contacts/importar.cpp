@@ -2,6 +2,7 @@
 
 #include "common/funcion.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -27,6 +28,9 @@ TfImportar::TfImportar(QWidget* parent) : QDialog(parent)
     MemoProblemas->setReadOnly(true);
     MemoProblemas->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(MemoProblemas, 1);
+    CbSantoral = new QCheckBox(QStringLiteral("Completar las onomásticas desde el santoral"), this);
+    CbSantoral->setObjectName(QStringLiteral("CbSantoral"));
+    layout->addWidget(CbSantoral);
     auto* botones = new QDialogButtonBox(this);
     BbTodos = botones->addButton(QStringLiteral("Importar todos"), QDialogButtonBox::AcceptRole);
     BbOmitir =

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,6 +26,8 @@ public:
 
     QLabel* LbResumen;
     QPlainTextEdit* MemoProblemas;
+    // The incoming contacts without a name day get their name's from the calendar.
+    QCheckBox* CbSantoral;
     QPushButton* BbTodos;
     QPushButton* BbOmitir;
     QPushButton* BbCancelar;

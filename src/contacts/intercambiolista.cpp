@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
+#include "contacts/onomasticas.h"
 #include "data/error.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/exportacion.h"
@@ -13,6 +14,7 @@
 #include "platform/usererror.h"
 #include "storage/datamod.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +83,8 @@ bool ImportarContactos(QWidget* owner)
                               platform::MsgIcon::Information);
         return false;
     }
+    if (vista.CbSantoral->isChecked())
+        CompletarImportados(owner, lectura.contactos);
     int importados = 0;
     try {
         platform::BusyCursor cursor;

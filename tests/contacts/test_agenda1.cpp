@@ -203,7 +203,7 @@ void TestAgenda1::ventana()
             items << a->iconText() + QLatin1Char('/') + a->text();
     QCOMPARE(items, (QStringList{"&Nuevo/Nuevo", "E&ditar/Editar", "&Observaciones/Observaciones",
                                  "&Borrar/Borrar", "&Salir/Salir", "&Importar…/Importar…",
-                                 "E&xportar…/Exportar…"}));
+                                 "E&xportar…/Exportar…", "San&toral…/Santoral…"}));
     QStringList titulos;
     for (int c = 0; c < w.DsCli->columnCount(); ++c)
         titulos << w.DsCli->headerData(c, Qt::Horizontal).toString();

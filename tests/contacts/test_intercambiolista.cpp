@@ -103,7 +103,7 @@ void TestIntercambioLista::botones()
     TfAgenda1 w;
     Abrir(w);
     const QList<QAction*> acciones = w.ActionToolBar1->actions();
-    QCOMPARE(acciones.size(), 9); // then the search box and the room before it
+    QCOMPARE(acciones.size(), 10); // then "Santoral…", the search box and the room before it
     QCOMPARE(acciones[5], w.acImportar);
     QCOMPARE(acciones[6], w.acExportar);
     QCOMPARE(w.acImportar->iconText(), QStringLiteral("&Importar…"));

@@ -39,4 +39,7 @@ QString rtfPlainText(const QByteArray& rtf);
 // The texts one column of a model shows, top to bottom.
 QStringList columnTexts(const QAbstractItemModel* model, int column);
 
+// Writes bytes to a file, replacing it; ends the test process when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 } // namespace testsupport

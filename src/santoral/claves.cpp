@@ -1,0 +1,99 @@
+#include "santoral/claves.h"
+
+namespace santoral {
+
+namespace {
+
+// The base letter of a character, in capitals.
+QChar Base(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c.toUpper();
+    if (c == u'ª')
+        return u'A';
+    if (c == u'º')
+        return u'O';
+    const QString d = c.decomposition();
+    if (!d.isEmpty() && c.decompositionTag() == QChar::Canonical)
+        return d.at(0).toUpper();
+    return c.toUpper();
+}
+
+bool Separa(QChar c)
+{
+    return c.isSpace() || c == u'-' || c == u'‐' || c == u'–' || c == u'_' || c == u'/';
+}
+
+// Characters dropped from a word wherever they are.
+bool Sobra(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.':
+    case u'·':
+    case u'\'':
+    case u'’':
+    case u'"':
+    case u'«':
+    case u'»':
+    case u'(':
+    case u')':
+    case u'[':
+    case u']':
+    case u';':
+    case u':':
+    case u',':
+    case u'!':
+    case u'?':
+    case u'¡':
+    case u'¿':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString Plegar(QStringView texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == u'·')
+            continue;
+        r.append(Base(c));
+    }
+    return r;
+}
+
+QList<Palabra> Palabras(QStringView texto)
+{
+    QList<Palabra> r;
+    Palabra actual;
+    const auto cerrar = [&] {
+        if (!actual.clave.isEmpty()) {
+            QString& e = actual.escrita;
+            while (Sobra(e.back()))
+                e.chop(1);
+            qsizetype i = 0;
+            while (Sobra(e.at(i)))
+                ++i;
+            e.remove(0, i);
+            r.append(actual);
+        }
+        actual = {};
+    };
+    for (QChar c : texto) {
+        if (Separa(c)) {
+            cerrar();
+            continue;
+        }
+        actual.escrita.append(c);
+        if (!Sobra(c))
+            actual.clave.append(Base(c));
+    }
+    cerrar();
+    return r;
+}
+
+} // namespace santoral
