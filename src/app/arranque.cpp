@@ -118,7 +118,7 @@ int EjecutarAgenda(int argc, char* argv[])
         QObject::connect(fMenu, &TfMenu::cerrada, &app, [] { QCoreApplication::exit(0); });
         Fsplash->Repintar();
 
-        CargarConfig();
+        CargarConfig(*dm);
 
         // The main window's first showing runs as the message loop starts.
         QTimer::singleShot(0, fMenu, &TfMenu::FormShow);

@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "contacts/agenda2.h"
 #include "contacts/columnaorden.h"
+#include "contacts/filacontacto.h"
 #include "contacts/intercambiolista.h"
 #include "contacts/listacontactos.h"
 #include "contacts/onomasticas.h"
@@ -11,7 +12,6 @@
 #include "controls/ventanas.h"
 #include "data/dataset.h"
 #include "data/searchfilter.h"
-#include "data/transaction.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "storage/datamod.h"
@@ -39,57 +39,6 @@ namespace {
 constexpr int kAnchoCliente = 673;
 constexpr int kAltoCliente = 429;
 
-const QString kInsert = QStringLiteral(
-    "insert into AGENDA\n"
-    "  (CP, DIASANTO, DIRECCION, DIRECCION2, EMAIL, FECHANACI, ID, MESSANTO, \n"
-    "   MOVIL, NOMBRE, OBS, PAIS, POBLACION, PROVINCIA, TELEFONO, ANIVERSARIO)\n"
-    "values\n"
-    "  (:CP, :DIASANTO, :DIRECCION, :DIRECCION2, :EMAIL, :FECHANACI, :ID, :MESSANTO, \n"
-    "   :MOVIL, :NOMBRE, :OBS, :PAIS, :POBLACION, :PROVINCIA, :TELEFONO, :ANIVERSARIO)");
-const QString kModify = QStringLiteral("update AGENDA\n"
-                                       "set\n"
-                                       "  CP = :CP,\n"
-                                       "  DIASANTO = :DIASANTO,\n"
-                                       "  DIRECCION = :DIRECCION,\n"
-                                       "  DIRECCION2 = :DIRECCION2,\n"
-                                       "  EMAIL = :EMAIL,\n"
-                                       "  FECHANACI = :FECHANACI,\n"
-                                       "  ID = :ID,\n"
-                                       "  MESSANTO = :MESSANTO,\n"
-                                       "  MOVIL = :MOVIL,\n"
-                                       "  NOMBRE = :NOMBRE,\n"
-                                       "  OBS = :OBS,\n"
-                                       "  PAIS = :PAIS,\n"
-                                       "  POBLACION = :POBLACION,\n"
-                                       "  PROVINCIA = :PROVINCIA,\n"
-                                       "  TELEFONO = :TELEFONO,\n"
-                                       "  ANIVERSARIO = :ANIVERSARIO\n"
-                                       "where\n"
-                                       "  ID = :OLD_ID");
-const QString kDelete = QStringLiteral("delete from AGENDA\n"
-                                       "where\n"
-                                       "  ID = :OLD_ID");
-const QString kRefresh = QStringLiteral("Select \n"
-                                        "  ID,\n"
-                                        "  NOMBRE,\n"
-                                        "  DIRECCION,\n"
-                                        "  DIRECCION2,\n"
-                                        "  POBLACION,\n"
-                                        "  CP,\n"
-                                        "  PROVINCIA,\n"
-                                        "  PAIS,\n"
-                                        "  TELEFONO,\n"
-                                        "  MOVIL,\n"
-                                        "  EMAIL,\n"
-                                        "  FECHANACI,\n"
-                                        "  DIASANTO,\n"
-                                        "  MESSANTO,\n"
-                                        "  OBS,\n"
-                                        "  ANIVERSARIO\n"
-                                        "from AGENDA \n"
-                                        "where\n"
-                                        "  ID = :ID");
-
 // A grid whose keys are the window's: no type-ahead search of its own.
 class Rejilla : public QTableView {
 public:
@@ -109,29 +58,9 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
         this, [this] { FormShow(); }, Muestras::Primera);
 
     // The contact rows.
-    IbdCli = new data::DataSet(dm->Ibt, this);
+    IbdCli = new data::DataSet(this);
     IbdCli->setObjectName(QStringLiteral("IbdCli"));
-    IbdCli->setSelectSql(QStringLiteral("select * from AGENDA"));
-    IbdCli->setInsertSql(kInsert);
-    IbdCli->setModifySql(kModify);
-    IbdCli->setDeleteSql(kDelete);
-    IbdCli->setRefreshSql(kRefresh);
-    IbdCli->setGenerator(QStringLiteral("ID"), QStringLiteral("IDAGENDA"));
-    IbdCli->addCalculatedField(QStringLiteral("CALCFNACI"), data::FieldType::Text, 10);
-    IbdCli->addCalculatedField(QStringLiteral("CALCSANTO"), data::FieldType::Text, 13);
-    IbdCli->hooks.calcFields = [](data::CalcRow& r) {
-        r.setValue(QStringLiteral("CALCFNACI"),
-                   TextoFechaNaci(r.value(QStringLiteral("FECHANACI"))));
-        r.setValue(QStringLiteral("CALCSANTO"), TextoSanto(r.value(QStringLiteral("DIASANTO")),
-                                                           r.value(QStringLiteral("MESSANTO"))));
-    };
-    IbdCli->hooks.beforePost = [this] {
-        const QVariant nombre = IbdCli->value(QStringLiteral("NOMBRE"));
-        if (nombre.isValid())
-            IbdCli->setValue(QStringLiteral("NOMBRE"), RecortarNombre(nombre.toString()));
-    };
-    IbdCli->hooks.afterPost = [] { dm->Ibt.commitRetaining(); };
-    IbdCli->hooks.afterDelete = [] { dm->Ibt.commitRetaining(); };
+    PrepararFilaContacto(*IbdCli, dm->Ibt);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

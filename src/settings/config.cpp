@@ -219,7 +219,7 @@ void TfConfig::FormShow()
     // A failed read still leaves the start-with-session state shown.
     std::exception_ptr error;
     try {
-        if (const std::optional<DatosConfig> fila = LeerConfig()) {
+        if (const std::optional<DatosConfig> fila = LeerConfig(*dm)) {
             EdEmailOrigen->setText(fila->EmailOrigen);
             EdEmailSmtp->setText(fila->EmailSmtp);
             EdEmailUsuario->setText(fila->EmailUsuario);
@@ -323,7 +323,7 @@ void TfConfig::BbGuardarClick()
             datos.SmsPwdIlegible = claveSmsIlegible;
         datos.AvisoDias = EdAvisoDias->value();
         datos.AvisoCambioDia = CbAvisoCambioDia->isChecked();
-        GuardarConfig(datos);
+        GuardarConfig(*dm, datos);
         // The running program reminds with the new settings from now on.
         AvisoDias = datos.AvisoDias;
         AvisoCambioDia = datos.AvisoCambioDia;

@@ -41,9 +41,9 @@ void PrepararDeNuevo(data::DataSet& ds)
 
 } // namespace
 
-std::optional<DatosConfig> LeerConfig()
+std::optional<DatosConfig> LeerConfig(Tdm& modulo)
 {
-    data::DataSet& ds = dm->IbdConfig;
+    data::DataSet& ds = modulo.IbdConfig;
     if (!AbrirDataSet(ds, SelectConfig))
         return std::nullopt;
     DatosConfig d;
@@ -64,11 +64,11 @@ std::optional<DatosConfig> LeerConfig()
     return d;
 }
 
-void GuardarConfig(const DatosConfig& datos)
+void GuardarConfig(Tdm& modulo, const DatosConfig& datos)
 {
-    data::DataSet& ds = dm->IbdConfig;
+    data::DataSet& ds = modulo.IbdConfig;
     // The protected form is longer than the columns of earlier versions.
-    if (AmpliarColumnasClave(dm->Ibdb))
+    if (AmpliarColumnasClave(modulo.Ibdb))
         PrepararDeNuevo(ds);
     // Protect before touching the row, so a failure leaves it as it was.
     const QString emailPwd = ProtegerClave(datos.EmailPwd);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class Tdm;
+
 // The values of the settings row (CONFIG, ID 1) that the configuration window edits, with
 // the passwords in the clear. Empty text stands for NULL.
 struct DatosConfig {
@@ -22,11 +24,11 @@ struct DatosConfig {
     bool AvisoCambioDia = false; // NULL reads as false
 };
 
-// Reads row 1 through dm->IbdConfig; the passwords are turned back from their protected form
-// (a value stored in the clear by an earlier version is taken as it is). Nothing when the
-// row does not exist.
-std::optional<DatosConfig> LeerConfig();
-// Writes row 1 through dm->IbdConfig (appending it when missing) and posts it; the passwords
-// go in protected form, an unreadable one kept as it was stored. The post is not committed
-// here.
-void GuardarConfig(const DatosConfig& datos);
+// Reads row 1 through the data module's IbdConfig; the passwords are turned back from their
+// protected form (a value stored in the clear by an earlier version is taken as it is). Nothing
+// when the row does not exist.
+std::optional<DatosConfig> LeerConfig(Tdm& modulo);
+// Writes row 1 through the data module's IbdConfig (appending it when missing) and posts it; the
+// passwords go in protected form, an unreadable one kept as it was stored. The post is not
+// committed here.
+void GuardarConfig(Tdm& modulo, const DatosConfig& datos);

@@ -70,24 +70,24 @@ Tdm::~Tdm()
     Cds.close();
 }
 
-void CargarConfig()
+void CargarConfig(Tdm& modulo)
 {
-    if (AbrirDataSet(dm->IbdConfig, QStringLiteral("select * from config where id=1"))) {
-        SmsUsuario = dm->IbdConfig.field(QStringLiteral("SMSUSU")).asString();
-        const QString guardada = dm->IbdConfig.field(QStringLiteral("SMSPWD")).asString();
+    if (AbrirDataSet(modulo.IbdConfig, QStringLiteral("select * from config where id=1"))) {
+        SmsUsuario = modulo.IbdConfig.field(QStringLiteral("SMSUSU")).asString();
+        const QString guardada = modulo.IbdConfig.field(QStringLiteral("SMSPWD")).asString();
         try {
             SmsPassword = platform::unprotectSecret(guardada);
         } catch (const platform::SecretError&) {
             // Protected with a key that is gone: the account must be typed again.
             SmsPassword.clear();
         }
-        AvisoDias = dm->IbdConfig.field(QStringLiteral("AVISODIAS")).asInt();
-        AvisoCambioDia = dm->IbdConfig.field(QStringLiteral("AVISOCAMBIODIA")).asInt() != 0;
+        AvisoDias = modulo.IbdConfig.field(QStringLiteral("AVISODIAS")).asInt();
+        AvisoCambioDia = modulo.IbdConfig.field(QStringLiteral("AVISOCAMBIODIA")).asInt() != 0;
     } else {
-        dm->IbdConfig.append();
-        dm->IbdConfig.setValue(QStringLiteral("ID"), 1);
-        dm->IbdConfig.post();
-        dm->Ibt.commitRetaining();
+        modulo.IbdConfig.append();
+        modulo.IbdConfig.setValue(QStringLiteral("ID"), 1);
+        modulo.IbdConfig.post();
+        modulo.Ibt.commitRetaining();
     }
 }
 

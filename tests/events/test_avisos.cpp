@@ -126,7 +126,7 @@ private slots:
         GuardarAvisosMostrados(dm->Ibt, {Hoy10, {QStringLiteral("x")}});
         QVERIFY(!LeerAvisosMostrados(dm->Ibt).fecha.isValid());
 
-        CargarConfig();
+        CargarConfig(*dm);
         const AvisosMostrados m{Hoy10,
                                 {ClaveAviso(ev("ÁNGEL", TipoCumpleanos, 0)),
                                  ClaveAviso(ev("LUIS", TipoOnomastica, 1))}};

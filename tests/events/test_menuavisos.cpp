@@ -58,7 +58,7 @@ private slots:
         ventanamenu::PrepararEntorno(Hoy10);
         m_agenda = std::make_unique<testsupport::AgendaPrueba>();
         QVERIFY(m_agenda->conectado());
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(AvisoDias, 0);
         QCOMPARE(AvisoCambioDia, false);
     }

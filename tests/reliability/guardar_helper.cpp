@@ -2,6 +2,7 @@
 // its commit has returned. The reliability tests kill it at random moments.
 //   guardar_helper FOLDER [NOTE_BYTES]
 #include "common/funcion.h"
+#include "contacts/filacontacto.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
 #include "storage/actstru.h"
@@ -31,19 +32,9 @@ int main(int argc, char* argv[])
         return 4;
     const int nota = argc > 2 ? atoi(argv[2]) : 0;
 
-    // The list's own statements.
-    data::DataSet ibdCli(dm->Ibt);
-    ibdCli.setSelectSql(QStringLiteral("select * from AGENDA"));
-    ibdCli.setInsertSql(QStringLiteral(
-        "insert into AGENDA\n"
-        "  (CP, DIASANTO, DIRECCION, DIRECCION2, EMAIL, FECHANACI, ID, MESSANTO, \n"
-        "   MOVIL, NOMBRE, OBS, PAIS, POBLACION, PROVINCIA, TELEFONO)\n"
-        "values\n"
-        "  (:CP, :DIASANTO, :DIRECCION, :DIRECCION2, :EMAIL, :FECHANACI, :ID, :MESSANTO, \n"
-        "   :MOVIL, :NOMBRE, :OBS, :PAIS, :POBLACION, :PROVINCIA, :TELEFONO)"));
-    ibdCli.setRefreshSql(QStringLiteral("select * from AGENDA where ID = :ID"));
-    ibdCli.setGenerator(QStringLiteral("ID"), QStringLiteral("IDAGENDA"));
-    ibdCli.hooks.afterPost = [] { dm->Ibt.commitRetaining(); };
+    // The list's own row buffer.
+    data::DataSet ibdCli;
+    PrepararFilaContacto(ibdCli, dm->Ibt);
     AbrirDataSet(ibdCli, QStringLiteral("select * from agenda order by nombre"));
 
     std::printf("ready\n");

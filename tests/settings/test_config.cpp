@@ -107,7 +107,7 @@ class TestConfig : public QObject {
         s.execute();
         t.commit();
         // What the start-up read into memory.
-        CargarConfig();
+        CargarConfig(*dm);
     }
 
     // The reminder columns as a file just upgraded holds them.
@@ -119,7 +119,7 @@ class TestConfig : public QObject {
             "update CONFIG set AVISODIAS = null, AVISOCAMBIODIA = null where ID = 1"));
         s.execute();
         t.commit();
-        CargarConfig();
+        CargarConfig(*dm);
     }
 
     QString Entrada() const { return xdg + QStringLiteral("/autostart/Memorelia.desktop"); }
@@ -152,7 +152,7 @@ private slots:
         m_agenda = std::make_unique<testsupport::AgendaPrueba>(
             carpeta + QStringLiteral("/programa de prueba"));
         QVERIFY(m_agenda->conectado());
-        CargarConfig();
+        CargarConfig(*dm);
     }
     void cleanupTestCase() { m_agenda.reset(); }
     void init()
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(LeerClave(fila[QStringLiteral("EMAILPWD")].toString()), larga);
         QCOMPARE(LeerClave(fila[QStringLiteral("SMSPWD")].toString()), larga);
         // The data module reads the wider columns in the same run.
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(SmsPassword, larga);
         TfConfig otra;
         Mostrar(otra);
@@ -258,7 +258,7 @@ private slots:
         // The next start reads the same account.
         SmsUsuario.clear();
         SmsPassword.clear();
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(SmsUsuario, QStringLiteral("codigo"));
         QCOMPARE(SmsPassword, QStringLiteral("pwd sms"));
     }
@@ -331,7 +331,7 @@ private slots:
         EscribirFila({{QStringLiteral("EMAILPWD"), ProtegerClave(QStringLiteral("uno"))},
                       {QStringLiteral("SMSPWD"), ProtegerClave(QStringLiteral("dos"))}});
         EstropearClave(Falta);
-        CargarConfig();
+        CargarConfig(*dm);
         {
             TfConfig f;
             Mostrar(f);
@@ -370,7 +370,7 @@ private slots:
                       {QStringLiteral("SMSPWD"), ProtegerClave(QStringLiteral("dos"))}});
         Fila antes = LeerFila();
         EstropearClave(clave);
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(SmsPassword, QString());
         {
             TfConfig f;
@@ -513,7 +513,7 @@ private slots:
         const Fila fila = LeerFila();
         AvisoDias = 0;
         AvisoCambioDia = false;
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(AvisoDias, 4);
         QCOMPARE(AvisoCambioDia, true);
         {

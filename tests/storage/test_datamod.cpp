@@ -74,7 +74,7 @@ private slots:
     void settingsRowOnANewFileThenOnTheNextStart()
     {
         start();
-        CargarConfig();
+        CargarConfig(*dm);
         QVERIFY(SmsUsuario.isEmpty() && SmsPassword.isEmpty());
         QVERIFY(dm->IbdConfig.isActive());
         QCOMPARE(dm->IbdConfig.value(QStringLiteral("ID")).toInt(), 1);
@@ -104,7 +104,7 @@ private slots:
         s.setParam(QStringLiteral("P"), platform::protectSecret(QStringLiteral("clave ñ")));
         s.execute();
         dm->Ibt.commit();
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(SmsUsuario, QStringLiteral("usuario1"));
         QCOMPARE(SmsPassword, QStringLiteral("clave ñ"));
         data::Query q(dm->Ibt);
@@ -121,14 +121,14 @@ private slots:
             QStringLiteral("insert into CONFIG (ID, SMSUSU, SMSPWD) values (1, 'u', 'viejo')"));
         s.execute();
         dm->Ibt.commit();
-        CargarConfig();
+        CargarConfig(*dm);
         QCOMPARE(SmsPassword, QStringLiteral("viejo"));
     }
 
     void explicitCommitAndCommitOnDestruction()
     {
         start();
-        CargarConfig();
+        CargarConfig(*dm);
         ConfirmarTransaccion();
         QVERIFY(!dm->Ibt.isActive());
         QVERIFY(!dm->IbdConfig.isActive()); // a full commit closes its datasets
