@@ -1,6 +1,7 @@
 #include "controls/ventanas.h"
 
 #include "platform/fonts.h"
+#include "platform/windowframe.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -34,6 +35,21 @@ private:
     PrimeraVez m_primera;
 };
 
+// A fixed window tells the window manager, each time before it maps, that it has no size
+// to change.
+class MarcoFijo : public QObject {
+public:
+    explicit MarcoFijo(QWidget* ventana) : QObject(ventana) { ventana->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && objeto == parent())
+            platform::advertiseFixedSize(static_cast<QWidget*>(objeto)->windowHandle());
+        return false;
+    }
+};
+
 QFont Fuente(const QString& familia)
 {
     static const bool registradas = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ||
@@ -58,9 +74,10 @@ void PrepararMarco(QWidget* ventana, Marco marco, QSize cliente)
     if (fija)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     ventana->setWindowFlags(flags);
-    if (fija)
+    if (fija) {
         ventana->setFixedSize(cliente);
-    else
+        new MarcoFijo(ventana);
+    } else
         ventana->resize(cliente);
     // Placed before the window exists, the position is the frame's.
     if (const QScreen* pantalla = ventana->screen())

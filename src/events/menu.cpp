@@ -6,6 +6,7 @@
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
 #include "data/datasetmodel.h"
+#include "data/searchfilter.h"
 #include "events/avisos.h"
 #include "events/barras.h"
 #include "events/busquedaeventos.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -409,8 +411,11 @@ void TfMenu::VerEventoAnunciado()
     const QList<Evento> eventos = EventosHasta(dm->Cds, AvisoDias);
     for (qsizetype r = 0; r < eventos.size(); ++r) {
         if (ClaveAviso(eventos[r]) == m_claveAnunciada) {
-            DBGrid1->selectRow(int(r));
-            DBGrid1->setCurrentIndex(DBGrid1->model()->index(int(r), 0));
+            // The announced row is shown among all the events, whatever was searched.
+            Busqueda->EdBuscar->clear();
+            const int fila = Busqueda->Filtro->rowOf(int(r));
+            DBGrid1->selectRow(fila);
+            DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, 0));
             dm->Cds.moveTo(int(r));
             return;
         }
