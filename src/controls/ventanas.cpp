@@ -35,21 +35,6 @@ private:
     PrimeraVez m_primera;
 };
 
-// A fixed window tells the window manager, each time before it maps, that it has no size
-// to change.
-class MarcoFijo : public QObject {
-public:
-    explicit MarcoFijo(QWidget* ventana) : QObject(ventana) { ventana->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && objeto == parent())
-            platform::advertiseFixedSize(static_cast<QWidget*>(objeto)->windowHandle());
-        return false;
-    }
-};
-
 QFont Fuente(const QString& familia)
 {
     static const bool registradas = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ||
@@ -76,7 +61,7 @@ void PrepararMarco(QWidget* ventana, Marco marco, QSize cliente)
     ventana->setWindowFlags(flags);
     if (fija) {
         ventana->setFixedSize(cliente);
-        new MarcoFijo(ventana);
+        platform::keepFixedFrame(ventana);
     } else
         ventana->resize(cliente);
     // Placed before the window exists, the position is the frame's.

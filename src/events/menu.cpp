@@ -16,6 +16,7 @@
 #include "platform/notifier.h"
 #include "platform/shell.h"
 #include "platform/singleinstance.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 #include "storage/imagenes/imagenes.h"
@@ -49,6 +50,8 @@ const int AltoBarraEstado = 19;
 const int AltoFila = 17;
 const int IntervaloMinuto = 60000;
 const int IntervaloAnimacion = 1000;
+const int IntervaloBandeja = 2000;
+const int DuracionGlobo = 10000;
 
 QString PaginaAyuda()
 {
@@ -105,6 +108,14 @@ void TfMenu::FormCreate()
                     TrayIcon1DblClick();
             });
     TrayIcon1->show();
+    platform::keepTrayReachable(TrayIcon1);
+    m_hayBandeja = platform::trayAvailable();
+    // A panel may come or go while the program runs.
+    auto* bandeja = new QTimer(this);
+    bandeja->setObjectName(QStringLiteral("TimerBandeja"));
+    bandeja->setInterval(IntervaloBandeja);
+    connect(bandeja, &QTimer::timeout, this, &TfMenu::VigilarBandeja);
+    bandeja->start();
 
     m_animacion = new QTimer(this);
     m_animacion->setObjectName(QStringLiteral("TimerAnimacion"));
@@ -189,7 +200,8 @@ void TfMenu::CrearControles()
         boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
         boton->setAccessibleName(b.accion->text());
     }
-    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::PorDefecto);
+    // The bar's etched lower edge takes two rows.
+    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::PorDefecto, 2);
     addToolBar(Qt::TopToolBarArea, ActionToolBar1);
 
     auto* centro = new QWidget(this);
@@ -279,6 +291,8 @@ void TfMenu::FormShow()
 
     if (!m_conArgumentos)
         MostrarVentana(true);
+    else if (!m_hayBandeja)
+        showMinimized(); // with no tray to wait in, it waits in the task bar
     CargarEventos();
     emit liberarSplash();
 
@@ -327,7 +341,8 @@ void TfMenu::AlMinimizar()
 {
     // The window system may report one minimise twice, the second time late: only a window
     // still shown minimised goes to the tray, never one brought back meanwhile.
-    if (isVisible() && isMinimized())
+    // Without a tray it stays minimised in the task bar, the only way back.
+    if (isVisible() && isMinimized() && platform::trayAvailable())
         MostrarVentana(false);
 }
 
@@ -371,10 +386,60 @@ void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
                                             [](const QDate& d) { return FechaCorta(d); }));
 }
 
+void TfMenu::VigilarBandeja()
+{
+    const bool hay = platform::trayAvailable();
+    if (hay == m_hayBandeja)
+        return;
+    m_hayBandeja = hay;
+    if (hay) {
+        // The icon goes to the tray that has just appeared.
+        TrayIcon1->hide();
+        TrayIcon1->show();
+        platform::keepTrayReachable(TrayIcon1);
+    } else if (!isVisible() && !m_swWindowsClosing) {
+        // Hidden in a tray that is gone: the task bar takes it.
+        showMinimized();
+    }
+}
+
 void TfMenu::MostrarGlobo(const QString& titulo, const QString& texto)
 {
-    TrayIcon1->showMessage(titulo, texto, QSystemTrayIcon::Information, 10000);
+    if (platform::trayAvailable()) {
+        GloboEnBandeja(titulo, texto, true);
+        return;
+    }
+    // Without a tray the desktop's notification service shows it.
+    Notificaciones()->notify(QStringLiteral("Memorelia"), titulo, texto, {});
     emit globoMostrado(titulo, texto);
+}
+
+void TfMenu::GloboEnBandeja(const QString& titulo, const QString& texto, bool servicio)
+{
+    platform::showBalloonWhenPlaced(
+        TrayIcon1, titulo, texto, DuracionGlobo, [this, titulo, texto, servicio] {
+            if (servicio)
+                Notificaciones()->notify(QStringLiteral("Memorelia"), titulo, texto, {});
+        });
+    emit globoMostrado(titulo, texto);
+}
+
+platform::DesktopNotifier* TfMenu::Notificaciones()
+{
+    if (!m_notificaciones) {
+        m_notificaciones = new platform::DesktopNotifier(this);
+        // No service: the tray's balloon, if there is a tray.
+        connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this,
+                [this](const QString& titulo, const QString& texto) {
+                    GloboEnBandeja(titulo, texto, false);
+                });
+        connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
+                [this](uint, const QString& accion) {
+                    if (accion == QLatin1String("ver"))
+                        VerEventoAnunciado();
+                });
+    }
+    return m_notificaciones;
 }
 
 void TfMenu::AnunciarEventos()
@@ -388,19 +453,8 @@ void TfMenu::AnunciarEventos()
     // Kept before it is shown: a restart today does not announce these again.
     GuardarAvisosMostrados(dm->Ibt, AnotarAnunciados(mostrados, nuevos, hoy));
     m_claveAnunciada = ClaveAviso(nuevos.first());
-    // Only reminders ahead of the day talk to the session bus.
-    if (!m_notificaciones) {
-        m_notificaciones = new platform::DesktopNotifier(this);
-        connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this,
-                &TfMenu::MostrarGlobo);
-        connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
-                [this](uint, const QString& accion) {
-                    if (accion == QLatin1String("ver"))
-                        VerEventoAnunciado();
-                });
-    }
     const QString texto = TextoAvisos(nuevos, QStringLiteral("\n"));
-    m_notificaciones->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
+    Notificaciones()->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
                              {QStringLiteral("ver"), QStringLiteral("Ver")});
     emit eventosAnunciados(texto);
 }

@@ -1,6 +1,8 @@
 #include "platform/windowframe.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -25,7 +27,31 @@ quint32 without(quint32 bits, quint32 all, quint32 bit)
 {
     return (bits & all) ? (bits | bit) : (bits & ~bit);
 }
+
+class FixedFrame : public QObject {
+public:
+    explicit FixedFrame(QWidget* window) : QObject(window)
+    {
+        setObjectName(Name);
+        window->installEventFilter(this);
+    }
+    static inline const QString Name = QStringLiteral("platformFixedFrame");
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            advertiseFixedSize(static_cast<QWidget*>(watched)->windowHandle());
+        return false;
+    }
+};
 } // namespace
+
+void keepFixedFrame(QWidget* window)
+{
+    if (!window->findChild<QObject*>(FixedFrame::Name, Qt::FindDirectChildrenOnly))
+        new FixedFrame(window);
+}
 
 void removeMotifResize(quint32 hints[5])
 {

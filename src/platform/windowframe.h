@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class QWidget;
 class QWindow;
 
 namespace platform {
@@ -11,6 +12,8 @@ namespace platform {
 // read them (openbox among them) draw grips under a fixed dialog. Call it once the native
 // window exists and before it is mapped (at its Show event); elsewhere it does nothing.
 void advertiseFixedSize(QWindow* window);
+// Does it for a window of fixed size each time it shows.
+void keepFixedFrame(QWidget* window);
 
 // The Motif resize function and handle bits taken out of a hints property (five 32-bit
 // fields: flags, functions, decorations, input mode, status); the rest kept.

@@ -4,6 +4,7 @@
 #include "events/rejilla.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 #include "support/agendaprueba.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -131,6 +133,8 @@ private slots:
     void bandejaYMinimizar();
     void minimizarSinVolverAMostrar();
     void minimizarConVentanaModal();
+    void sinBandeja();
+    void laBandejaSeVa();
 
 private:
     std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
@@ -196,9 +200,13 @@ void TestMenu::leyendasDentroDeLaBarra()
         // The caption is drawn under the picture...
         QVERIFY2(Contar(barra, QRect(zona.left(), 32, zona.width(), abajo - 33), EsOscuro) > 10,
                  qPrintable(b->objectName()));
-        // ...and neither its descenders nor its access-key underline touch the lower edge:
-        // a shadow row, then a light one, unbroken under every button.
+        // ...and neither its descenders nor its access-key underline come near the lower
+        // edge: two clear rows, then a shadow row and a light one, unbroken under every
+        // button.
+        const QColor fondo(barra.pixel(0, abajo - 2));
         for (int x = zona.left(); x <= zona.right(); ++x) {
+            QCOMPARE(QColor(barra.pixel(x, abajo - 3)), fondo);
+            QCOMPARE(QColor(barra.pixel(x, abajo - 2)), fondo);
             QCOMPARE(QColor(barra.pixel(x, abajo - 1)), QColor(128, 128, 128));
             QCOMPARE(QColor(barra.pixel(x, abajo)), QColor(Qt::white));
         }
@@ -727,6 +735,43 @@ void TestMenu::minimizarSinVolverAMostrar()
     vueltaDelBucle();
     QVERIFY(menu->isVisible());
     QVERIFY(!menu->isMinimized());
+}
+
+// Without a tray, the task bar is the only way back: the window never hides.
+void TestMenu::sinBandeja()
+{
+    m_agenda->reemplazar(TresContactos);
+    platform::setTrayAvailableForTests(false);
+    auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
+    // "/autorun" starts it minimised, not hidden.
+    auto menu = VentanaMostrada(true);
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->isMinimized());
+    menu->RecibirReactivacion();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(!menu->isMinimized());
+    // Minimised, it stays in the task bar.
+    menu->showMinimized();
+    const auto vueltaDelBucle = [] {
+        bool hecho = false;
+        QTimer::singleShot(0, [&hecho] { hecho = true; });
+        QTRY_VERIFY(hecho);
+    };
+    vueltaDelBucle();
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->isMinimized());
+}
+
+// A window waiting in a tray that goes away moves to the task bar.
+void TestMenu::laBandejaSeVa()
+{
+    m_agenda->reemplazar(TresContactos);
+    auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
+    auto menu = VentanaMostrada(true);
+    QVERIFY(!menu->isVisible());
+    platform::setTrayAvailableForTests(false);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 15000);
+    QVERIFY(menu->isMinimized());
 }
 
 QTEST_MAIN(TestMenu)

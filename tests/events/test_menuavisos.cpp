@@ -3,6 +3,7 @@
 #include "data/sqlstatement.h"
 #include "events/busquedaeventos.h"
 #include "events/menu.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/notificaciones.h"
@@ -10,6 +11,7 @@
 #include "ventanamenu.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -102,6 +104,21 @@ private slots:
         // Nothing went to the service: announcing is what sends.
         QCOMPARE(anunciados.size(), 0);
         QVERIFY(servidor->recibidas.isEmpty());
+    }
+
+    // Without a tray the day's balloon goes to the notification service.
+    void sinBandejaElGloboEsUnaNotificacion()
+    {
+        AvisoDias = 0;
+        platform::setTrayAvailableForTests(false);
+        auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
+        auto menu = std::make_unique<TfMenu>(true);
+        menu->FormShow();
+        QTRY_COMPARE(servidor->recibidas.size(), 1);
+        QCOMPARE(servidor->recibidas.first().titulo, QStringLiteral("Memorelia"));
+        QCOMPARE(servidor->recibidas.first().texto,
+                 QStringLiteral("Hoy tiene eventos en su agenda."));
+        QVERIFY(servidor->recibidas.first().acciones.isEmpty());
     }
 
     void unaNotificacionConLosProximosDias()

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
 
 #include <QLocale>
 
@@ -15,6 +16,7 @@ void PrepararEntorno(const QDate& hoy)
     platform::registerBundledFonts();
     platform::setNonInteractive(true);
     platform::setShellRecording(true);
+    platform::setTrayAvailableForTests(true);
     FijarHoy(hoy);
 }
 

@@ -10,7 +10,7 @@
 namespace ventanamenu {
 
 // Today fixed, Spanish dates, the bundled fonts, message boxes and the shell answered without
-// showing anything.
+// showing anything, and a desktop with a tray.
 void PrepararEntorno(const QDate& hoy);
 
 // A main window (started with or without an argument) that has run its first showing.
