@@ -39,7 +39,9 @@ QFont Fuente(const QString& familia)
 {
     static const bool registradas = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ||
                                     !platform::registerBundledFonts().isEmpty();
+    static const bool escalable = platform::drawMsSansSerifScalable();
     Q_UNUSED(registradas);
+    Q_UNUSED(escalable);
     return QFont(familia);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -100,10 +103,48 @@ private slots:
             QSKIP("fonts-wine is not installed");
         // The application registered them at start.
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Tahoma")));
-        if (QFile::exists(dir + QStringLiteral("/ms_sans_serif.ttf")))
-            QVERIFY(QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")));
         QVERIFY(platform::registerBundledFonts().contains(QStringLiteral("Tahoma")));
+        // MS Sans Serif is drawn with a scalable face, whatever the scale: its look-alike's
+        // bitmaps would be drawn as small letters far apart on a HiDPI screen.
+        QVERIFY(platform::registerBundledFonts().contains(QStringLiteral("MS Sans Serif")));
+        for (int puntos : {8, 16}) {
+            QFont f(QStringLiteral("MS Sans Serif"));
+            f.setPointSize(puntos);
+            const QFontInfo resuelta(f);
+            QVERIFY2(QFontDatabase::isScalable(resuelta.family()), qPrintable(resuelta.family()));
+            QVERIFY(platform::msSansSerifStandIns().contains(resuelta.family()));
+            QCOMPARE(resuelta.pointSize(), puntos);
+        }
         QVERIFY(platform::registerBundledFonts(QStringLiteral("/nonexistent")).isEmpty());
+    }
+
+    // At twice the scale the letters of an MS Sans Serif text grow with their spacing: the
+    // ink spans twice as many pixels, not the same letters spread apart.
+    void msSansSerifAlDoble()
+    {
+        platform::registerBundledFonts();
+        const auto tinta = [](qreal escala) {
+            QImage img(QSize(200, 40) * escala, QImage::Format_ARGB32);
+            img.setDevicePixelRatio(escala);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            QFont f(QStringLiteral("MS Sans Serif"));
+            f.setPointSize(8);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QPoint(2, 20), QStringLiteral("ANA GARCIA"));
+            p.end();
+            int oscuros = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    oscuros += qGray(img.pixel(x, y)) < 128;
+            return oscuros;
+        };
+        const int uno = tinta(1);
+        const int dos = tinta(2);
+        QVERIFY(uno > 0);
+        // Four times the area, give or take the hinting.
+        QVERIFY2(dos > 3 * uno, qPrintable(QStringLiteral("%1 %2").arg(uno).arg(dos)));
     }
 };
 
