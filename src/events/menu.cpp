@@ -12,6 +12,7 @@
 #include "events/busquedaeventos.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
+#include "platform/frontwindow.h"
 #include "platform/messagebox.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
@@ -22,7 +23,6 @@
 #include "storage/imagenes/imagenes.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -313,28 +313,12 @@ void TfMenu::FormShow()
     }
 }
 
-void TfMenu::MostrarVentana(bool mostrar)
+void TfMenu::MostrarVentana(bool mostrar, const QString& testigo)
 {
-    if (mostrar) {
-        // Hidden while minimised, it keeps that state until now: clearing it earlier would
-        // map the hidden window again on X11.
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-        // Window managers that minimise a dialog together with its owner leave the dialog
-        // minimised; it comes back with the main window.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
-            if (modal->isMinimized())
-                modal->showNormal();
-            modal->raise();
-            modal->activateWindow();
-        }
-    } else {
+    if (mostrar)
+        platform::bringToFront(this, testigo);
+    else
         hide();
-    }
 }
 
 void TfMenu::AlMinimizar()
@@ -351,9 +335,9 @@ void TfMenu::EscucharReactivacion(platform::SingleInstance& instancia)
     connect(&instancia, &platform::SingleInstance::reactivated, this, &TfMenu::RecibirReactivacion);
 }
 
-void TfMenu::RecibirReactivacion()
+void TfMenu::RecibirReactivacion(const QString& testigo)
 {
-    MostrarVentana(true);
+    MostrarVentana(true, testigo);
 }
 
 void TfMenu::CargarEventos()

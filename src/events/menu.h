@@ -36,11 +36,12 @@ public:
 
     // The first showing's work; runs once, when the message loop starts.
     void FormShow();
-    // true: the window comes forward; false: it hides, leaving the tray icon.
-    void MostrarVentana(bool mostrar);
+    // true: the window comes forward (with the modal window open over it); false: it hides,
+    // leaving the tray icon. testigo: the activation token a later start passed on.
+    void MostrarVentana(bool mostrar, const QString& testigo = QString());
     // A later start of the program brings this window forward.
     void EscucharReactivacion(platform::SingleInstance& instancia);
-    void RecibirReactivacion();
+    void RecibirReactivacion(const QString& testigo = QString());
     // The session is ending: commit, disconnect and close without asking.
     void FinSesion();
 

@@ -4,6 +4,7 @@
 #include "events/menu.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
@@ -69,6 +70,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
+        // A desktop with a tray, where the window waits hidden between starts.
+        platform::setTrayAvailableForTests(true);
         ProgramaCopiado prog;
         testsupport::AgendaPrueba agenda;
         QVERIFY(agenda.conectado());
