@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "platform/tray.h"
+#include "platform/wayland.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 #include "support/agendaprueba.h"
@@ -134,6 +135,7 @@ private slots:
     void minimizarSinVolverAMostrar();
     void minimizarConVentanaModal();
     void sinBandeja();
+    void vueltaAlFrente();
     void laBandejaSeVa();
 
 private:
@@ -557,6 +559,8 @@ void TestMenu::enlace()
     QCOMPARE(barra->panelEnX(barra->width() + 50), 1);
 
     // Hand over the link only, and back when the pointer leaves.
+    if (EnWayland())
+        QSKIP("a Wayland client cannot move the pointer");
     const int medio = barra->height() / 2;
     QTest::mouseMove(barra, QPoint(borde + 20, medio));
     QTRY_COMPARE(barra->cursor().shape(), Qt::PointingHandCursor);
@@ -585,6 +589,8 @@ void TestMenu::enlace()
 
 void TestMenu::ayuda()
 {
+    if (EnWayland())
+        QSKIP("a headless Wayland compositor gives no window the keyboard");
     m_agenda->reemplazar(TresContactos);
     const QString pagina = DirPrograma + QStringLiteral("html/index.html");
     QFile::remove(pagina);
@@ -721,7 +727,9 @@ void TestMenu::minimizarSinVolverAMostrar()
     QTRY_VERIFY(!menu->isVisible());
     vueltaDelBucle();
     QVERIFY(!menu->isVisible());
-    QVERIFY(nativa->windowStates() & Qt::WindowMinimized);
+    // (Wayland keeps no minimised state to take it out of.)
+    if (!EnWayland())
+        QVERIFY(nativa->windowStates() & Qt::WindowMinimized);
 
     // Brought back, it is shown in its normal state and painted.
     emit menu->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
@@ -746,7 +754,8 @@ void TestMenu::sinBandeja()
     // "/autorun" starts it minimised, not hidden.
     auto menu = VentanaMostrada(true);
     QVERIFY(menu->isVisible());
-    QVERIFY(menu->isMinimized());
+    // The compositor minimises without telling; the window is mapped all the same.
+    QVERIFY(menu->isMinimized() || EnWayland());
     menu->RecibirReactivacion();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
     QVERIFY(!menu->isMinimized());
@@ -759,7 +768,30 @@ void TestMenu::sinBandeja()
     };
     vueltaDelBucle();
     QVERIFY(menu->isVisible());
-    QVERIFY(menu->isMinimized());
+    QVERIFY(menu->isMinimized() || EnWayland());
+}
+
+// A later start brings the window to the front. On Wayland a client can neither raise its
+// window nor learn that it was minimised: without activation the window is mapped anew.
+void TestMenu::vueltaAlFrente()
+{
+    m_agenda->reemplazar(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QSignalSpy visibilidad(menu->windowHandle(), &QWindow::visibleChanged);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    menu->RecibirReactivacion(QStringLiteral("testigo-1"));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(menu->isVisible());
+    if (EnWayland() && !platform::compositorOffersActivation()) {
+        QCOMPARE(visibilidad.count(), 2);
+        QCOMPARE(visibilidad.at(0).at(0).toBool(), false);
+        QCOMPARE(visibilidad.at(1).at(0).toBool(), true);
+    } else {
+        QCOMPARE(visibilidad.count(), 0);
+    }
+    // Where it is taken, the token is Qt's to use once; nowhere is it left behind.
+    QVERIFY(qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN"));
 }
 
 // A window waiting in a tray that goes away moves to the task bar.
@@ -771,7 +803,7 @@ void TestMenu::laBandejaSeVa()
     QVERIFY(!menu->isVisible());
     platform::setTrayAvailableForTests(false);
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 15000);
-    QVERIFY(menu->isMinimized());
+    QVERIFY(menu->isMinimized() || EnWayland());
 }
 
 QTEST_MAIN(TestMenu)

@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "platform/tray.h"
+#include "platform/wayland.h"
 
 #include <QLocale>
 
@@ -18,6 +19,11 @@ void PrepararEntorno(const QDate& hoy)
     platform::setShellRecording(true);
     platform::setTrayAvailableForTests(true);
     FijarHoy(hoy);
+}
+
+bool EnWayland()
+{
+    return platform::isWayland();
 }
 
 std::unique_ptr<TfMenu> VentanaMostrada(bool conArgumentos)
