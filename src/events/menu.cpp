@@ -17,6 +17,7 @@
 #include "platform/notifier.h"
 #include "platform/shell.h"
 #include "platform/singleinstance.h"
+#include "platform/statusnotifier.h"
 #include "platform/tray.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
@@ -107,7 +108,7 @@ void TfMenu::FormCreate()
                 if (razon == QSystemTrayIcon::DoubleClick || razon == QSystemTrayIcon::Trigger)
                     TrayIcon1DblClick();
             });
-    TrayIcon1->show();
+    platform::showTrayIcon(TrayIcon1);
     platform::keepTrayReachable(TrayIcon1);
     m_hayBandeja = platform::trayAvailable();
     // A panel may come or go while the program runs.
@@ -362,12 +363,15 @@ void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
     const QList<Evento> proximos =
         AvisoDias > 0 ? EventosHasta(dm->Cds, AvisoDias) : QList<Evento>();
     if (!proximos.isEmpty()) {
-        TrayIcon1->setToolTip(QStringLiteral("Memorelia") + m_stSalto +
-                              TextoAvisos(proximos, m_stSalto));
+        platform::setTrayTip(
+            TrayIcon1, QStringLiteral("Memorelia") + m_stSalto + TextoAvisos(proximos, m_stSalto),
+            m_stSalto);
         return;
     }
-    TrayIcon1->setToolTip(TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
-                                            [](const QDate& d) { return FechaCorta(d); }));
+    platform::setTrayTip(TrayIcon1,
+                         TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
+                                           [](const QDate& d) { return FechaCorta(d); }),
+                         m_stSalto);
 }
 
 void TfMenu::VigilarBandeja()
@@ -378,8 +382,8 @@ void TfMenu::VigilarBandeja()
     m_hayBandeja = hay;
     if (hay) {
         // The icon goes to the tray that has just appeared.
-        TrayIcon1->hide();
-        TrayIcon1->show();
+        platform::hideTrayIcon(TrayIcon1);
+        platform::showTrayIcon(TrayIcon1);
         platform::keepTrayReachable(TrayIcon1);
     } else if (!isVisible() && !m_swWindowsClosing) {
         // Hidden in a tray that is gone: the task bar takes it.
@@ -476,7 +480,7 @@ bool TfMenu::BandejaAnimada() const
 void TfMenu::FijarImagenBandeja(int indice)
 {
     m_imagenBandeja = indice;
-    TrayIcon1->setIcon(QIcon(ImagenTray(indice)));
+    platform::setTrayPicture(TrayIcon1, QIcon(ImagenTray(indice)));
 }
 
 void TfMenu::Timer1Timer()
@@ -635,7 +639,7 @@ void TfMenu::Cerrar()
 {
     m_animacion->stop();
     Timer1->stop();
-    TrayIcon1->hide();
+    platform::hideTrayIcon(TrayIcon1);
     hide();
     emit cerrada();
 }

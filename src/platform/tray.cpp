@@ -50,7 +50,10 @@ public:
 
     void check()
     {
-        const BalloonPlace place = balloonPlace(trayAvailable(), m_icon->geometry());
+        // An icon Qt does not show (the program's own StatusNotifierItem) has no balloons.
+        const BalloonPlace place = m_icon->isVisible()
+                                       ? balloonPlace(trayAvailable(), m_icon->geometry())
+                                       : BalloonPlace::Notification;
         if (place == BalloonPlace::Wait && m_left > 0) {
             m_left -= PlaceCheckMs;
             m_timer.start();
