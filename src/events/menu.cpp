@@ -51,7 +51,7 @@ const int AltoBarraEstado = 19;
 const int AltoFila = 17;
 const int IntervaloMinuto = 60000;
 const int IntervaloAnimacion = 1000;
-const int IntervaloBandeja = 2000;
+const int IntervaloBandeja = 5000;
 const int DuracionGlobo = 10000;
 
 QString PaginaAyuda()
