@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocalSocket>
-#include <QtEndian>
+
+#include <cstring>
 
 namespace platform {
 
@@ -29,7 +30,10 @@ QByteArray request(quint32 object, quint16 opcode, quint32 argument)
 
 quint32 word(const QByteArray& data, qsizetype at)
 {
-    return qFromUnaligned<quint32>(data.constData() + at);
+    const char bytes[4] = {data.at(at), data.at(at + 1), data.at(at + 2), data.at(at + 3)};
+    quint32 w = 0;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
 }
 
 } // namespace
@@ -81,7 +85,7 @@ QStringList waylandGlobals(const QString& socketPath, int timeoutMs)
             if (object == RegistryId && opcode == RegistryGlobal && size >= 16) {
                 const quint32 length = word(data, 12);
                 if (length > 0 && 16 + qsizetype(length) <= size)
-                    seen.append(QString::fromLatin1(data.constData() + 16, int(length) - 1));
+                    seen.append(QString::fromLatin1(data.mid(16, length - 1)));
             }
             data.remove(0, size);
         }

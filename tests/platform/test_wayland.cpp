@@ -5,9 +5,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
-#include <QtEndian>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -108,7 +108,10 @@ void TestWayland::globales()
     QCOMPARE(vistos, globales);
     // wl_display.get_registry(new id 2), then wl_display.sync(new id 3).
     const auto w = [&](int i) {
-        return qFromUnaligned<quint32>(compositor.requests.constData() + 4 * i);
+        quint32 w = 0;
+        const QByteArray bytes = compositor.requests.mid(4 * i, 4);
+        std::memcpy(&w, bytes.constData(), qMin<size_t>(sizeof w, size_t(bytes.size())));
+        return w;
     };
     QCOMPARE(w(0), 1u);
     QCOMPARE(w(1), (12u << 16) | 1u);
