@@ -112,11 +112,11 @@ void TfMenu::FormCreate()
     platform::keepTrayReachable(TrayIcon1);
     m_hayBandeja = platform::trayAvailable();
     // A panel may come or go while the program runs.
-    auto* bandeja = new QTimer(this);
-    bandeja->setObjectName(QStringLiteral("TimerBandeja"));
-    bandeja->setInterval(IntervaloBandeja);
-    connect(bandeja, &QTimer::timeout, this, &TfMenu::VigilarBandeja);
-    bandeja->start();
+    m_vigiaBandeja = new QTimer(this);
+    m_vigiaBandeja->setObjectName(QStringLiteral("TimerBandeja"));
+    m_vigiaBandeja->setInterval(IntervaloBandeja);
+    connect(m_vigiaBandeja, &QTimer::timeout, this, &TfMenu::VigilarBandeja);
+    m_vigiaBandeja->start();
 
     m_animacion = new QTimer(this);
     m_animacion->setObjectName(QStringLiteral("TimerAnimacion"));
@@ -638,6 +638,7 @@ void TfMenu::closeEvent(QCloseEvent* event)
 void TfMenu::Cerrar()
 {
     m_animacion->stop();
+    m_vigiaBandeja->stop();
     Timer1->stop();
     platform::hideTrayIcon(TrayIcon1);
     hide();

@@ -151,6 +151,7 @@ private:
     int m_imagenBandeja = 0;
     platform::DesktopNotifier* m_notificaciones = nullptr;
     bool m_hayBandeja = false;
+    QTimer* m_vigiaBandeja = nullptr;
     QString m_claveAnunciada; // ClaveAviso of the first event of the last notification
 };
 
