@@ -20,4 +20,10 @@ while [ ! -S "$runtime/$socket" ]; do
   fi
   sleep 0.1
 done
+# Under the sanitizers: libwayland and Qt's Wayland plugin keep allocations until exit, and
+# the plugin is unloaded before the leak check can name it. The same tests' offscreen runs
+# keep the leak check.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
 XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"
