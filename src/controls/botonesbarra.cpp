@@ -11,12 +11,16 @@
 namespace {
 
 constexpr int AltoBoton = 44;
-// The bar's lower edge, two rows that captions stay above.
-constexpr int BordeInferior = 2;
+// The clear rows between the lowest ink of a caption and the bar's lower edge.
+constexpr int FilasLibres = 2;
 
 class EstiloBotones : public QProxyStyle {
 public:
-    EstiloBotones(int margen, QObject* parent) : m_margen(margen) { setParent(parent); }
+    EstiloBotones(int margen, int bordeBarra, QObject* parent)
+        : m_margen(margen), m_debajo(FilasLibres + bordeBarra)
+    {
+        setParent(parent);
+    }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override
@@ -48,14 +52,14 @@ public:
                          r.top() + hundido),
                   tb->iconSize),
             imagen);
-        // The lowest ink of the caption, descenders and access-key underline, ends on the
-        // row above the lower edge; the top of the caption box may overlap the picture's
+        // The lowest ink of the caption, descenders and access-key underline, ends two clear
+        // rows above the lower edge; the top of the caption box may overlap the picture's
         // last rows, which hold only the caption's leading.
         const QFontMetrics& fm = tb->fontMetrics;
         const QString visible = QString(tb->text).remove(QLatin1Char('&'));
         const int bajoLinea = qMax(qMax(fm.descent(), fm.tightBoundingRect(visible).bottom() + 1),
                                    fm.underlinePos() + fm.lineWidth());
-        const int base = r.bottom() - BordeInferior - bajoLinea + 1;
+        const int base = r.bottom() - m_debajo - bajoLinea + 1;
         const QRect zonaTexto(r.left() + hundido, base - fm.ascent(), r.width(), fm.height());
         drawItemText(painter, zonaTexto, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
                      tb->palette, activo, tb->text, QPalette::ButtonText);
@@ -63,6 +67,7 @@ public:
 
 private:
     int m_margen;
+    int m_debajo; // rows under the caption's lowest ink
 };
 
 // Toolbar buttons show no hints.
@@ -76,9 +81,9 @@ protected:
 
 } // namespace
 
-void PrepararBotonesBarra(QToolBar* barra, EstiloBarra estilo)
+void PrepararBotonesBarra(QToolBar* barra, EstiloBarra estilo, int bordeBarra)
 {
-    auto* aspecto = new EstiloBotones(estilo == EstiloBarra::XP ? 10 : 12, barra);
+    auto* aspecto = new EstiloBotones(estilo == EstiloBarra::XP ? 10 : 12, bordeBarra, barra);
     auto* sinIndicaciones = new SinIndicaciones(barra);
     for (QAction* a : barra->actions())
         if (auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(a))) {

@@ -20,9 +20,10 @@ enum class Marco {
 
 // Sets the frame and the size of the client area (fixed, or the first size of a sizeable
 // frame) and centres the window, frame included, on the desktop; call it before the window
-// first shows. The border icons go to the window manager as hints (on X11 the Motif ones, which
-// KWin, Mutter and Xfwm honour; openbox gives every dialog a minimise button whatever the
-// hints say, and minimises its owner with it).
+// first shows. A fixed window larger than the screen's free area (a HiDPI scale) shows as
+// large as that area, with scroll bars over what it holds. The border icons go to the window
+// manager as hints (on X11 the Motif ones, which KWin, Mutter and Xfwm honour; openbox gives every
+// dialog a minimise button whatever the hints say, and minimises its owner with it).
 void PrepararMarco(QWidget* ventana, Marco marco, QSize cliente);
 
 // When a window's own showing work runs: at its first showing only, or at every showing the

@@ -6,24 +6,28 @@
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
 #include "data/datasetmodel.h"
+#include "data/searchfilter.h"
 #include "events/avisos.h"
 #include "events/barras.h"
 #include "events/busquedaeventos.h"
 #include "events/rejilla.h"
 #include "events/tablaeventos.h"
+#include "platform/frontwindow.h"
 #include "platform/messagebox.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
 #include "platform/singleinstance.h"
+#include "platform/statusnotifier.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 #include "storage/imagenes/imagenes.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -47,6 +51,8 @@ const int AltoBarraEstado = 19;
 const int AltoFila = 17;
 const int IntervaloMinuto = 60000;
 const int IntervaloAnimacion = 1000;
+const int IntervaloBandeja = 5000;
+const int DuracionGlobo = 10000;
 
 QString PaginaAyuda()
 {
@@ -102,7 +108,15 @@ void TfMenu::FormCreate()
                 if (razon == QSystemTrayIcon::DoubleClick || razon == QSystemTrayIcon::Trigger)
                     TrayIcon1DblClick();
             });
-    TrayIcon1->show();
+    platform::showTrayIcon(TrayIcon1);
+    platform::keepTrayReachable(TrayIcon1);
+    m_hayBandeja = platform::trayAvailable();
+    // A panel may come or go while the program runs.
+    m_vigiaBandeja = new QTimer(this);
+    m_vigiaBandeja->setObjectName(QStringLiteral("TimerBandeja"));
+    m_vigiaBandeja->setInterval(IntervaloBandeja);
+    connect(m_vigiaBandeja, &QTimer::timeout, this, &TfMenu::VigilarBandeja);
+    m_vigiaBandeja->start();
 
     m_animacion = new QTimer(this);
     m_animacion->setObjectName(QStringLiteral("TimerAnimacion"));
@@ -187,7 +201,8 @@ void TfMenu::CrearControles()
         boton->setObjectName(QStringLiteral("Boton_") + b.accion->objectName());
         boton->setAccessibleName(b.accion->text());
     }
-    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::PorDefecto);
+    // The bar's etched lower edge takes two rows.
+    PrepararBotonesBarra(ActionToolBar1, EstiloBarra::PorDefecto, 2);
     addToolBar(Qt::TopToolBarArea, ActionToolBar1);
 
     auto* centro = new QWidget(this);
@@ -277,6 +292,8 @@ void TfMenu::FormShow()
 
     if (!m_conArgumentos)
         MostrarVentana(true);
+    else if (!m_hayBandeja)
+        showMinimized(); // with no tray to wait in, it waits in the task bar
     CargarEventos();
     emit liberarSplash();
 
@@ -297,35 +314,20 @@ void TfMenu::FormShow()
     }
 }
 
-void TfMenu::MostrarVentana(bool mostrar)
+void TfMenu::MostrarVentana(bool mostrar, const QString& testigo)
 {
-    if (mostrar) {
-        // Hidden while minimised, it keeps that state until now: clearing it earlier would
-        // map the hidden window again on X11.
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-        // Window managers that minimise a dialog together with its owner leave the dialog
-        // minimised; it comes back with the main window.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
-            if (modal->isMinimized())
-                modal->showNormal();
-            modal->raise();
-            modal->activateWindow();
-        }
-    } else {
+    if (mostrar)
+        platform::bringToFront(this, testigo);
+    else
         hide();
-    }
 }
 
 void TfMenu::AlMinimizar()
 {
     // The window system may report one minimise twice, the second time late: only a window
     // still shown minimised goes to the tray, never one brought back meanwhile.
-    if (isVisible() && isMinimized())
+    // Without a tray it stays minimised in the task bar, the only way back.
+    if (isVisible() && isMinimized() && platform::trayAvailable())
         MostrarVentana(false);
 }
 
@@ -334,9 +336,9 @@ void TfMenu::EscucharReactivacion(platform::SingleInstance& instancia)
     connect(&instancia, &platform::SingleInstance::reactivated, this, &TfMenu::RecibirReactivacion);
 }
 
-void TfMenu::RecibirReactivacion()
+void TfMenu::RecibirReactivacion(const QString& testigo)
 {
-    MostrarVentana(true);
+    MostrarVentana(true, testigo);
 }
 
 void TfMenu::CargarEventos()
@@ -361,18 +363,71 @@ void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
     const QList<Evento> proximos =
         AvisoDias > 0 ? EventosHasta(dm->Cds, AvisoDias) : QList<Evento>();
     if (!proximos.isEmpty()) {
-        TrayIcon1->setToolTip(QStringLiteral("Memorelia") + m_stSalto +
-                              TextoAvisos(proximos, m_stSalto));
+        platform::setTrayTip(
+            TrayIcon1, QStringLiteral("Memorelia") + m_stSalto + TextoAvisos(proximos, m_stSalto),
+            m_stSalto);
         return;
     }
-    TrayIcon1->setToolTip(TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
-                                            [](const QDate& d) { return FechaCorta(d); }));
+    platform::setTrayTip(TrayIcon1,
+                         TextoAvisoBandeja(EventosIniciales(dm->Cds, hoy), hoy, m_stSalto,
+                                           [](const QDate& d) { return FechaCorta(d); }),
+                         m_stSalto);
+}
+
+void TfMenu::VigilarBandeja()
+{
+    const bool hay = platform::trayAvailable();
+    if (hay == m_hayBandeja)
+        return;
+    m_hayBandeja = hay;
+    if (hay) {
+        // The icon goes to the tray that has just appeared.
+        platform::hideTrayIcon(TrayIcon1);
+        platform::showTrayIcon(TrayIcon1);
+        platform::keepTrayReachable(TrayIcon1);
+    } else if (!isVisible() && !m_swWindowsClosing) {
+        // Hidden in a tray that is gone: the task bar takes it.
+        showMinimized();
+    }
 }
 
 void TfMenu::MostrarGlobo(const QString& titulo, const QString& texto)
 {
-    TrayIcon1->showMessage(titulo, texto, QSystemTrayIcon::Information, 10000);
+    if (platform::trayAvailable()) {
+        GloboEnBandeja(titulo, texto, true);
+        return;
+    }
+    // Without a tray the desktop's notification service shows it.
+    Notificaciones()->notify(QStringLiteral("Memorelia"), titulo, texto, {});
     emit globoMostrado(titulo, texto);
+}
+
+void TfMenu::GloboEnBandeja(const QString& titulo, const QString& texto, bool servicio)
+{
+    platform::showBalloonWhenPlaced(
+        TrayIcon1, titulo, texto, DuracionGlobo, [this, titulo, texto, servicio] {
+            if (servicio)
+                Notificaciones()->notify(QStringLiteral("Memorelia"), titulo, texto, {});
+        });
+    emit globoMostrado(titulo, texto);
+}
+
+platform::DesktopNotifier* TfMenu::Notificaciones()
+{
+    if (!m_notificaciones) {
+        m_notificaciones = new platform::DesktopNotifier(this);
+        // No service: the tray's balloon, if there is a tray.
+        connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this,
+                [this](const QString& titulo, const QString& texto) {
+                    GloboEnBandeja(titulo, texto, false);
+                });
+        connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
+                [this](uint, const QString& accion) {
+                    if (accion == QLatin1String("ver"))
+                        VerEventoAnunciado();
+                });
+    }
+    return m_notificaciones;
 }
 
 void TfMenu::AnunciarEventos()
@@ -386,19 +441,8 @@ void TfMenu::AnunciarEventos()
     // Kept before it is shown: a restart today does not announce these again.
     GuardarAvisosMostrados(dm->Ibt, AnotarAnunciados(mostrados, nuevos, hoy));
     m_claveAnunciada = ClaveAviso(nuevos.first());
-    // Only reminders ahead of the day talk to the session bus.
-    if (!m_notificaciones) {
-        m_notificaciones = new platform::DesktopNotifier(this);
-        connect(m_notificaciones, &platform::DesktopNotifier::unavailable, this,
-                &TfMenu::MostrarGlobo);
-        connect(m_notificaciones, &platform::DesktopNotifier::actionInvoked, this,
-                [this](uint, const QString& accion) {
-                    if (accion == QLatin1String("ver"))
-                        VerEventoAnunciado();
-                });
-    }
     const QString texto = TextoAvisos(nuevos, QStringLiteral("\n"));
-    m_notificaciones->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
+    Notificaciones()->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
                              {QStringLiteral("ver"), QStringLiteral("Ver")});
     emit eventosAnunciados(texto);
 }
@@ -409,8 +453,11 @@ void TfMenu::VerEventoAnunciado()
     const QList<Evento> eventos = EventosHasta(dm->Cds, AvisoDias);
     for (qsizetype r = 0; r < eventos.size(); ++r) {
         if (ClaveAviso(eventos[r]) == m_claveAnunciada) {
-            DBGrid1->selectRow(int(r));
-            DBGrid1->setCurrentIndex(DBGrid1->model()->index(int(r), 0));
+            // The announced row is shown among all the events, whatever was searched.
+            Busqueda->EdBuscar->clear();
+            const int fila = Busqueda->Filtro->rowOf(int(r));
+            DBGrid1->selectRow(fila);
+            DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, 0));
             dm->Cds.moveTo(int(r));
             return;
         }
@@ -433,7 +480,7 @@ bool TfMenu::BandejaAnimada() const
 void TfMenu::FijarImagenBandeja(int indice)
 {
     m_imagenBandeja = indice;
-    TrayIcon1->setIcon(QIcon(ImagenTray(indice)));
+    platform::setTrayPicture(TrayIcon1, QIcon(ImagenTray(indice)));
 }
 
 void TfMenu::Timer1Timer()
@@ -591,8 +638,9 @@ void TfMenu::closeEvent(QCloseEvent* event)
 void TfMenu::Cerrar()
 {
     m_animacion->stop();
+    m_vigiaBandeja->stop();
     Timer1->stop();
-    TrayIcon1->hide();
+    platform::hideTrayIcon(TrayIcon1);
     hide();
     emit cerrada();
 }

@@ -24,7 +24,8 @@ class SingleInstance;
 // The main window: the coming events under "Próximos eventos", the commands that open every
 // other window, the tray icon that names the next events and blinks on a day with events,
 // and the minute timer that rebuilds the list when the date changes. Hidden, only the tray
-// icon remains. The program runs as long as this window exists.
+// icon remains; on a desktop without a tray it waits minimised in the task bar instead. The program
+// runs as long as this window exists.
 class TfMenu : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,11 +36,12 @@ public:
 
     // The first showing's work; runs once, when the message loop starts.
     void FormShow();
-    // true: the window comes forward; false: it hides, leaving the tray icon.
-    void MostrarVentana(bool mostrar);
+    // true: the window comes forward (with the modal window open over it); false: it hides,
+    // leaving the tray icon. testigo: the activation token a later start passed on.
+    void MostrarVentana(bool mostrar, const QString& testigo = QString());
     // A later start of the program brings this window forward.
     void EscucharReactivacion(platform::SingleInstance& instancia);
-    void RecibirReactivacion();
+    void RecibirReactivacion(const QString& testigo = QString());
     // The session is ending: commit, disconnect and close without asking.
     void FinSesion();
 
@@ -82,7 +84,8 @@ public:
 signals:
     // The first showing has computed the events: the splash window can go.
     void liberarSplash();
-    // A balloon was asked of the tray icon (trays that cannot show one ignore it).
+    // A balloon was asked for: of the tray icon (trays that cannot show one ignore it), or
+    // of the notification service when there is no tray.
     void globoMostrado(const QString& titulo, const QString& texto);
     // The coming events were announced, by notification or balloon.
     void eventosAnunciados(const QString& texto);
@@ -107,7 +110,15 @@ private:
     // The tray tip from the events table's first rows.
     void ActualizarAvisoBandeja(const QDate& hoy);
     void AnimarBandeja(bool animar);
+    // The day's balloon: the tray's once its icon has a place, else the notification
+    // service's.
     void MostrarGlobo(const QString& titulo, const QString& texto);
+    // servicio: the notification service shows it when the icon finds no place in time.
+    void GloboEnBandeja(const QString& titulo, const QString& texto, bool servicio);
+    // The session bus's notification service, asked for at the first notification.
+    platform::DesktopNotifier* Notificaciones();
+    // Follows the tray's coming and going.
+    void VigilarBandeja();
     // "Ver" on a notification: the window forward, on the announced event's row.
     void VerEventoAnunciado();
     void FijarImagenBandeja(int indice);
@@ -139,6 +150,8 @@ private:
     QTimer* m_animacion = nullptr;
     int m_imagenBandeja = 0;
     platform::DesktopNotifier* m_notificaciones = nullptr;
+    bool m_hayBandeja = false;
+    QTimer* m_vigiaBandeja = nullptr;
     QString m_claveAnunciada; // ClaveAviso of the first event of the last notification
 };
 

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/accessguard.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
@@ -13,6 +14,7 @@ namespace platform {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     registerBundledFonts();
+    guardAccessibleInput();
     // The whole interface is Spanish, Qt's own dialogs and context menus included.
     auto* qtTexts = new QTranslator(this);
     if (qtTexts->load(QStringLiteral("qtbase_es"),

@@ -7,7 +7,8 @@ namespace platform {
 
 // The application object. An exception that escapes an event handler ends only that handler:
 // its text is shown in a message box and the program goes on. Also makes the bundled
-// look-alike fonts available.
+// look-alike fonts available, and keeps accessible input away from windows a modal window
+// blocks.
 class Application : public QApplication {
     Q_OBJECT
 public:

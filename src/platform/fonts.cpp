@@ -1,11 +1,17 @@
 #include "platform/fonts.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
 namespace platform {
+
+namespace {
+const QString MsSansSerifFamily = QStringLiteral("MS Sans Serif");
+} // namespace
 
 QString bundledFontFolder()
 {
@@ -14,7 +20,7 @@ QString bundledFontFolder()
 
 QStringList registerBundledFonts(const QString& folder)
 {
-    static const char* const files[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
+    static const char* const files[] = {"tahoma.ttf", "tahomabd.ttf"};
     QStringList families;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return families;
@@ -30,7 +36,27 @@ QStringList registerBundledFonts(const QString& folder)
             if (!families.contains(family))
                 families.append(family);
     }
+    if (drawMsSansSerifScalable() && !families.isEmpty())
+        families.append(MsSansSerifFamily);
     return families;
+}
+
+bool drawMsSansSerifScalable()
+{
+    // The MS Sans Serif look-alike holds bitmaps of the screen sizes of old only: scaled
+    // (HiDPI, 192 dpi) Qt draws them as small letters far apart. It is not registered, and
+    // the face is drawn with a scalable one at every scale, so texts keep one look and width
+    // everywhere.
+    if (!QFontDatabase::hasFamily(MsSansSerifFamily)) {
+        QFont::removeSubstitutions(MsSansSerifFamily);
+        QFont::insertSubstitutions(MsSansSerifFamily, msSansSerifStandIns());
+    }
+    return QFontDatabase::isScalable(QFontInfo(QFont(MsSansSerifFamily)).family());
+}
+
+QStringList msSansSerifStandIns()
+{
+    return {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")};
 }
 
 QString familyName(const QString& listed)

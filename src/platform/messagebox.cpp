@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/windowframe.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,6 +75,7 @@ MsgAnswer showMessage(QWidget* owner, const QString& caption, const QString& tex
     shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     shown.replace(QChar(u'\r'), QChar(u'\n'));
     QMessageBox box(toQt(icon), caption, shown, QMessageBox::NoButton, owner);
+    keepFixedFrame(&box);
     if (buttons == MsgButtons::Ok) {
         QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);

@@ -23,6 +23,9 @@ const char kLockName[] = "MemoreliaMutexReactivacion";
 const char kMessageName[] = "MemoreliaPlataformaDeMensajes";
 const QByteArray kAnswer = "ok\n";
 const int kMaxMessage = 64 * 1024;
+// The second line of a request: this prefix, then the token (possibly none).
+const QByteArray kTokenPrefix = "token ";
+const int kMaxToken = 4096;
 
 #ifdef Q_OS_UNIX
 // A folder only this user can enter: created 0700, refused when owned by someone else.
@@ -165,28 +168,55 @@ void SingleInstance::onNewConnection()
 
 void SingleInstance::onReadyRead(QLocalSocket* socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxMessage)
+    // Two lines: the executable's, then the token's.
+    const QByteArray pending = socket->peek(kMaxMessage + 1);
+    if (pending.count('\n') < 2) {
+        if (pending.size() > kMaxMessage)
             socket->abort();
         return;
     }
     const QByteArray line = socket->readLine(kMaxMessage + 1);
-    if (line == message()) {
-        emit reactivated();
+    QByteArray tokenLine = socket->readLine(kMaxMessage + 1);
+    tokenLine.chop(1);
+    if (line == message() && tokenLine.startsWith(kTokenPrefix)) {
+        const QString token = QString::fromLatin1(tokenLine.mid(kTokenPrefix.size()));
+        emit reactivated(isPassableToken(token) ? token : QString());
         socket->write(kAnswer);
         socket->flush();
     }
     socket->disconnectFromServer();
 }
 
+bool SingleInstance::isPassableToken(const QString& token)
+{
+    if (token.size() > kMaxToken)
+        return false;
+    for (QChar c : token)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+            return false;
+    return true;
+}
+
+QString SingleInstance::startupActivationToken()
+{
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    return isPassableToken(token) ? token : QString();
+}
+
 SingleInstance::Reply SingleInstance::reactivate(int timeoutMs)
+{
+    return reactivate(startupActivationToken(), timeoutMs);
+}
+
+SingleInstance::Reply SingleInstance::reactivate(const QString& activationToken, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(deadline.remainingTime()))
         return Reply::Unreachable;
-    socket.write(message());
+    const QString token = isPassableToken(activationToken) ? activationToken : QString();
+    socket.write(message() + kTokenPrefix + token.toLatin1() + '\n');
     if (!socket.waitForBytesWritten(deadline.remainingTime()))
         return Reply::Silent;
     QByteArray answer;

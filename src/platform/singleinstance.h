@@ -14,6 +14,9 @@ namespace platform {
 // listens on a local socket whose name comes from the executable's full path; a later start
 // finds the lock taken, asks the running copy to come forward and ends. A copy installed in
 // another folder finds the lock taken too, but its socket name differs, so it reaches nobody.
+// The request carries the activation token the later copy was started with
+// (XDG_ACTIVATION_TOKEN, set by launchers on Wayland): only the copy that has it may take the
+// focus there, and it hands it on.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +38,15 @@ public:
         Silent,      // the running copy took the message but gave no answer in time
     };
     // For a later copy: asks the running copy to come forward and waits, timeoutMs at most
-    // in all, for its answer.
+    // in all, for its answer. The token goes with the request (by default the one this process
+    // was started with).
     Reply reactivate(int timeoutMs = 5000);
+    Reply reactivate(const QString& activationToken, int timeoutMs);
+    // The activation token this process was started with, when it is one that can be passed
+    // on (printable ASCII, not too long); empty otherwise.
+    static QString startupActivationToken();
+    // Whether a token can go over the channel and to the compositor as it is.
+    static bool isPassableToken(const QString& token);
     // True only when a running copy of this same executable answered.
     bool sendReactivation(int timeoutMs = 5000) { return reactivate(timeoutMs) == Reply::Answered; }
     // The process id the lock names: the running copy, for a later one; 0 when unknown.
@@ -51,8 +61,9 @@ public:
     static QString defaultFolder();
 
 signals:
-    // A later start of this executable asked this copy to come forward.
-    void reactivated();
+    // A later start of this executable asked this copy to come forward; activationToken is
+    // the token it was started with (empty when it had none).
+    void reactivated(const QString& activationToken);
 
 private:
     void onNewConnection();

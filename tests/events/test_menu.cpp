@@ -4,6 +4,8 @@
 #include "events/rejilla.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
+#include "platform/wayland.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 #include "support/agendaprueba.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -131,6 +134,9 @@ private slots:
     void bandejaYMinimizar();
     void minimizarSinVolverAMostrar();
     void minimizarConVentanaModal();
+    void sinBandeja();
+    void vueltaAlFrente();
+    void laBandejaSeVa();
 
 private:
     std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
@@ -196,9 +202,13 @@ void TestMenu::leyendasDentroDeLaBarra()
         // The caption is drawn under the picture...
         QVERIFY2(Contar(barra, QRect(zona.left(), 32, zona.width(), abajo - 33), EsOscuro) > 10,
                  qPrintable(b->objectName()));
-        // ...and neither its descenders nor its access-key underline touch the lower edge:
-        // a shadow row, then a light one, unbroken under every button.
+        // ...and neither its descenders nor its access-key underline come near the lower
+        // edge: two clear rows, then a shadow row and a light one, unbroken under every
+        // button.
+        const QColor fondo(barra.pixel(0, abajo - 2));
         for (int x = zona.left(); x <= zona.right(); ++x) {
+            QCOMPARE(QColor(barra.pixel(x, abajo - 3)), fondo);
+            QCOMPARE(QColor(barra.pixel(x, abajo - 2)), fondo);
             QCOMPARE(QColor(barra.pixel(x, abajo - 1)), QColor(128, 128, 128));
             QCOMPARE(QColor(barra.pixel(x, abajo)), QColor(Qt::white));
         }
@@ -549,6 +559,8 @@ void TestMenu::enlace()
     QCOMPARE(barra->panelEnX(barra->width() + 50), 1);
 
     // Hand over the link only, and back when the pointer leaves.
+    if (EnWayland())
+        QSKIP("a Wayland client cannot move the pointer");
     const int medio = barra->height() / 2;
     QTest::mouseMove(barra, QPoint(borde + 20, medio));
     QTRY_COMPARE(barra->cursor().shape(), Qt::PointingHandCursor);
@@ -577,6 +589,8 @@ void TestMenu::enlace()
 
 void TestMenu::ayuda()
 {
+    if (EnWayland())
+        QSKIP("a headless Wayland compositor gives no window the keyboard");
     m_agenda->reemplazar(TresContactos);
     const QString pagina = DirPrograma + QStringLiteral("html/index.html");
     QFile::remove(pagina);
@@ -713,7 +727,9 @@ void TestMenu::minimizarSinVolverAMostrar()
     QTRY_VERIFY(!menu->isVisible());
     vueltaDelBucle();
     QVERIFY(!menu->isVisible());
-    QVERIFY(nativa->windowStates() & Qt::WindowMinimized);
+    // (Wayland keeps no minimised state to take it out of.)
+    if (!EnWayland())
+        QVERIFY(nativa->windowStates() & Qt::WindowMinimized);
 
     // Brought back, it is shown in its normal state and painted.
     emit menu->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
@@ -727,6 +743,67 @@ void TestMenu::minimizarSinVolverAMostrar()
     vueltaDelBucle();
     QVERIFY(menu->isVisible());
     QVERIFY(!menu->isMinimized());
+}
+
+// Without a tray, the task bar is the only way back: the window never hides.
+void TestMenu::sinBandeja()
+{
+    m_agenda->reemplazar(TresContactos);
+    platform::setTrayAvailableForTests(false);
+    auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
+    // "/autorun" starts it minimised, not hidden.
+    auto menu = VentanaMostrada(true);
+    QVERIFY(menu->isVisible());
+    // The compositor minimises without telling; the window is mapped all the same.
+    QVERIFY(menu->isMinimized() || EnWayland());
+    menu->RecibirReactivacion();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(!menu->isMinimized());
+    // Minimised, it stays in the task bar.
+    menu->showMinimized();
+    const auto vueltaDelBucle = [] {
+        bool hecho = false;
+        QTimer::singleShot(0, [&hecho] { hecho = true; });
+        QTRY_VERIFY(hecho);
+    };
+    vueltaDelBucle();
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->isMinimized() || EnWayland());
+}
+
+// A later start brings the window to the front. On Wayland a client can neither raise its
+// window nor learn that it was minimised: without activation the window is mapped anew.
+void TestMenu::vueltaAlFrente()
+{
+    m_agenda->reemplazar(TresContactos);
+    auto menu = VentanaMostrada(false);
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QSignalSpy visibilidad(menu->windowHandle(), &QWindow::visibleChanged);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    menu->RecibirReactivacion(QStringLiteral("testigo-1"));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(menu->isVisible());
+    if (EnWayland() && !platform::compositorOffersActivation()) {
+        QCOMPARE(visibilidad.count(), 2);
+        QCOMPARE(visibilidad.at(0).at(0).toBool(), false);
+        QCOMPARE(visibilidad.at(1).at(0).toBool(), true);
+    } else {
+        QCOMPARE(visibilidad.count(), 0);
+    }
+    // Where it is taken, the token is Qt's to use once; nowhere is it left behind.
+    QVERIFY(qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN"));
+}
+
+// A window waiting in a tray that goes away moves to the task bar.
+void TestMenu::laBandejaSeVa()
+{
+    m_agenda->reemplazar(TresContactos);
+    auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
+    auto menu = VentanaMostrada(true);
+    QVERIFY(!menu->isVisible());
+    platform::setTrayAvailableForTests(false);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 15000);
+    QVERIFY(menu->isMinimized() || EnWayland());
 }
 
 QTEST_MAIN(TestMenu)

@@ -1,13 +1,17 @@
 #include "common/funcion.h"
 #include "data/memtable.h"
 #include "data/sqlstatement.h"
+#include "events/busquedaeventos.h"
 #include "events/menu.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/notificaciones.h"
 #include "support/testsupport.h"
 #include "ventanamenu.h"
 
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -102,6 +106,21 @@ private slots:
         QVERIFY(servidor->recibidas.isEmpty());
     }
 
+    // Without a tray the day's balloon goes to the notification service.
+    void sinBandejaElGloboEsUnaNotificacion()
+    {
+        AvisoDias = 0;
+        platform::setTrayAvailableForTests(false);
+        auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
+        auto menu = std::make_unique<TfMenu>(true);
+        menu->FormShow();
+        QTRY_COMPARE(servidor->recibidas.size(), 1);
+        QCOMPARE(servidor->recibidas.first().titulo, QStringLiteral("Memorelia"));
+        QCOMPARE(servidor->recibidas.first().texto,
+                 QStringLiteral("Hoy tiene eventos en su agenda."));
+        QVERIFY(servidor->recibidas.first().acciones.isEmpty());
+    }
+
     void unaNotificacionConLosProximosDias()
     {
         auto menu = std::make_unique<TfMenu>(true);
@@ -164,6 +183,34 @@ private slots:
         servidor->invocar(servidor->recibidas.first().id, QStringLiteral("ver"));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(dm->Cds.value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("LUIS"));
+    }
+
+    // Ver shows the announced row among all the events, whatever the search box held.
+    void verConUnaBusquedaEscrita_data()
+    {
+        QTest::addColumn<QString>("buscado");
+        QTest::newRow("oculta la fila") << QStringLiteral("pepe");
+        QTest::newRow("la deja") << QStringLiteral("luis");
+    }
+    void verConUnaBusquedaEscrita()
+    {
+        QFETCH(QString, buscado);
+        QList<testsupport::Contacto> sinHoy = Contactos;
+        sinHoy.removeAt(1); // ANA
+        m_agenda->reemplazar(sinHoy);
+        auto menu = std::make_unique<TfMenu>(true);
+        menu->FormShow();
+        QTRY_COMPARE(servidor->recibidas.size(), 1);
+        menu->Busqueda->EdBuscar->setText(buscado);
+        QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 1);
+        servidor->invocar(servidor->recibidas.first().id, QStringLiteral("ver"));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->Busqueda->EdBuscar->text(), QString());
+        QCOMPARE(menu->DBGrid1->model()->rowCount(), dm->Cds.rowCount());
+        const QModelIndex actual = menu->DBGrid1->currentIndex();
+        QCOMPARE(actual.row(), 0);
+        QCOMPARE(actual.siblingAtColumn(3).data().toString(), QStringLiteral("LUIS"));
         QCOMPARE(dm->Cds.value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("LUIS"));
     }
 

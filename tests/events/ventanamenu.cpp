@@ -4,6 +4,8 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "platform/tray.h"
+#include "platform/wayland.h"
 
 #include <QLocale>
 
@@ -15,7 +17,13 @@ void PrepararEntorno(const QDate& hoy)
     platform::registerBundledFonts();
     platform::setNonInteractive(true);
     platform::setShellRecording(true);
+    platform::setTrayAvailableForTests(true);
     FijarHoy(hoy);
+}
+
+bool EnWayland()
+{
+    return platform::isWayland();
 }
 
 std::unique_ptr<TfMenu> VentanaMostrada(bool conArgumentos)

@@ -1,5 +1,6 @@
 // A stand-in for the program's start: "singleinstance_helper FOLDER".
-// First copy: prints "primary", then "reactivated" for every reactivation, until killed.
+// First copy: prints "primary", then "reactivated" for every reactivation (and "token T" when
+// the later copy passed an activation token), until killed.
 // Later copy: asks the first to come forward and prints whether it answered, and if not,
 // whether nobody listened or the listener stayed silent (with the lock holder's id).
 #include "platform/singleinstance.h"
@@ -30,8 +31,10 @@ int main(int argc, char* argv[])
     }
     std::printf("primary\n");
     std::fflush(stdout);
-    QObject::connect(&instance, &platform::SingleInstance::reactivated, [] {
+    QObject::connect(&instance, &platform::SingleInstance::reactivated, [](const QString& token) {
         std::printf("reactivated\n");
+        if (!token.isEmpty())
+            std::printf("token %s\n", qPrintable(token));
         std::fflush(stdout);
     });
     return app.exec();

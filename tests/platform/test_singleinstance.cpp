@@ -96,6 +96,32 @@ private slots:
         QCOMPARE(primary->process.state(), QProcess::Running);
     }
 
+    // The activation token a launcher gave the later copy reaches the running one, which
+    // alone can take the focus with it on Wayland; what could not go on as it is stays behind.
+    void laterCopyPassesItsActivationToken_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("launcher's")
+            << QStringLiteral("kwin-1234_TIME5678") << QStringLiteral("token kwin-1234_TIME5678\n");
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("with a space") << QStringLiteral("a b") << QString();
+        QTest::newRow("with a newline") << QStringLiteral("a\nreactivated") << QString();
+        QTest::newRow("too long") << QString(5000, u'x') << QString();
+    }
+    void laterCopyPassesItsActivationToken()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, received);
+        Copy second(helper, folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), token);
+        second.process.setProcessEnvironment(env);
+        QCOMPARE(second.runToEnd(), QStringLiteral("secondary answered"));
+        QTRY_COMPARE(primary->output().count(QStringLiteral("reactivated\n")), 1);
+        QCOMPARE(primary->output().section(QStringLiteral("reactivated\n"), 1), received);
+    }
+
     void copyInAnotherFolderEndsWithoutReactivating()
     {
         const QString otherFolder = testsupport::tempDir();

@@ -4,6 +4,7 @@
 #include "events/menu.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
+#include "platform/tray.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/programacopiado.h"
@@ -71,6 +72,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         platform::setNonInteractive(true);
+        // A desktop with a tray, where the window waits hidden between starts.
+        platform::setTrayAvailableForTests(true);
         ProgramaCopiado prog;
         QVERIFY(prog.valido());
         testsupport::AgendaPrueba agenda;

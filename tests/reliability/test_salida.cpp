@@ -163,8 +163,9 @@ private slots:
         QTest::addColumn<QString>("estado");
         QTest::addColumn<int>("senal");
         QTest::addColumn<bool>("sinCarpeta");
-        // info: the empty-agenda box of a start without arguments; bandeja: idle in the tray
-        // after /autorun; the others are modal windows the session helper leaves open.
+        // info: the empty-agenda box of a start without arguments; bandeja: idle after
+        // /autorun (minimised, as this server has no tray); the others are modal windows the
+        // session helper leaves open.
         QTest::newRow("Info box") << QStringLiteral("info") << 0 << false;
         QTest::newRow("Info box, SIGINT") << QStringLiteral("info") << SIGINT << false;
         QTest::newRow("Info box, SIGTERM") << QStringLiteral("info") << SIGTERM << false;
@@ -227,8 +228,13 @@ private slots:
                 return pantalla.ventanas().contains(QStringLiteral("\"Info\": (\"agenda\""));
             if (ayudante)
                 return (salida += p.readAllStandardOutput()).contains(estado.toLatin1() + '\n');
+            // The splash is the program's window that is not the main one (which, with no
+            // tray on this server, waits minimised).
+            const QString arbol = pantalla.ventanas();
+            const QString programa = QStringLiteral("(\"agenda\" \"agenda\")");
             return !QDir(cerrojo).entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty() &&
-                   !pantalla.ventanas().contains(QStringLiteral("(\"agenda\" \"agenda\")"));
+                   arbol.count(programa) ==
+                       arbol.count(QStringLiteral("\"Memorelia\": ") + programa);
         };
         QTRY_VERIFY_WITH_TIMEOUT(alcanzado() || p.state() == QProcess::NotRunning, 120000);
         QCOMPARE(p.state(), QProcess::Running);

@@ -10,6 +10,8 @@ private slots:
     void fueraDeLista();
     void bandejaParpadea();
     void splash();
+    void iconosPequenosNitidos_data();
+    void iconosPequenosNitidos();
 };
 
 using Carga = QPixmap (*)(int);
@@ -77,6 +79,33 @@ void TestImagenes::splash()
                     qAbs(c.blue() - base.blue()) < 8);
         }
     }
+}
+
+void TestImagenes::iconosPequenosNitidos_data()
+{
+    QTest::addColumn<int>("lado");
+    for (int lado : {16, 22, 24})
+        QTest::newRow(qPrintable(QString::number(lado))) << lado;
+}
+
+// The desktop icon's small sizes are drawn on the pixel grid: every pixel is either ground or
+// ink, none half-covered as a scaled drawing leaves its edges.
+void TestImagenes::iconosPequenosNitidos()
+{
+    QFETCH(int, lado);
+    const QString ruta = QStringLiteral(AGENDA_ICONOS "/memorelia-%1.png").arg(lado);
+    const QImage img = QImage(ruta).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(!img.isNull(), qPrintable(ruta));
+    QCOMPARE(img.size(), QSize(lado, lado));
+    int opacos = 0;
+    for (int y = 0; y < lado; ++y)
+        for (int x = 0; x < lado; ++x) {
+            const int a = qAlpha(img.pixel(x, y));
+            QVERIFY2(a == 0 || a == 255,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(a)));
+            opacos += a == 255;
+        }
+    QVERIFY(opacos > lado * lado / 2);
 }
 
 QTEST_MAIN(TestImagenes)

@@ -785,6 +785,51 @@ void Bandeja(QPainter& p, bool destello)
     }
 }
 
+// The tray's calendar drawn on the pixel grid, for the sizes where a scaled drawing blurs
+// (16, 22 and 24 pixels): whole-pixel rectangles only, no antialiasing, so every edge is
+// sharp.
+QImage IconoPequeno(int lado)
+{
+    QImage img(lado, lado, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QColor borde("#505a66"), cabecera("#ad120d"), oscura("#7a0c08"), anillas("#3f4753"),
+        puntos("#6d7885");
+    // The sheet: one pixel from each side, its top a sixth of the way down.
+    const int arriba = qMax(2, lado / 6);
+    const QRect hoja(1, arriba, lado - 2, lado - arriba - 1);
+    p.fillRect(hoja, borde);
+    const QRect dentro = hoja.adjusted(1, 1, -1, -1);
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
+        // White fading to a cool grey, a whole row at a time.
+        const int t = (y - dentro.top()) * 27 / qMax(1, dentro.height() - 1);
+        p.fillRect(QRect(dentro.left(), y, dentro.width(), 1), QColor(255 - t, 255 - t / 2, 255));
+    }
+    // Rounded corners: the corner pixels go.
+    for (const QPoint& c : {hoja.topLeft(), hoja.topRight(), hoja.bottomLeft(), hoja.bottomRight()})
+        img.setPixelColor(c, Qt::transparent);
+    // The red band, a darker row under it.
+    const int banda = qMax(3, dentro.height() * 3 / 10);
+    p.fillRect(QRect(dentro.left(), dentro.top(), dentro.width(), banda - 1), cabecera);
+    p.fillRect(QRect(dentro.left(), dentro.top() + banda - 1, dentro.width(), 1), oscura);
+    // Two rings through the top edge.
+    const int ancho = lado >= 22 ? 2 : 1;
+    for (int x : {lado * 5 / 16, lado - 1 - lado * 5 / 16 - (ancho - 1)})
+        p.fillRect(QRect(x, arriba - 2, ancho, 4 + (lado >= 22 ? 1 : 0)), anillas);
+    // The days: three by three squares on the rest of the sheet, one pixel apart at least.
+    const int lado2 = lado >= 22 ? 2 : 1;
+    const int zonaX = dentro.left() + 1, zonaAncho = dentro.width() - 2;
+    const int zonaY = dentro.top() + banda + 1, zonaAlto = dentro.bottom() - zonaY;
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 3; ++c) {
+            const int x = zonaX + (zonaAncho - 3 * lado2) * (2 * c + 1) / 6 + c * lado2;
+            const int y = zonaY + (zonaAlto - 3 * lado2) * (2 * f + 1) / 6 + f * lado2;
+            p.fillRect(QRect(x, y, lado2, lado2), puntos);
+        }
+    p.end();
+    return img;
+}
+
 // ---- splash, 380 x 282, lowest 24 pixels plain ----
 
 void Globo(QPainter& p, const QPointF& c, qreal r, const QColor& color, const QPointF& ata)
@@ -1046,15 +1091,17 @@ int main(int argc, char** argv)
     }
     ok &= Guardar(splash, dir.filePath("splash.jpg"), "JPEG", 92);
 
-    // The desktop icon is the tray's calendar, drawn anew at each size rather than scaled.
+    // The desktop icon is the tray's calendar, drawn anew at each size rather than scaled:
+    // on the pixel grid for the small sizes, from its outline for the others.
     if (argc == 3) {
         const QDir iconos(QString::fromLocal8Bit(argv[2]));
         for (int lado : {16, 22, 24, 32, 48, 64, 128, 256})
-            ok &= Guardar(Pintar(lado,
-                                 [lado](QPainter& p) {
-                                     p.scale(lado / 16.0, lado / 16.0);
-                                     Bandeja(p, false);
-                                 }),
+            ok &= Guardar(lado <= 24 ? IconoPequeno(lado)
+                                     : Pintar(lado,
+                                              [lado](QPainter& p) {
+                                                  p.scale(lado / 16.0, lado / 16.0);
+                                                  Bandeja(p, false);
+                                              }),
                           iconos.filePath(QString::asprintf("memorelia-%d.png", lado)));
     }
     return ok ? 0 : 1;
