@@ -9,8 +9,10 @@ namespace bdprueba {
 
 namespace {
 
-bool EjecutarUnaVez(const QString& programa, const QStringList& argumentos, QString* salida,
-                    const QByteArray& entrada, bool* fallo)
+// Runs one of the engine's tools; false (and its output in salida) unless it ended with 0.
+// A tool killed by a signal fails the test like any other error.
+bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida,
+              const QByteArray& entrada = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -27,7 +29,6 @@ bool EjecutarUnaVez(const QString& programa, const QStringList& argumentos, QStr
     p.closeWriteChannel();
     p.waitForFinished(600000);
     QString texto = QString::fromLocal8Bit(p.readAll());
-    *fallo = p.exitStatus() == QProcess::CrashExit;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         texto += QStringLiteral("[exit status %1, code %2, %3]")
                      .arg(int(p.exitStatus()))
@@ -37,20 +38,6 @@ bool EjecutarUnaVez(const QString& programa, const QStringList& argumentos, QStr
         *salida = texto;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
            !texto.contains(QStringLiteral("Statement failed"));
-}
-
-// The engine's own tools now and then die of a signal when several embedded engines start
-// at once on a loaded machine; such a run says nothing about the file, so it is tried again.
-bool Ejecutar(const QString& programa, const QStringList& argumentos, QString* salida,
-              const QByteArray& entrada = {})
-{
-    for (int intento = 0;; ++intento) {
-        bool fallo = false;
-        const bool ok = EjecutarUnaVez(programa, argumentos, salida, entrada, &fallo);
-        if (ok || !fallo || intento == 2)
-            return ok;
-        qWarning("%s died of a signal; trying again", qPrintable(programa));
-    }
 }
 
 QStringList Credenciales()
@@ -129,9 +116,12 @@ QStringList Nombres(const QString& bd)
     return nombres;
 }
 
+// gbak works on the files itself, not through "-se service_mgr": with the embedded engine
+// the service runs on a thread of gbak's own process, and that thread may still be on its
+// way out of the engine's code when gbak exits and the engine is unloaded (SIGSEGV at exit).
 bool GbakCopia(const QString& bd, const QString& copia)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-b")};
+    QStringList args = {QStringLiteral("-b")};
     args << Credenciales() << bd << copia;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);
@@ -142,8 +132,7 @@ bool GbakCopia(const QString& bd, const QString& copia)
 
 bool GbakRestaura(const QString& copia, const QString& bd)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"),
-                        QStringLiteral("-rep")};
+    QStringList args = {QStringLiteral("-rep")};
     args << Credenciales() << copia << bd;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);

@@ -16,7 +16,7 @@ bool CrearAgenda(const QString& bd, int tamanoPagina = 4096);
 bool AnadirContactos(const QString& bd, int desde, int n);
 // Names of all contacts in ID order; {"<error>", output} when the database cannot be read.
 QStringList Nombres(const QString& bd);
-// gbak through the service manager, as an administrator would run it.
+// gbak on the files, outside the program: a backup of bd, a restore over bd.
 bool GbakCopia(const QString& bd, const QString& copia);
 bool GbakRestaura(const QString& copia, const QString& bd);
 // Page size stored in the database's header page.
