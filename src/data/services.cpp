@@ -1,6 +1,7 @@
 #include "data/services.h"
 
 #include "data/fbapi.h"
+#include "platform/libraries.h"
 
 #include <QFile>
 
@@ -23,6 +24,9 @@ void runService(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& 
             attach->insertString(&st, isc_spb_password, login.password.toUtf8().constData());
             svc.reset(fb::provider()->attachServiceManager(
                 &st, "service_mgr", attach->getBufferLength(&st), attach->getBuffer(&st)));
+            // The service's thread finishes in the engine after its last answer; were the engine
+            // unloaded at exit meanwhile (the client library does), that thread would crash.
+            platform::keepLoaded("libEngine");
         }
         {
             const fb::Owned<Firebird::IXpbBuilder> start =
