@@ -36,6 +36,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -76,6 +77,17 @@ QStringList fontNames()
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     return names;
+}
+
+// Characters as the user sees them: an emoji, a flag or a letter with its accent marks count
+// as one.
+int charactersShown(QStringView text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), int(text.size()));
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 // Prints the document paginated here rather than by QTextDocument::print, which numbers the
@@ -558,14 +570,20 @@ void TfezEditor::ActualizarPosicion()
     QTextDocument* doc = Editor->document();
     doc->documentLayout()->blockBoundingRect(block); // lays the text out up to the caret
     int line = m_lineCounter->linesAbove(block);
-    int column = cursor.positionInBlock();
-    if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine textLine = layout->lineForTextPosition(column);
+    const int caret = cursor.positionInBlock();
+    int lineStart = 0;
+    QTextLayout* layout = block.layout();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine textLine = layout->lineForTextPosition(caret);
         if (textLine.isValid()) {
             line += textLine.lineNumber();
-            column -= textLine.textStart();
+            lineStart = textLine.textStart();
         }
     }
+    // The layout shares the paragraph's text: a paragraph of megabytes is not copied.
+    const QString text =
+        layout && layout->text().size() == block.length() - 1 ? layout->text() : block.text();
+    const int column = charactersShown(QStringView(text).mid(lineStart, caret - lineStart));
     const QString position = QString::asprintf("Linea %3d   Col %3d", line + 1, column + 1);
     StatusPanel0->setText(position);
     StatusPanel0->setAccessibleName(position);

@@ -134,6 +134,8 @@ private slots:
     void shortcutsBeatControlKeys();
 
     void statusPanels();
+    void columnCountsWhatIsSeen_data();
+    void columnCountsWhatIsSeen();
     void caretLineAfterEdits_data();
     void caretLineAfterEdits();
     void styleTogglesFollowCaret_data();
@@ -656,6 +658,34 @@ void TestEzEditor::statusPanels()
     const int shown = w.Editor->document()->firstBlock().layout()->lineCount();
     QVERIFY(shown > 1);
     QCOMPARE(w.StatusPanel0->text().left(9), QStringLiteral("Linea %1").arg(shown, 3).left(9));
+}
+
+void TestEzEditor::columnCountsWhatIsSeen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("column");
+    QTest::newRow("letters") << QStringLiteral("abc") << 4;
+    QTest::newRow("emoji") << QStringLiteral("a\U0001F600b") << 4;
+    QTest::newRow("emoji with skin tone") << QStringLiteral("\U0001F44D\U0001F3FD") << 2;
+    QTest::newRow("flag") << QStringLiteral("\U0001F1EA\U0001F1F8 x") << 4;
+    QTest::newRow("family of joined emoji")
+        << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467") << 2;
+    QTest::newRow("accent as a mark") << QStringLiteral("e\u0301e") << 3;
+}
+
+void TestEzEditor::columnCountsWhatIsSeen()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, column);
+    TfezEditor w;
+    openWindow(w);
+    QTest::keyClicks(w.Editor, QStringLiteral("uno"));
+    QTest::keyClick(w.Editor, Qt::Key_Return);
+    w.Editor->insertPlainText(typed);
+    QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   2   Col %1").arg(column, 3));
+    // Moving back over the last thing typed is one column back.
+    QTest::keyClick(w.Editor, Qt::Key_Left);
+    QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   2   Col %1").arg(column - 1, 3));
 }
 
 void TestEzEditor::caretLineAfterEdits_data()
