@@ -70,6 +70,12 @@ void TezDBRichEdit::AlinearTeclas()
     }
 }
 
+void TezDBRichEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    paintListLabels(this, event);
+}
+
 void TezDBRichEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     lPopupMenu->exec(event->globalPos());

@@ -13,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
+#include "richtext/paragraphs.h"
 #include "richtext/rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
@@ -56,6 +58,19 @@ const QString kDefaultExt = QStringLiteral("rtf");
 class EditorError : public std::runtime_error {
 public:
     explicit EditorError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// The rich edit control: Qt's own, drawing list labels where word processors draw them.
+class EditorText : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTextEdit::paintEvent(event);
+        paintListLabels(this, event);
+    }
 };
 
 bool isBulletList(const QTextList* list)
@@ -91,8 +106,8 @@ int charactersShown(QStringView text)
 }
 
 // Prints the document paginated here rather than by QTextDocument::print, which numbers the
-// pages of a document it paginates itself. The fonts are forced to outlines: a bitmap font (the
-// MS Sans Serif look-alike) cannot be embedded in a PDF.
+// pages of a document it paginates itself and draws list labels against the text. The fonts are
+// forced to outlines: a bitmap font (the MS Sans Serif look-alike) cannot be embedded in a PDF.
 void printDocument(const QTextDocument* source, QPrinter* printer)
 {
     std::unique_ptr<QTextDocument> doc(source->clone());
@@ -113,7 +128,44 @@ void printDocument(const QTextDocument* source, QPrinter* printer)
     frame.setMargin(int(2 / 2.54 * dpi));
     doc->rootFrame()->setFrameFormat(frame);
     doc->setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
-    doc->print(printer);
+
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return;
+    const int pages = doc->pageCount();
+    int from = std::max(1, printer->fromPage());
+    int to = printer->toPage() > 0 ? std::min(pages, printer->toPage()) : pages;
+    if (printer->fromPage() == 0 && printer->toPage() == 0)
+        from = 1, to = pages;
+    // Copies the printer does not make itself are printed here.
+    int documentCopies = 1;
+    int pageCopies = 1;
+    if (!printer->supportsMultipleCopies())
+        (printer->collateCopies() ? documentCopies : pageCopies) = printer->copyCount();
+    const bool backwards = printer->pageOrder() == QPrinter::LastPageFirst;
+    const QSizeF page = doc->pageSize();
+    bool first = true;
+    for (int copy = 0; copy < documentCopies; ++copy) {
+        for (int n = 0; n <= to - from; ++n) {
+            const int index = backwards ? to - n : from + n;
+            for (int c = 0; c < pageCopies; ++c) {
+                if (!first)
+                    printer->newPage();
+                first = false;
+                // Paper is white whatever the desktop theme says.
+                const QRectF view(0, (index - 1) * page.height(), page.width(), page.height());
+                painter.save();
+                painter.translate(0, -view.top());
+                painter.setClipRect(view);
+                QAbstractTextDocumentLayout::PaintContext context;
+                context.clip = view;
+                context.palette.setColor(QPalette::Text, Qt::black);
+                doc->documentLayout()->draw(&painter, context);
+                richtext::drawListLabels(&painter, doc.get(), view, QBrush(Qt::black));
+                painter.restore();
+            }
+        }
+    }
 }
 
 } // namespace
@@ -136,7 +188,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     setFont(MsSansSerif(8));
     ToolbarImages = ezEditorImages();
 
-    Editor = new QTextEdit(this);
+    Editor = new EditorText(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Documento"));
     Editor->setFont(MsSansSerif(8));
@@ -767,6 +819,10 @@ void TfezEditor::BulletsButtonClick()
         list.setStyle(QTextListFormat::ListDisc);
         list.setIndent(1);
         cursor.createList(list);
+        // The label where word processors draw it, a quarter inch left of the text.
+        QTextBlockFormat format;
+        richtext::setListLabel(format, -24);
+        cursor.mergeBlockFormat(format);
     } else {
         QTextDocument* doc = Editor->document();
         const QTextBlock first = doc->findBlock(cursor.selectionStart());
@@ -777,6 +833,8 @@ void TfezEditor::BulletsButtonClick()
                 QTextCursor at(b);
                 QTextBlockFormat format = b.blockFormat();
                 format.setIndent(0);
+                format.clearProperty(QTextFormat::ListStyle);
+                format.clearProperty(richtext::LabelIndent);
                 at.setBlockFormat(format);
             }
             if (b == last)

@@ -1,6 +1,11 @@
 #include "controls/richload.h"
 
+#include "richtext/paragraphs.h"
 #include "richtext/rtfreader.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -20,4 +25,15 @@ void loadRtfAtStart(QTextEdit* edit, const QByteArray& data)
     // A new caret: typing starts from the document's own format, not from the one left at
     // the old caret.
     edit->setTextCursor(QTextCursor(doc));
+}
+
+void paintListLabels(QTextEdit* edit, QPaintEvent* event)
+{
+    // The edit draws its document moved by the scroll bars.
+    const QPointF offset(edit->horizontalScrollBar()->value(), edit->verticalScrollBar()->value());
+    QPainter painter(edit->viewport());
+    painter.translate(-offset);
+    const QRectF clip = QRectF(event->rect()).translated(offset);
+    painter.setClipRect(clip);
+    richtext::drawListLabels(&painter, edit->document(), clip, edit->palette().text());
 }

@@ -4,6 +4,7 @@
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "richtext/paragraphs.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -16,11 +17,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
@@ -105,6 +108,11 @@ bool keepsShaping(const TfezEditor& w, int block)
     return w.Editor->document()->findBlockByNumber(block).layout()->cacheEnabled();
 }
 
+QString fixture(const char* name)
+{
+    return QStringLiteral(RTF_FIXTURES_DIR "/") + QLatin1String(name);
+}
+
 } // namespace
 
 class TestEzEditor : public QObject {
@@ -129,6 +137,8 @@ private slots:
     void printsWithJobTitle();
     void printedPagesHoldOnlyTheText();
     void printedFontsAreWellFormed();
+    void printsSpacingAndListsAsLibreOffice();
+    void listLabelsShowWhereWordProcessorsDrawThem();
 
     void shortcutsBeatControlKeys_data();
     void shortcutsBeatControlKeys();
@@ -569,6 +579,68 @@ void TestEzEditor::printedFontsAreWellFormed()
     QVERIFY(fields > 0);
     static const QRegularExpression emptyBox(QStringLiteral("/FontBBox \\[0 0 0 0 \\]"));
     QVERIFY(!QString::fromLatin1(pdf).contains(emptyBox));
+}
+
+void TestEzEditor::printsSpacingAndListsAsLibreOffice()
+{
+    // libreoffice_spacing.pdf is how LibreOffice prints libreoffice_spacing.rtf: the printed
+    // note has its paragraphs as far apart, and its list labels and texts as far in, within a
+    // point (the fonts' own line gaps).
+    TfezEditor w;
+    QVERIFY(showDocument(w, readFile(fixture("libreoffice_spacing.rtf"))));
+    const QString pdf = testsupport::tempDir() + "/espacios.pdf";
+    platform::queuePrintAnswer(true, pdf);
+    QTest::mouseClick(buttonOf(w, w.PrintButton), Qt::LeftButton);
+    QString oursError;
+    const QHash<QString, QRectF> ours = testsupport::pdfWordBoxes(pdf, &oursError);
+    QVERIFY2(oursError.isEmpty(), qPrintable(oursError));
+    QString theirsError;
+    const QHash<QString, QRectF> theirs =
+        testsupport::pdfWordBoxes(fixture("libreoffice_spacing.pdf"), &theirsError);
+    QVERIFY2(theirsError.isEmpty(), qPrintable(theirsError));
+    const QString bullet = QStringLiteral("\u2022");
+    for (const QString& word : {bullet, u"Primer"_qs, u"1."_qs, u"Uno"_qs}) {
+        QVERIFY2(ours.contains(word) && theirs.contains(word), qPrintable(word));
+        const qreal in = ours[word].left() - ours["Primera"].left();
+        const qreal expected = theirs[word].left() - theirs["Primera"].left();
+        QVERIFY2(qAbs(in - expected) <= 1.0,
+                 qPrintable(QStringLiteral("%1 at %2 pt, not %3").arg(word).arg(in).arg(expected)));
+    }
+    const QStringList starts = {"Primera", "Segunda", "Tercera", "Cuarta", "Quinta", "Primer"};
+    for (qsizetype i = 1; i < starts.size(); ++i) {
+        const qreal apart = ours[starts[i]].top() - ours[starts[i - 1]].top();
+        const qreal expected = theirs[starts[i]].top() - theirs[starts[i - 1]].top();
+        QVERIFY2(qAbs(apart - expected) <= 1.0, qPrintable(QStringLiteral("%1 to %2: %3, not %4")
+                                                               .arg(starts[i - 1], starts[i])
+                                                               .arg(apart)
+                                                               .arg(expected)));
+    }
+}
+
+void TestEzEditor::listLabelsShowWhereWordProcessorsDrawThem()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, readFile(fixture("libreoffice_spacing.rtf"))));
+    QTextDocument* doc = w.Editor->document();
+    const QTextBlock item =
+        doc->find(QStringLiteral("Primer punto"), 0, QTextDocument::FindCaseSensitively).block();
+    QVERIFY(item.isValid());
+    const QTextLine line = item.layout()->lineAt(0);
+    const QPointF start = item.layout()->position() + line.position();
+    // The paragraph's first line starts 283 twips (\fi-283) left of its text.
+    const int label = qRound(start.x() - 283 / 15.0);
+    // The leftmost ink on the item's first line, left of its text, is the label's.
+    const QImage shot = w.Editor->viewport()->grab().toImage();
+    const int top = qRound(start.y() - w.Editor->verticalScrollBar()->value());
+    int ink = -1;
+    for (int x = 0; x < qRound(start.x()) - 2 && ink < 0; ++x)
+        for (int y = top; y < top + qRound(line.height()) && y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                ink = x;
+                break;
+            }
+    QVERIFY2(ink >= label && ink <= label + 4,
+             qPrintable(QStringLiteral("label ink at %1, label at %2").arg(ink).arg(label)));
 }
 
 void TestEzEditor::shortcutsBeatControlKeys_data()
