@@ -241,7 +241,11 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setFocus();
 }
 
-TfezEditor::~TfezEditor() = default;
+TfezEditor::~TfezEditor()
+{
+    if (isBigDocument(Editor->document()))
+        giveBackFreedMemorySoon();
+}
 
 void TfezEditor::buildActions()
 {

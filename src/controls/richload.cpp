@@ -1,12 +1,12 @@
 #include "controls/richload.h"
 
+#include "controls/talllayout.h"
 #include "richtext/paragraphs.h"
 #include "richtext/rtfreader.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +15,7 @@
 void loadRtfAtStart(QTextEdit* edit, const QByteArray& data)
 {
     QTextDocument* doc = edit->document();
+    const bool wasBig = isBigDocument(doc);
     {
         // No caret while the text goes in: the document moves none along, and the edit
         // repaints no old selection when the new caret comes.
@@ -25,6 +26,8 @@ void loadRtfAtStart(QTextEdit* edit, const QByteArray& data)
     // A new caret: typing starts from the document's own format, not from the one left at
     // the old caret.
     edit->setTextCursor(QTextCursor(doc));
+    if (wasBig)
+        giveBackFreedMemorySoon();
 }
 
 void paintListLabels(QTextEdit* edit, QPaintEvent* event)

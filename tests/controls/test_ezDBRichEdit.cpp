@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
@@ -24,6 +25,16 @@
 namespace {
 
 const QByteArray kRtfViejo = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 notas viejas\\par}";
+
+// Resident memory of this process, in MB.
+long MemoriaResidente()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toLong() * 4096 / (1024 * 1024) : -1;
+}
 
 QString TextoDe(const QByteArray& bytes)
 {
@@ -64,6 +75,7 @@ private slots:
     void laVentanaPropiaVuelveActiva();
     void parrafoDelCursorConservaSuForma();
     void notasLargasSeMuestranPorPartes();
+    void notasEnormesDevuelvenLaMemoria();
 
 private:
     void Guardar(int id, const QVariant& obs);
@@ -392,6 +404,37 @@ void TestEzDBRichEdit::notasLargasSeMuestranPorPartes()
     QVERIFY(!m_re->textCursor().hasSelection());
     QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
     QCOMPARE(m_ds->state(), data::State::Browse);
+}
+
+void TestEzDBRichEdit::notasEnormesDevuelvenLaMemoria()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory itself");
+#endif
+    // Some 300 MB while shown: the control and the editor window each lay out 300,000 empty
+    // paragraphs.
+    Guardar(2, "{\\rtf1 " + QByteArray("\\par").repeated(300000) + "}");
+    m_ds->close();
+    m_ds->open();
+    m_re->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    const long antes = MemoriaResidente();
+    QVERIFY(antes > 0);
+    m_ds->last();
+    QCOMPARE(m_re->document()->blockCount(), 300000);
+    m_re->viewport()->repaint();
+    AlAbrirEditor([](TfezEditor* w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Editor->viewport()->repaint();
+        w->close();
+    });
+    m_re->Editar();
+    const long abiertas = MemoriaResidente();
+    QVERIFY2(abiertas > antes + 150, qPrintable(QString::number(abiertas - antes)));
+    // Both gone, the memory goes back to the system.
+    m_re.reset();
+    QTRY_VERIFY2(MemoriaResidente() < antes + 60,
+                 qPrintable(QStringLiteral("%1 MB kept").arg(MemoriaResidente() - antes)));
 }
 
 QTEST_MAIN(TestEzDBRichEdit)
