@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "richtext/rtfreader.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,6 +77,7 @@ private slots:
     void parrafoDelCursorConservaSuForma();
     void notasLargasSeMuestranPorPartes();
     void notasEnormesDevuelvenLaMemoria();
+    void vinetasDondeLasDibujaElProcesador();
 
 private:
     void Guardar(int id, const QVariant& obs);
@@ -435,6 +437,28 @@ void TestEzDBRichEdit::notasEnormesDevuelvenLaMemoria()
     m_re.reset();
     QTRY_VERIFY2(MemoriaResidente() < antes + 60,
                  qPrintable(QStringLiteral("%1 MB kept").arg(MemoriaResidente() - antes)));
+}
+
+void TestEzDBRichEdit::vinetasDondeLasDibujaElProcesador()
+{
+    // A LibreOffice list with a hanging indent of 720 twips: its bullet sits 48 pixels left of
+    // the text, where the word processor draws it, not against the text.
+    Guardar(2, "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24{\\*\\listtable{\\list"
+               "{\\listlevel\\levelnfc23{\\leveltext \\'01\\u8226 ?;}}\\listid1}}"
+               "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+               "\\pard texto\\par\\pard\\ls1\\ilvl0\\fi-720\\li1440 punto\\par}");
+    m_ds->close();
+    m_ds->open();
+    m_ds->last();
+    m_re->resize(400, 200);
+    m_re->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    const QTextBlock punto = m_re->document()->lastBlock();
+    QCOMPARE(punto.text(), QStringLiteral("punto"));
+    const int texto = qRound(punto.layout()->position().x() + punto.layout()->lineAt(0).x());
+    const int tinta = testsupport::leftInkOfBlock(m_re.get(), punto);
+    QVERIFY2(tinta >= texto - 48 && tinta <= texto - 44,
+             qPrintable(QStringLiteral("bullet at %1, text at %2").arg(tinta).arg(texto)));
 }
 
 QTEST_MAIN(TestEzDBRichEdit)

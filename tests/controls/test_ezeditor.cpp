@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "richtext/paragraphs.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -625,20 +626,10 @@ void TestEzEditor::listLabelsShowWhereWordProcessorsDrawThem()
     const QTextBlock item =
         doc->find(QStringLiteral("Primer punto"), 0, QTextDocument::FindCaseSensitively).block();
     QVERIFY(item.isValid());
-    const QTextLine line = item.layout()->lineAt(0);
-    const QPointF start = item.layout()->position() + line.position();
+    const QPointF start = item.layout()->position() + item.layout()->lineAt(0).position();
     // The paragraph's first line starts 283 twips (\fi-283) left of its text.
     const int label = qRound(start.x() - 283 / 15.0);
-    // The leftmost ink on the item's first line, left of its text, is the label's.
-    const QImage shot = w.Editor->viewport()->grab().toImage();
-    const int top = qRound(start.y() - w.Editor->verticalScrollBar()->value());
-    int ink = -1;
-    for (int x = 0; x < qRound(start.x()) - 2 && ink < 0; ++x)
-        for (int y = top; y < top + qRound(line.height()) && y < shot.height(); ++y)
-            if (qGray(shot.pixel(x, y)) < 128) {
-                ink = x;
-                break;
-            }
+    const int ink = testsupport::leftInkOfBlock(w.Editor, item);
     QVERIFY2(ink >= label && ink <= label + 4,
              qPrintable(QStringLiteral("label ink at %1, label at %2").arg(ink).arg(label)));
 }
