@@ -79,7 +79,7 @@ QTextBlock firstBlockBelow(const QTextDocument* doc, qreal y)
 }
 
 void drawListLabels(QPainter* painter, const QTextDocument* doc, const QRectF& clip,
-                    const QBrush& text)
+                    const QBrush& textBrush)
 {
     QPaintDevice* device = doc->documentLayout()->paintDevice();
     // The layout scales its indents to the device it lays out for.
@@ -101,25 +101,23 @@ void drawListLabels(QPainter* painter, const QTextDocument* doc, const QRectF& c
         const QString label = listLabel(b);
         if (label.isEmpty())
             continue;
-        // In the font and colour of the paragraph's first character, on its first line.
+        // In the font and colour of the paragraph's first character, on its first line, laid
+        // out for the device the document is laid out for (the painter may draw on another).
         const QTextCharFormat chars = QTextCursor(b).charFormat();
-        QFont font = chars.font();
-        if (device)
-            font = QFont(font, device);
+        QTextLayout text(label, chars.font(), device);
+        text.beginLayout();
+        const QTextLine drawn = text.createLine();
+        text.endLayout();
         const QBrush own = chars.foreground();
         const QTextLine line = layout->lineAt(0);
         const QPointF origin = layout->position() + line.position();
         const qreal indent = format.doubleProperty(LabelIndent) * scale;
+        const qreal x = b.textDirection() == Qt::RightToLeft
+                            ? origin.x() + line.width() - indent - drawn.naturalTextWidth()
+                            : origin.x() + indent;
         painter->save();
-        painter->setFont(font);
-        painter->setPen(QPen(own.style() == Qt::NoBrush ? text : own, 0));
-        if (b.textDirection() == Qt::RightToLeft)
-            painter->drawText(QPointF(origin.x() + line.width() - indent -
-                                          QFontMetricsF(font, device).horizontalAdvance(label),
-                                      origin.y() + line.ascent()),
-                              label);
-        else
-            painter->drawText(QPointF(origin.x() + indent, origin.y() + line.ascent()), label);
+        painter->setPen(QPen(own.style() == Qt::NoBrush ? textBrush : own, 0));
+        text.draw(painter, QPointF(x, origin.y() + line.ascent() - drawn.ascent()));
         painter->restore();
     }
 }
