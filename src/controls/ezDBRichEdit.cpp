@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <memory>
 
-TezDBRichEdit::TezDBRichEdit(QWidget* owner) : QTextEdit(owner)
+TezDBRichEdit::TezDBRichEdit(QWidget* owner) : RichTextEdit(owner)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false); // Tab types a tab character
@@ -70,12 +70,6 @@ void TezDBRichEdit::AlinearTeclas()
             caption.insert(space, QLatin1Char(' '));
         a->setText(caption);
     }
-}
-
-void TezDBRichEdit::paintEvent(QPaintEvent* event)
-{
-    QTextEdit::paintEvent(event);
-    paintListLabels(this, event);
 }
 
 void TezDBRichEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -60,19 +60,6 @@ public:
     explicit EditorError(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
-// The rich edit control: Qt's own, drawing list labels where word processors draw them.
-class EditorText : public QTextEdit {
-public:
-    using QTextEdit::QTextEdit;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QTextEdit::paintEvent(event);
-        paintListLabels(this, event);
-    }
-};
-
 bool isBulletList(const QTextList* list)
 {
     if (!list)
@@ -188,7 +175,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     setFont(MsSansSerif(8));
     ToolbarImages = ezEditorImages();
 
-    Editor = new EditorText(this);
+    Editor = new RichTextEdit(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Documento"));
     Editor->setFont(MsSansSerif(8));

@@ -140,6 +140,7 @@ private slots:
     void printedFontsAreWellFormed();
     void printsSpacingAndListsAsLibreOffice();
     void listLabelsShowWhereWordProcessorsDrawThem();
+    void copyAndPasteKeepParagraphs();
 
     void shortcutsBeatControlKeys_data();
     void shortcutsBeatControlKeys();
@@ -632,6 +633,40 @@ void TestEzEditor::listLabelsShowWhereWordProcessorsDrawThem()
     const int ink = testsupport::leftInkOfBlock(w.Editor, item);
     QVERIFY2(ink >= label && ink <= label + 4,
              qPrintable(QStringLiteral("label ink at %1, label at %2").arg(ink).arg(label)));
+}
+
+void TestEzEditor::copyAndPasteKeepParagraphs()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, readFile(fixture("libreoffice_spacing.rtf"))));
+    QTextDocument* doc = w.Editor->document();
+    auto blockOf = [doc](const QString& text, int from = 0) {
+        return doc->find(text, from, QTextDocument::FindCaseSensitively).block();
+    };
+    // From "Cuarta" to the end of the first list item.
+    QTextCursor selection(blockOf("Cuarta"));
+    selection.setPosition(blockOf("Primer punto").position() + blockOf("Primer punto").length() - 1,
+                          QTextCursor::KeepAnchor);
+    w.Editor->setTextCursor(selection);
+    QTest::keyClick(w.Editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.Editor, Qt::Key_Return);
+    QTest::keyClick(w.Editor, Qt::Key_V, Qt::ControlModifier);
+    const QTextBlock item = blockOf("Primer punto");
+    const QTextBlock pasted = blockOf("Primer punto", blockOf("Fin").position());
+    QVERIFY(pasted.isValid() && pasted != item);
+    QVERIFY(pasted.textList() && richtext::hasListLabel(pasted.blockFormat()));
+    QCOMPARE(pasted.blockFormat().doubleProperty(richtext::LabelIndent),
+             item.blockFormat().doubleProperty(richtext::LabelIndent));
+    QCOMPARE(pasted.blockFormat().tabPositions(), item.blockFormat().tabPositions());
+    // The space before as its own, apart from the space after the paragraph above, which the
+    // layout shows in the same margin.
+    const QTextBlock quinta = blockOf("Quinta", blockOf("Fin").position());
+    QCOMPARE(quinta.blockFormat().property(richtext::SpaceBefore),
+             blockOf("Quinta").blockFormat().property(richtext::SpaceBefore));
+    QCOMPARE(quinta.blockFormat().topMargin(), blockOf("Quinta").blockFormat().topMargin());
+    QCOMPARE(quinta.blockFormat().lineHeight(), blockOf("Quinta").blockFormat().lineHeight());
+    QCOMPARE(w.Editor->textCursor().block(), pasted);
 }
 
 void TestEzEditor::shortcutsBeatControlKeys_data()
