@@ -120,10 +120,9 @@ void printDocument(const QTextDocument* source, QPrinter* printer)
     if (!painter.isActive())
         return;
     const int pages = doc->pageCount();
-    int from = std::max(1, printer->fromPage());
-    int to = printer->toPage() > 0 ? std::min(pages, printer->toPage()) : pages;
-    if (printer->fromPage() == 0 && printer->toPage() == 0)
-        from = 1, to = pages;
+    // The pages asked for in the print dialog, or all of them.
+    const int from = std::max(1, printer->fromPage());
+    const int to = printer->toPage() > 0 ? std::min(pages, printer->toPage()) : pages;
     // Copies the printer does not make itself are printed here.
     int documentCopies = 1;
     int pageCopies = 1;
@@ -139,13 +138,13 @@ void printDocument(const QTextDocument* source, QPrinter* printer)
                 if (!first)
                     printer->newPage();
                 first = false;
-                // Paper is white whatever the desktop theme says.
                 const QRectF view(0, (index - 1) * page.height(), page.width(), page.height());
                 painter.save();
                 painter.translate(0, -view.top());
                 painter.setClipRect(view);
                 QAbstractTextDocumentLayout::PaintContext context;
                 context.clip = view;
+                // Paper is white whatever the desktop theme says.
                 context.palette.setColor(QPalette::Text, Qt::black);
                 doc->documentLayout()->draw(&painter, context);
                 richtext::drawListLabels(&painter, doc.get(), view, QBrush(Qt::black));

@@ -1605,6 +1605,7 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
         return;
     case Kw::Tx:
         if (s.para.tabs.size() < 64) {
+            // A decimal stop aligns on the decimal comma of Spanish numbers.
             const QTextOption::Tab tab(clampInt(param, 0, 31680) / 15.0, s.para.tabType,
                                        s.para.tabType == QTextOption::DelimiterTab ? QChar(u',')
                                                                                    : QChar());
