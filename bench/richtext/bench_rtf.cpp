@@ -4,7 +4,8 @@
 // same text as plain text (setPlainText); the bold changes also against the same document
 // as HTML (setHtml). The same notes opened in the editor window already on the screen,
 // which lays out what it shows; and a key typed, and the caret moved, in the long paragraph,
-// each against a plain text edit showing the same document; and scrolling over that
+// each against a rich text edit showing the same document and against Qt's plain text edit
+// holding the same text; and scrolling over that
 // paragraph with the caret in another one.
 #include "controls/ezEditor.h"
 #include "richtext/rtfreader.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -237,7 +239,8 @@ void textEditOpenShown(benchmark::State& state, const std::string& name)
 
 // The long paragraph shown with the caret in its middle; each iteration presses key and
 // repaints.
-void keyInLongParagraph(benchmark::State& state, QTextEdit* e, int key, const QString& text)
+template <typename Edit>
+void keyInLongParagraph(benchmark::State& state, Edit* e, int key, const QString& text)
 {
     QTextCursor middle(e->document());
     middle.setPosition(e->document()->characterCount() / 2);
@@ -267,6 +270,19 @@ void textEditKey(benchmark::State& state, int key, const QString& text)
     QTextEdit e;
     e.resize(editorTextSize());
     richtext::readRtf(hugeNote("long_paragraph").rtf, e.document());
+    e.show();
+    keyInLongParagraph(state, &e, key, text);
+}
+
+// Qt's plain text edit with the same text, in the editor's font.
+void plainEditKey(benchmark::State& state, int key, const QString& text)
+{
+    QPlainTextEdit e;
+    e.resize(editorTextSize());
+    QTextDocument doc;
+    richtext::readRtf(hugeNote("long_paragraph").rtf, &doc);
+    e.setFont(doc.firstBlock().charFormat().font());
+    e.setPlainText(hugeNote("long_paragraph").text);
     e.show();
     keyInLongParagraph(state, &e, key, text);
 }
@@ -339,6 +355,7 @@ const bool kHugeRegistered = [] {
                                    std::tuple{"Right", int(Qt::Key_Right), QString()}}) {
         registerTimes(std::string("editorKey") + name, 3, editorKey, key, text);
         registerTimes(std::string("textEditKey") + name, 3, textEditKey, key, text);
+        registerTimes(std::string("plainEditKey") + name, 3, plainEditKey, key, text);
     }
     registerTimes("editorScroll", 5, editorScroll);
     registerTimes("textEditScroll", 5, textEditScroll);
@@ -379,6 +396,8 @@ int main(int argc, char** argv)
     }
     ratio("editor_keystroke_long_paragraph", "editorKeyType", "textEditKeyType");
     ratio("editor_caret_move_long_paragraph", "editorKeyRight", "textEditKeyRight");
+    ratio("editor_keystroke_long_paragraph_plain", "editorKeyType", "plainEditKeyType");
+    ratio("editor_caret_move_long_paragraph_plain", "editorKeyRight", "plainEditKeyRight");
     ratio("editor_scroll_long_paragraph", "editorScroll", "textEditScroll");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "controls/caretshaping.h"
 
+#include "richtext/paragraphs.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,33 +15,6 @@ namespace {
 
 // Shorter paragraphs shape again in a fraction of a millisecond: not worth their memory.
 constexpr int kLongParagraph = 16384;
-
-// Where the block's last line ends, in the document; -1 when it is not laid out. Read from
-// the block's own layout, so that asking lays nothing out.
-qreal layoutBottom(const QTextBlock& block)
-{
-    const QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 0)
-        return -1;
-    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-    return layout->position().y() + last.y() + last.height();
-}
-
-// The first block that reaches below y, or the first one not laid out yet.
-QTextBlock firstBelow(QTextDocument* doc, qreal y)
-{
-    int low = 0;
-    int high = doc->blockCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const qreal bottom = layoutBottom(doc->findBlockByNumber(middle));
-        if (bottom >= 0 && bottom <= y)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return doc->findBlockByNumber(low);
-}
 
 class ParagraphShaping : public QObject {
 public:
@@ -77,7 +52,7 @@ private:
             wanted.push_back(caret.position());
         const qreal top = m_edit->verticalScrollBar()->value();
         const qreal bottom = top + m_edit->viewport()->height();
-        for (QTextBlock b = firstBelow(doc, top); b.isValid(); b = b.next()) {
+        for (QTextBlock b = richtext::firstBlockBelow(doc, top); b.isValid(); b = b.next()) {
             const QTextLayout* layout = b.layout();
             if (layout->lineCount() == 0 || layout->position().y() >= bottom)
                 break;

@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <memory>
 
-TezDBRichEdit::TezDBRichEdit(QWidget* owner) : QTextEdit(owner)
+TezDBRichEdit::TezDBRichEdit(QWidget* owner) : RichTextEdit(owner)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false); // Tab types a tab character
@@ -49,6 +49,8 @@ TezDBRichEdit::~TezDBRichEdit()
     setDataField(nullptr, QString());
     for (QAction* a : {miEditar, miSelectAll, miCopiar, miPegar, miCortar})
         disconnect(a, nullptr, this, nullptr);
+    if (isBigDocument(document()))
+        giveBackFreedMemorySoon();
 }
 
 // The key names are text only; padding the first blank lines them up in the menu's font.
@@ -206,10 +208,14 @@ void TezDBRichEdit::load(bool force)
     if (!force && bytes == m_shown)
         return;
     m_loading = true;
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        const bool wasBig = isBigDocument(document());
         clear();
-    else
+        if (wasBig)
+            giveBackFreedMemorySoon();
+    } else {
         loadRtfAtStart(this, bytes);
+    }
     document()->setModified(false);
     m_loading = false;
     m_shown = bytes;

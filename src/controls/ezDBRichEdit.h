@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/richload.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QTextEdit>
@@ -15,7 +17,7 @@ class DataSet;
 // text), switches the dataset to editing when the user changes the document, and writes the
 // document back as RTF when the row is posted. Its context menu opens the document in the
 // editor window (TfezEditor) and selects, copies, pastes and cuts.
-class TezDBRichEdit : public QTextEdit {
+class TezDBRichEdit : public RichTextEdit {
     Q_OBJECT
 public:
     explicit TezDBRichEdit(QWidget* owner = nullptr);

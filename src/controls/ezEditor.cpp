@@ -14,6 +14,7 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/usererror.h"
+#include "richtext/paragraphs.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -33,11 +34,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -80,9 +83,20 @@ QStringList fontNames()
     return names;
 }
 
+// Characters as the user sees them: an emoji, a flag or a letter with its accent marks count
+// as one.
+int charactersShown(QStringView text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), int(text.size()));
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
 // Prints the document paginated here rather than by QTextDocument::print, which numbers the
-// pages of a document it paginates itself. The fonts are forced to outlines: a bitmap font (the
-// MS Sans Serif look-alike) cannot be embedded in a PDF.
+// pages of a document it paginates itself and draws list labels against the text. The fonts are
+// forced to outlines: a bitmap font (the MS Sans Serif look-alike) cannot be embedded in a PDF.
 void printDocument(const QTextDocument* source, QPrinter* printer)
 {
     std::unique_ptr<QTextDocument> doc(source->clone());
@@ -103,7 +117,43 @@ void printDocument(const QTextDocument* source, QPrinter* printer)
     frame.setMargin(int(2 / 2.54 * dpi));
     doc->rootFrame()->setFrameFormat(frame);
     doc->setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
-    doc->print(printer);
+
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return;
+    const int pages = doc->pageCount();
+    // The pages asked for in the print dialog, or all of them.
+    const int from = std::max(1, printer->fromPage());
+    const int to = printer->toPage() > 0 ? std::min(pages, printer->toPage()) : pages;
+    // Copies the printer does not make itself are printed here.
+    int documentCopies = 1;
+    int pageCopies = 1;
+    if (!printer->supportsMultipleCopies())
+        (printer->collateCopies() ? documentCopies : pageCopies) = printer->copyCount();
+    const bool backwards = printer->pageOrder() == QPrinter::LastPageFirst;
+    const QSizeF page = doc->pageSize();
+    bool first = true;
+    for (int copy = 0; copy < documentCopies; ++copy) {
+        for (int n = 0; n <= to - from; ++n) {
+            const int index = backwards ? to - n : from + n;
+            for (int c = 0; c < pageCopies; ++c) {
+                if (!first)
+                    printer->newPage();
+                first = false;
+                const QRectF view(0, (index - 1) * page.height(), page.width(), page.height());
+                painter.save();
+                painter.translate(0, -view.top());
+                painter.setClipRect(view);
+                QAbstractTextDocumentLayout::PaintContext context;
+                context.clip = view;
+                // Paper is white whatever the desktop theme says.
+                context.palette.setColor(QPalette::Text, Qt::black);
+                doc->documentLayout()->draw(&painter, context);
+                richtext::drawListLabels(&painter, doc.get(), view, QBrush(Qt::black));
+                painter.restore();
+            }
+        }
+    }
 }
 
 } // namespace
@@ -126,7 +176,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     setFont(MsSansSerif(8));
     ToolbarImages = ezEditorImages();
 
-    Editor = new QTextEdit(this);
+    Editor = new RichTextEdit(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Documento"));
     Editor->setFont(MsSansSerif(8));
@@ -179,7 +229,11 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setFocus();
 }
 
-TfezEditor::~TfezEditor() = default;
+TfezEditor::~TfezEditor()
+{
+    if (isBigDocument(Editor->document()))
+        giveBackFreedMemorySoon();
+}
 
 void TfezEditor::buildActions()
 {
@@ -560,14 +614,20 @@ void TfezEditor::ActualizarPosicion()
     QTextDocument* doc = Editor->document();
     doc->documentLayout()->blockBoundingRect(block); // lays the text out up to the caret
     int line = m_lineCounter->linesAbove(block);
-    int column = cursor.positionInBlock();
-    if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine textLine = layout->lineForTextPosition(column);
+    const int caret = cursor.positionInBlock();
+    int lineStart = 0;
+    QTextLayout* layout = block.layout();
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine textLine = layout->lineForTextPosition(caret);
         if (textLine.isValid()) {
             line += textLine.lineNumber();
-            column -= textLine.textStart();
+            lineStart = textLine.textStart();
         }
     }
+    // The layout shares the paragraph's text: a paragraph of megabytes is not copied.
+    const QString text =
+        layout && layout->text().size() == block.length() - 1 ? layout->text() : block.text();
+    const int column = charactersShown(QStringView(text).mid(lineStart, caret - lineStart));
     const QString position = QString::asprintf("Linea %3d   Col %3d", line + 1, column + 1);
     StatusPanel0->setText(position);
     StatusPanel0->setAccessibleName(position);
@@ -755,6 +815,10 @@ void TfezEditor::BulletsButtonClick()
         list.setStyle(QTextListFormat::ListDisc);
         list.setIndent(1);
         cursor.createList(list);
+        // The label where word processors draw it, a quarter inch left of the text.
+        QTextBlockFormat format;
+        richtext::setListLabel(format, -24);
+        cursor.mergeBlockFormat(format);
     } else {
         QTextDocument* doc = Editor->document();
         const QTextBlock first = doc->findBlock(cursor.selectionStart());
@@ -765,6 +829,8 @@ void TfezEditor::BulletsButtonClick()
                 QTextCursor at(b);
                 QTextBlockFormat format = b.blockFormat();
                 format.setIndent(0);
+                format.clearProperty(QTextFormat::ListStyle);
+                format.clearProperty(richtext::LabelIndent);
                 at.setBlockFormat(format);
             }
             if (b == last)

@@ -1,9 +1,15 @@
 #include "controls/talllayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -17,16 +23,19 @@ public:
     explicit LayoutFinisher(QTextEdit* edit) : QObject(edit), m_edit(edit)
     {
         edit->viewport()->installEventFilter(this);
+        // The layout's own timer lays the next part out; when the window takes long to come
+        // up, those parts alone would reach the slow height before the first paint.
+        edit->document()->documentLayout()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Timer) {
             QTextDocument* doc = m_edit->document();
             // Asking for the size finishes the layout, at once; a finished one answers
             // straight away.
-            if (doc->blockCount() > kManyParagraphs || doc->characterCount() > kManyCharacters)
+            if (isBigDocument(doc))
                 doc->documentLayout()->documentSize();
         }
         return QObject::eventFilter(watched, event);
@@ -41,4 +50,23 @@ private:
 void finishBigLayoutsAtOnce(QTextEdit* edit)
 {
     new LayoutFinisher(edit);
+}
+
+bool isBigDocument(const QTextDocument* doc)
+{
+    return doc->blockCount() > kManyParagraphs || doc->characterCount() > kManyCharacters;
+}
+
+void giveBackFreedMemorySoon()
+{
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance())
+        return;
+    pending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pending = false;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
 }

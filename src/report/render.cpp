@@ -4,6 +4,8 @@
 #include "report/richcontent.h"
 #include "report/template.h"
 
+#include "richtext/paragraphs.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFontMetricsF>
@@ -96,6 +98,7 @@ void drawRich(QPainter& p, const PreparedObject& o, const Style& st)
     ctx.palette.setColor(QPalette::Text, st.textColor);
     ctx.clip = QRectF(0, o.richOffset, inner.width(), o.rect.height());
     doc->documentLayout()->draw(&p, ctx);
+    richtext::drawListLabels(&p, doc.get(), ctx.clip, ctx.palette.text());
     p.restore();
 }
 

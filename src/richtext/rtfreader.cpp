@@ -1,6 +1,7 @@
 #include "richtext/rtfreader.h"
 
 #include "richtext/codepages.h"
+#include "richtext/paragraphs.h"
 
 #include <QColor>
 #include <QFont>
@@ -112,6 +113,15 @@ enum class Kw : uint8_t {
     Li,
     Ri,
     Fi,
+    Sb,
+    Sa,
+    Sl,
+    SlMult,
+    Tx,
+    Tqr,
+    Tqc,
+    Tqdec,
+    DefTab,
     // breaks and special characters
     Par,
     Line,
@@ -302,6 +312,15 @@ const std::unordered_map<std::string_view, KwInfo>& keywords()
             {"ri", Kw::Ri},
             {"rin", Kw::Ri},
             {"fi", Kw::Fi},
+            {"sb", Kw::Sb},
+            {"sa", Kw::Sa},
+            {"sl", Kw::Sl},
+            {"slmult", Kw::SlMult},
+            {"tx", Kw::Tx},
+            {"tqr", Kw::Tqr},
+            {"tqc", Kw::Tqc},
+            {"tqdec", Kw::Tqdec},
+            {"deftab", Kw::DefTab},
             {"par", Kw::Par},
             {"sect", Kw::Par},
             {"page", Kw::Par},
@@ -359,6 +378,12 @@ struct ParaProps {
     int li = 0;
     int ri = 0;
     int fi = 0;
+    int sb = 0; // twips
+    int sa = 0;
+    int sl = 0; // twips: at least (positive) or exactly (negative); lines/240 with slMult
+    bool slMult = false;
+    QTextOption::TabType tabType = QTextOption::LeftTab; // of the next \tx
+    QList<QTextOption::Tab> tabs;
     int ls = 0;
     int ilvl = 0;
     PnKind pn = PnKind::None;
@@ -471,6 +496,16 @@ QTextListFormat::Style styleForPn(PnKind kind)
     }
 }
 
+void setDefaultTab(QTextDocument* doc, qreal pixels)
+{
+    // Every paragraph is laid out again when it changes: only when it does.
+    QTextOption option = doc->defaultTextOption();
+    if (option.tabStopDistance() == pixels)
+        return;
+    option.setTabStopDistance(pixels);
+    doc->setDefaultTextOption(option);
+}
+
 class Reader {
 public:
     Reader(const QByteArray& data, QTextDocument* doc)
@@ -513,7 +548,7 @@ private:
     char16_t symbolFontChar(uchar b) const;
     void updateCodePage() { top().codePage = codePageForFont(top().chr.font); }
     QTextCharFormat charFormat(const CharProps& c);
-    QTextBlockFormat blockFormat(const ParaProps& p) const;
+    QTextBlockFormat blockFormat(const ParaProps& p, int spaceAbove) const;
     QTextListFormat::Style tableStyle(const ParaProps& p) const;
     QTextListFormat::Style listStyle(const ParaProps& p) const;
     void attachToList(const ParaProps& p);
@@ -559,6 +594,7 @@ private:
     QString m_fallback;
     QString m_pendingFallback;
     ParaProps m_lastPara;
+    int m_spaceAbove = 0; // the space after the paragraph above, in twips
     QHash<quint64, QTextList*> m_textLists;
     QTextList* m_pnList = nullptr;
     PnKind m_pnListKind = PnKind::None;
@@ -572,6 +608,7 @@ void Reader::run()
     m_cursor = QTextCursor(m_doc);
     m_cursor.beginEditBlock();
     m_doc->clear();
+    setDefaultTab(m_doc, kDefaultTabStop);
     m_blockFormat = m_cursor.blockFormat();
     m_blockCharFormat = m_cursor.blockCharFormat();
     while (m_p < m_end) {
@@ -1044,9 +1081,25 @@ QTextCharFormat Reader::charFormat(const CharProps& c)
     return f;
 }
 
-QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
+QTextBlockFormat Reader::blockFormat(const ParaProps& p, int spaceAbove) const
 {
     QTextBlockFormat f;
+    // Word processors add the space after a paragraph to the space before the next one; the
+    // layout keeps the larger of the two, so the top margin holds both.
+    if (p.sb + spaceAbove > 0)
+        f.setTopMargin((p.sb + spaceAbove) / 15.0);
+    if (spaceAbove > 0)
+        f.setProperty(SpaceBefore, p.sb / 15.0);
+    if (p.sa > 0)
+        f.setBottomMargin(p.sa / 15.0);
+    if (p.sl > 0 && p.slMult && p.sl != 240)
+        f.setLineHeight(p.sl * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (p.sl > 0)
+        f.setLineHeight(p.sl / 15.0, QTextBlockFormat::MinimumHeight);
+    else if (p.sl < 0)
+        f.setLineHeight(-p.sl / 15.0, QTextBlockFormat::FixedHeight);
+    if (!p.tabs.isEmpty())
+        f.setTabPositions(p.tabs);
     switch (p.align) {
     case 1:
         f.setAlignment(Qt::AlignHCenter);
@@ -1065,6 +1118,9 @@ QTextBlockFormat Reader::blockFormat(const ParaProps& p) const
         const int level = tableStyle(p) != QTextListFormat::ListStyleUndefined ? p.ilvl : p.pnLevel;
         if (p.li)
             f.setLeftMargin(p.li / 15.0 - (level + 1) * m_cursor.document()->indentWidth());
+        // A hanging label sits where the first line starts, the text at the indent.
+        if (p.fi < 0)
+            setListLabel(f, p.fi / 15.0);
     } else {
         // Twips to the document's 96 dpi pixels.
         if (p.li)
@@ -1151,8 +1207,9 @@ void Reader::paragraphEnd()
     flushRun();
     const ParaProps& p = top().para;
     // Most paragraphs keep the formats they were made with: each change is a document edit.
-    if (const QTextBlockFormat format = blockFormat(p); !(m_blockFormat == format))
+    if (const QTextBlockFormat format = blockFormat(p, m_spaceAbove); !(m_blockFormat == format))
         m_cursor.setBlockFormat(format);
+    m_spaceAbove = p.sa;
     attachToList(p);
     if (!m_paraStarted) {
         if (const QTextCharFormat format = charFormat(top().chr); !(m_blockCharFormat == format))
@@ -1172,7 +1229,7 @@ void Reader::finishDocument()
     flushRun();
     // The last \par is the document's final paragraph mark: it opens no paragraph.
     if (!m_pendingBlock) {
-        m_cursor.setBlockFormat(blockFormat(m_lastPara));
+        m_cursor.setBlockFormat(blockFormat(m_lastPara, m_spaceAbove));
         attachToList(m_lastPara);
     }
 }
@@ -1525,6 +1582,48 @@ void Reader::applyWord(std::string_view word, bool hasParam, int param)
     case Kw::Fi:
         s.para.fi = clampInt(param, -31680, 31680);
         return;
+    case Kw::Sb:
+        s.para.sb = clampInt(param, 0, 31680);
+        return;
+    case Kw::Sa:
+        s.para.sa = clampInt(param, 0, 31680);
+        return;
+    case Kw::Sl:
+        s.para.sl = clampInt(param, -31680, 31680);
+        return;
+    case Kw::SlMult:
+        s.para.slMult = on;
+        return;
+    case Kw::Tqr:
+        s.para.tabType = QTextOption::RightTab;
+        return;
+    case Kw::Tqc:
+        s.para.tabType = QTextOption::CenterTab;
+        return;
+    case Kw::Tqdec:
+        s.para.tabType = QTextOption::DelimiterTab;
+        return;
+    case Kw::Tx:
+        if (s.para.tabs.size() < 64) {
+            // A decimal stop aligns on the decimal comma of Spanish numbers.
+            const QTextOption::Tab tab(clampInt(param, 0, 31680) / 15.0, s.para.tabType,
+                                       s.para.tabType == QTextOption::DelimiterTab ? QChar(u',')
+                                                                                   : QChar());
+            // Stops in order of position, as the layout looks for the first one beyond.
+            auto at =
+                std::find_if(s.para.tabs.begin(), s.para.tabs.end(),
+                             [&](const QTextOption::Tab& t) { return t.position >= tab.position; });
+            if (at != s.para.tabs.end() && at->position == tab.position)
+                *at = tab;
+            else
+                s.para.tabs.insert(at, tab);
+        }
+        s.para.tabType = QTextOption::LeftTab;
+        return;
+    case Kw::DefTab:
+        if (param > 0)
+            setDefaultTab(m_doc, clampInt(param, 1, 31680) / 15.0);
+        return;
     case Kw::Ls:
         s.para.ls = std::max(param, 0);
         return;
@@ -1624,6 +1723,7 @@ void readRtf(const QByteArray& data, QTextDocument* doc)
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     if (!isRtf(data)) {
+        setDefaultTab(doc, kDefaultTabStop);
         doc->setPlainText(plainForDocument(decodeText(data)));
     } else {
         Reader reader(data, doc);

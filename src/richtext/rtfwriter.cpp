@@ -1,6 +1,7 @@
 #include "richtext/rtfwriter.h"
 
 #include "richtext/codepages.h"
+#include "richtext/paragraphs.h"
 
 #include <QColor>
 #include <QFont>
@@ -147,7 +148,8 @@ private:
     void header();
     void listTable();
     void paragraph(const QTextBlock& block);
-    void listLabel(const QTextList* list, qreal leftMargin);
+    void listLabel(const QTextList* list, const QTextBlockFormat& format);
+    void spacing(const QTextBlockFormat& format);
     void switchTo(const RunProps& p);
     void text(QStringView s);
 
@@ -334,6 +336,12 @@ void Writer::header()
     }
     listTable();
     raw("\r\n");
+    // Tab stops every 80 pixels, the layout's own, unless the document says otherwise.
+    if (m_doc) {
+        const qreal tab = m_doc->defaultTextOption().tabStopDistance();
+        if (tab > 0 && tab != kDefaultTabStop)
+            control("deftab", std::max(1, twips(tab)));
+    }
     control("viewkind4");
 }
 
@@ -487,7 +495,7 @@ void Writer::text(QStringView s)
     }
 }
 
-void Writer::listLabel(const QTextList* list, qreal leftMargin)
+void Writer::listLabel(const QTextList* list, const QTextBlockFormat& format)
 {
     const QTextListFormat::Style style = list->format().style();
     const Bullet kind = bulletOf(style);
@@ -521,9 +529,10 @@ void Writer::listLabel(const QTextList* list, qreal leftMargin)
         raw("{\\pntxtb\\'b7}");
     }
     raw("}");
-    control("fi", -360);
+    control("fi",
+            format.hasProperty(LabelIndent) ? twips(format.doubleProperty(LabelIndent)) : -360);
     // Where the text starts: the block's margin plus the list's own indent.
-    control("li", twips(leftMargin + list->format().indent() * m_doc->indentWidth()));
+    control("li", twips(format.leftMargin() + list->format().indent() * m_doc->indentWidth()));
     control("ls", m_listIndex.value(list));
     control("ilvl", level);
 }
@@ -541,7 +550,7 @@ void Writer::paragraph(const QTextBlock& block)
         control("qr");
     if (const QTextList* list = block.textList()) {
         if (bulletOf(list->format().style()) != Bullet::None) {
-            listLabel(list, bf.leftMargin());
+            listLabel(list, bf);
         }
     } else {
         const qreal left = bf.leftMargin() + bf.indent() * m_doc->indentWidth();
@@ -552,6 +561,7 @@ void Writer::paragraph(const QTextBlock& block)
         if (const int fi = twips(bf.textIndent()))
             control("fi", fi);
     }
+    spacing(bf);
     bool any = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
@@ -562,6 +572,50 @@ void Writer::paragraph(const QTextBlock& block)
     if (!any)
         switchTo(propsOf(block.charFormat()));
     raw("\\par\r\n");
+}
+
+void Writer::spacing(const QTextBlockFormat& format)
+{
+    // The space before as read, without the space after the paragraph above that the top
+    // margin also holds.
+    const qreal before =
+        format.hasProperty(SpaceBefore) ? format.doubleProperty(SpaceBefore) : format.topMargin();
+    if (const int sb = twips(before); sb > 0)
+        control("sb", sb);
+    if (const int sa = twips(format.bottomMargin()); sa > 0)
+        control("sa", sa);
+    const qreal height = format.lineHeight();
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (height > 0 && height != 100) {
+            control("sl", int(std::lround(std::min<qreal>(height, 10000) * 240 / 100)));
+            control("slmult", 1);
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        if (const int sl = twips(height); sl > 0) {
+            control("sl", -sl);
+            control("slmult", 0);
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        if (const int sl = twips(height); sl > 0) {
+            control("sl", sl);
+            control("slmult", 0);
+        }
+        break;
+    default:
+        break;
+    }
+    for (const QTextOption::Tab& tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            control("tqr");
+        else if (tab.type == QTextOption::CenterTab)
+            control("tqc");
+        else if (tab.type == QTextOption::DelimiterTab)
+            control("tqdec");
+        control("tx", std::max(0, twips(tab.position)));
+    }
 }
 
 QByteArray Writer::write()

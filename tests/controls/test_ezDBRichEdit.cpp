@@ -8,9 +8,11 @@
 #include "platform/messagebox.h"
 #include "richtext/rtfreader.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
@@ -24,6 +26,16 @@
 namespace {
 
 const QByteArray kRtfViejo = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 notas viejas\\par}";
+
+// Resident memory of this process, in MB.
+long MemoriaResidente()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toLong() * 4096 / (1024 * 1024) : -1;
+}
 
 QString TextoDe(const QByteArray& bytes)
 {
@@ -64,6 +76,8 @@ private slots:
     void laVentanaPropiaVuelveActiva();
     void parrafoDelCursorConservaSuForma();
     void notasLargasSeMuestranPorPartes();
+    void notasEnormesDevuelvenLaMemoria();
+    void vinetasDondeLasDibujaElProcesador();
 
 private:
     void Guardar(int id, const QVariant& obs);
@@ -392,6 +406,59 @@ void TestEzDBRichEdit::notasLargasSeMuestranPorPartes()
     QVERIFY(!m_re->textCursor().hasSelection());
     QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
     QCOMPARE(m_ds->state(), data::State::Browse);
+}
+
+void TestEzDBRichEdit::notasEnormesDevuelvenLaMemoria()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory itself");
+#endif
+    // Some 300 MB while shown: the control and the editor window each lay out 300,000 empty
+    // paragraphs.
+    Guardar(2, "{\\rtf1 " + QByteArray("\\par").repeated(300000) + "}");
+    m_ds->close();
+    m_ds->open();
+    m_re->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    const long antes = MemoriaResidente();
+    QVERIFY(antes > 0);
+    m_ds->last();
+    QCOMPARE(m_re->document()->blockCount(), 300000);
+    m_re->viewport()->repaint();
+    AlAbrirEditor([](TfezEditor* w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Editor->viewport()->repaint();
+        w->close();
+    });
+    m_re->Editar();
+    const long abiertas = MemoriaResidente();
+    QVERIFY2(abiertas > antes + 150, qPrintable(QString::number(abiertas - antes)));
+    // Both gone, the memory goes back to the system.
+    m_re.reset();
+    QTRY_VERIFY2(MemoriaResidente() < antes + 60,
+                 qPrintable(QStringLiteral("%1 MB kept").arg(MemoriaResidente() - antes)));
+}
+
+void TestEzDBRichEdit::vinetasDondeLasDibujaElProcesador()
+{
+    // A LibreOffice list with a hanging indent of 720 twips: its bullet sits 48 pixels left of
+    // the text, where the word processor draws it, not against the text.
+    Guardar(2, "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24{\\*\\listtable{\\list"
+               "{\\listlevel\\levelnfc23{\\leveltext \\'01\\u8226 ?;}}\\listid1}}"
+               "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+               "\\pard texto\\par\\pard\\ls1\\ilvl0\\fi-720\\li1440 punto\\par}");
+    m_ds->close();
+    m_ds->open();
+    m_ds->last();
+    m_re->resize(400, 200);
+    m_re->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    const QTextBlock punto = m_re->document()->lastBlock();
+    QCOMPARE(punto.text(), QStringLiteral("punto"));
+    const int texto = qRound(punto.layout()->position().x() + punto.layout()->lineAt(0).x());
+    const int tinta = testsupport::leftInkOfBlock(m_re.get(), punto);
+    QVERIFY2(tinta >= texto - 48 && tinta <= texto - 44,
+             qPrintable(QStringLiteral("bullet at %1, text at %2").arg(tinta).arg(texto)));
 }
 
 QTEST_MAIN(TestEzDBRichEdit)

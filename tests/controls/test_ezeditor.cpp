@@ -4,7 +4,9 @@
 #include "platform/filedialog.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "richtext/paragraphs.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,11 +18,13 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
@@ -105,6 +109,11 @@ bool keepsShaping(const TfezEditor& w, int block)
     return w.Editor->document()->findBlockByNumber(block).layout()->cacheEnabled();
 }
 
+QString fixture(const char* name)
+{
+    return QStringLiteral(RTF_FIXTURES_DIR "/") + QLatin1String(name);
+}
+
 } // namespace
 
 class TestEzEditor : public QObject {
@@ -129,11 +138,16 @@ private slots:
     void printsWithJobTitle();
     void printedPagesHoldOnlyTheText();
     void printedFontsAreWellFormed();
+    void printsSpacingAndListsAsLibreOffice();
+    void listLabelsShowWhereWordProcessorsDrawThem();
+    void copyAndPasteKeepParagraphs();
 
     void shortcutsBeatControlKeys_data();
     void shortcutsBeatControlKeys();
 
     void statusPanels();
+    void columnCountsWhatIsSeen_data();
+    void columnCountsWhatIsSeen();
     void caretLineAfterEdits_data();
     void caretLineAfterEdits();
     void styleTogglesFollowCaret_data();
@@ -572,6 +586,92 @@ void TestEzEditor::printedFontsAreWellFormed()
     QVERIFY(!QString::fromLatin1(pdf).contains(emptyBox));
 }
 
+void TestEzEditor::printsSpacingAndListsAsLibreOffice()
+{
+    // libreoffice_spacing.pdf is how LibreOffice prints libreoffice_spacing.rtf: the printed
+    // note has its paragraphs as far apart, and its list labels and texts as far in, within a
+    // point (the fonts' own line gaps).
+    TfezEditor w;
+    QVERIFY(showDocument(w, readFile(fixture("libreoffice_spacing.rtf"))));
+    const QString pdf = testsupport::tempDir() + "/espacios.pdf";
+    platform::queuePrintAnswer(true, pdf);
+    QTest::mouseClick(buttonOf(w, w.PrintButton), Qt::LeftButton);
+    QString oursError;
+    const QHash<QString, QRectF> ours = testsupport::pdfWordBoxes(pdf, &oursError);
+    QVERIFY2(oursError.isEmpty(), qPrintable(oursError));
+    QString theirsError;
+    const QHash<QString, QRectF> theirs =
+        testsupport::pdfWordBoxes(fixture("libreoffice_spacing.pdf"), &theirsError);
+    QVERIFY2(theirsError.isEmpty(), qPrintable(theirsError));
+    const QString bullet = QStringLiteral("\u2022");
+    for (const QString& word : {bullet, u"Primer"_qs, u"1."_qs, u"Uno"_qs}) {
+        QVERIFY2(ours.contains(word) && theirs.contains(word), qPrintable(word));
+        const qreal in = ours[word].left() - ours["Primera"].left();
+        const qreal expected = theirs[word].left() - theirs["Primera"].left();
+        QVERIFY2(qAbs(in - expected) <= 1.0,
+                 qPrintable(QStringLiteral("%1 at %2 pt, not %3").arg(word).arg(in).arg(expected)));
+    }
+    const QStringList starts = {"Primera", "Segunda", "Tercera", "Cuarta", "Quinta", "Primer"};
+    for (qsizetype i = 1; i < starts.size(); ++i) {
+        const qreal apart = ours[starts[i]].top() - ours[starts[i - 1]].top();
+        const qreal expected = theirs[starts[i]].top() - theirs[starts[i - 1]].top();
+        QVERIFY2(qAbs(apart - expected) <= 1.0, qPrintable(QStringLiteral("%1 to %2: %3, not %4")
+                                                               .arg(starts[i - 1], starts[i])
+                                                               .arg(apart)
+                                                               .arg(expected)));
+    }
+}
+
+void TestEzEditor::listLabelsShowWhereWordProcessorsDrawThem()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, readFile(fixture("libreoffice_spacing.rtf"))));
+    QTextDocument* doc = w.Editor->document();
+    const QTextBlock item =
+        doc->find(QStringLiteral("Primer punto"), 0, QTextDocument::FindCaseSensitively).block();
+    QVERIFY(item.isValid());
+    const QPointF start = item.layout()->position() + item.layout()->lineAt(0).position();
+    // The paragraph's first line starts 283 twips (\fi-283) left of its text.
+    const int label = qRound(start.x() - 283 / 15.0);
+    const int ink = testsupport::leftInkOfBlock(w.Editor, item);
+    QVERIFY2(ink >= label && ink <= label + 4,
+             qPrintable(QStringLiteral("label ink at %1, label at %2").arg(ink).arg(label)));
+}
+
+void TestEzEditor::copyAndPasteKeepParagraphs()
+{
+    TfezEditor w;
+    QVERIFY(showDocument(w, readFile(fixture("libreoffice_spacing.rtf"))));
+    QTextDocument* doc = w.Editor->document();
+    auto blockOf = [doc](const QString& text, int from = 0) {
+        return doc->find(text, from, QTextDocument::FindCaseSensitively).block();
+    };
+    // From "Cuarta" to the end of the first list item.
+    QTextCursor selection(blockOf("Cuarta"));
+    selection.setPosition(blockOf("Primer punto").position() + blockOf("Primer punto").length() - 1,
+                          QTextCursor::KeepAnchor);
+    w.Editor->setTextCursor(selection);
+    QTest::keyClick(w.Editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.Editor, Qt::Key_Return);
+    QTest::keyClick(w.Editor, Qt::Key_V, Qt::ControlModifier);
+    const QTextBlock item = blockOf("Primer punto");
+    const QTextBlock pasted = blockOf("Primer punto", blockOf("Fin").position());
+    QVERIFY(pasted.isValid() && pasted != item);
+    QVERIFY(pasted.textList() && richtext::hasListLabel(pasted.blockFormat()));
+    QCOMPARE(pasted.blockFormat().doubleProperty(richtext::LabelIndent),
+             item.blockFormat().doubleProperty(richtext::LabelIndent));
+    QCOMPARE(pasted.blockFormat().tabPositions(), item.blockFormat().tabPositions());
+    // The space before as its own, apart from the space after the paragraph above, which the
+    // layout shows in the same margin.
+    const QTextBlock quinta = blockOf("Quinta", blockOf("Fin").position());
+    QCOMPARE(quinta.blockFormat().property(richtext::SpaceBefore),
+             blockOf("Quinta").blockFormat().property(richtext::SpaceBefore));
+    QCOMPARE(quinta.blockFormat().topMargin(), blockOf("Quinta").blockFormat().topMargin());
+    QCOMPARE(quinta.blockFormat().lineHeight(), blockOf("Quinta").blockFormat().lineHeight());
+    QCOMPARE(w.Editor->textCursor().block(), pasted);
+}
+
 void TestEzEditor::shortcutsBeatControlKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -659,6 +759,34 @@ void TestEzEditor::statusPanels()
     const int shown = w.Editor->document()->firstBlock().layout()->lineCount();
     QVERIFY(shown > 1);
     QCOMPARE(w.StatusPanel0->text().left(9), QStringLiteral("Linea %1").arg(shown, 3).left(9));
+}
+
+void TestEzEditor::columnCountsWhatIsSeen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("column");
+    QTest::newRow("letters") << QStringLiteral("abc") << 4;
+    QTest::newRow("emoji") << QStringLiteral("a\U0001F600b") << 4;
+    QTest::newRow("emoji with skin tone") << QStringLiteral("\U0001F44D\U0001F3FD") << 2;
+    QTest::newRow("flag") << QStringLiteral("\U0001F1EA\U0001F1F8 x") << 4;
+    QTest::newRow("family of joined emoji")
+        << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467") << 2;
+    QTest::newRow("accent as a mark") << QStringLiteral("e\u0301e") << 3;
+}
+
+void TestEzEditor::columnCountsWhatIsSeen()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, column);
+    TfezEditor w;
+    openWindow(w);
+    QTest::keyClicks(w.Editor, QStringLiteral("uno"));
+    QTest::keyClick(w.Editor, Qt::Key_Return);
+    w.Editor->insertPlainText(typed);
+    QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   2   Col %1").arg(column, 3));
+    // Moving back over the last thing typed is one column back.
+    QTest::keyClick(w.Editor, Qt::Key_Left);
+    QCOMPARE(w.StatusPanel0->text(), QStringLiteral("Linea   2   Col %1").arg(column - 1, 3));
 }
 
 void TestEzEditor::caretLineAfterEdits_data()

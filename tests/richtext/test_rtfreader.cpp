@@ -1,11 +1,16 @@
+#include "richtext/paragraphs.h"
 #include "richtext/rtfreader.h"
 #include "rtftestutil.h"
+#include "support/testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
+#include <memory>
 
 using namespace rtftest;
 
@@ -37,6 +42,11 @@ private slots:
     void fixtureLibreOffice();
     void fixtureLibreOfficeTable();
     void fixturePandoc();
+    void spacingAsLibreOfficeShowsIt();
+    void listIndentsAsLibreOfficeShowsThem();
+    void tabStopsAsLibreOfficeShowsThem();
+    void paragraphProperties_data();
+    void paragraphProperties();
     void fixtureWordLike();
 };
 
@@ -550,6 +560,179 @@ void TestRtfReader::fixturePandoc()
     QCOMPARE(familyOf(formatOf(doc, "code")), "Courier");
     QCOMPARE(blockOf(doc, "First").blockFormat().leftMargin(), 24.0);
     QCOMPARE(blockOf(doc, "First").blockFormat().textIndent(), -24.0);
+}
+
+namespace {
+
+QTextCursor findWord(const QTextDocument& doc, const QString& word)
+{
+    return doc.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
+}
+
+// Where the first line of the paragraph holding word starts, in points (the layout's pixels
+// are 1/96 inch).
+QPointF lineStart(const QTextDocument& doc, const QString& word)
+{
+    const QTextBlock b = findWord(doc, word).block();
+    const QTextLine line = b.layout()->lineAt(0);
+    return (b.layout()->position() + line.position()) * 0.75;
+}
+
+// Where word starts on its line, in points.
+qreal wordX(const QTextDocument& doc, const QString& word)
+{
+    const QTextCursor found = findWord(doc, word);
+    const QTextBlock b = found.block();
+    const int at = found.selectionStart() - b.position();
+    const QTextLine line = b.layout()->lineForTextPosition(at);
+    return (b.layout()->position().x() + line.cursorToX(at)) * 0.75;
+}
+
+// A fixture read and laid out, beside the words of LibreOffice's PDF of it.
+struct Reference {
+    QTextDocument doc;
+    QHash<QString, QRectF> words;
+    QString error;
+};
+
+std::unique_ptr<Reference> reference(const char* rtf, const char* pdf)
+{
+    auto r = std::make_unique<Reference>();
+    richtext::readRtf(readFile(fixture(rtf)), &r->doc);
+    r->doc.setTextWidth(700);
+    r->doc.documentLayout()->documentSize();
+    r->words = testsupport::pdfWordBoxes(fixture(pdf), &r->error);
+    return r;
+}
+
+} // namespace
+
+void TestRtfReader::spacingAsLibreOfficeShowsIt()
+{
+    // libreoffice_spacing.rtf is what LibreOffice Writer writes from libreoffice_spacing.html,
+    // libreoffice_spacing.pdf how it prints that RTF: the distance from each paragraph's first
+    // line to the next one's is LibreOffice's, within a point (the fonts' own line gaps).
+    const auto ref = reference("libreoffice_spacing.rtf", "libreoffice_spacing.pdf");
+    QVERIFY2(ref->error.isEmpty(), qPrintable(ref->error));
+    const QTextDocument& doc = ref->doc;
+    const QHash<QString, QRectF>& lo = ref->words;
+    const QStringList starts = {"Primera", "Segunda", "Tercera", "Cuarta", "Quinta",
+                                "Primer",  "Segundo", "Uno",     "Dos",    "Fin"};
+    for (qsizetype i = 1; i < starts.size(); ++i) {
+        QVERIFY2(lo.contains(starts[i - 1]) && lo.contains(starts[i]), "reference words");
+        const qreal theirs = lo[starts[i]].top() - lo[starts[i - 1]].top();
+        const qreal ours = lineStart(doc, starts[i]).y() - lineStart(doc, starts[i - 1]).y();
+        QVERIFY2(qAbs(ours - theirs) <= 1.0, qPrintable(QStringLiteral("%1 to %2: %3 pt, not %4")
+                                                            .arg(starts[i - 1], starts[i])
+                                                            .arg(ours)
+                                                            .arg(theirs)));
+    }
+}
+
+void TestRtfReader::listIndentsAsLibreOfficeShowsThem()
+{
+    // The list text starts at the paragraph's indent and its label at the first-line indent.
+    const auto ref = reference("libreoffice_spacing.rtf", "libreoffice_spacing.pdf");
+    QVERIFY2(ref->error.isEmpty(), qPrintable(ref->error));
+    const QTextDocument& doc = ref->doc;
+    const QHash<QString, QRectF>& lo = ref->words;
+    QVERIFY(lo.contains("Primera") && lo.contains("Primer") && lo.contains(u"\u2022"_qs));
+    const qreal margin = wordX(doc, "Primera");
+    for (const QString& item : {u"Primer"_qs, u"Uno"_qs}) {
+        QVERIFY2(qAbs((wordX(doc, item) - margin) - (lo[item].left() - lo["Primera"].left())) <=
+                     0.5,
+                 qPrintable(item));
+        const QTextBlockFormat format = findWord(doc, item).block().blockFormat();
+        QVERIFY(richtext::hasListLabel(format));
+        const qreal label = wordX(doc, item) + format.doubleProperty(richtext::LabelIndent) * 0.75;
+        const qreal theirs = (item == "Uno" ? lo["1."] : lo[u"\u2022"_qs]).left();
+        QVERIFY2(qAbs((label - margin) - (theirs - lo["Primera"].left())) <= 0.5, qPrintable(item));
+    }
+    QCOMPARE(richtext::listLabel(findWord(doc, "Primer").block()), u"\u2022"_qs);
+    QCOMPARE(richtext::listLabel(findWord(doc, "Dos").block()), u"2."_qs);
+}
+
+void TestRtfReader::tabStopsAsLibreOfficeShowsThem()
+{
+    // pandoc writes a bullet, a tab and a tab stop at the hanging indent; pandoc_simple.pdf is
+    // how LibreOffice prints that RTF.
+    const auto ref = reference("pandoc_simple.rtf", "pandoc_simple.pdf");
+    QVERIFY2(ref->error.isEmpty(), qPrintable(ref->error));
+    const QTextDocument& doc = ref->doc;
+    const QHash<QString, QRectF>& lo = ref->words;
+    QVERIFY(lo.contains("Plain") && lo.contains("First") && lo.contains("Second"));
+    for (const QString& item : {u"First"_qs, u"Second"_qs}) {
+        const qreal ours = wordX(doc, item) - wordX(doc, "Plain");
+        const qreal theirs = lo[item].left() - lo["Plain"].left();
+        QVERIFY2(qAbs(ours - theirs) <= 0.5,
+                 qPrintable(QStringLiteral("%1: %2 pt, not %3").arg(item).arg(ours).arg(theirs)));
+    }
+}
+
+void TestRtfReader::paragraphProperties_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<qreal>("bottom");
+    QTest::addColumn<int>("heightType");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<QString>("tabs"); // position:type, type 0 left 1 right 2 centre 3 delimiter
+    QTest::addColumn<qreal>("defaultTab");
+    const qreal qtTab = richtext::kDefaultTabStop;
+    QTest::newRow("nothing") << QByteArray("{\\rtf1 \\pard a\\par}") << "a" << 0.0 << 0.0
+                             << int(QTextBlockFormat::SingleHeight) << 0.0 << "" << qtTab;
+    QTest::newRow("space before and after")
+        << QByteArray("{\\rtf1 \\pard\\sb150\\sa300 a\\par}") << "a" << 10.0 << 20.0
+        << int(QTextBlockFormat::SingleHeight) << 0.0 << "" << qtTab;
+    // The space after the paragraph above adds to the space before.
+    QTest::newRow("after above adds to before")
+        << QByteArray("{\\rtf1 \\pard\\sa300 a\\par\\pard\\sb150 b\\par}") << "b" << 30.0 << 0.0
+        << int(QTextBlockFormat::SingleHeight) << 0.0 << "" << qtTab;
+    QTest::newRow("pard clears spacing")
+        << QByteArray("{\\rtf1 \\pard\\sb150\\sa300\\sl-300 a\\par\\pard b\\par}") << "b" << 20.0
+        << 0.0 << int(QTextBlockFormat::SingleHeight) << 0.0 << "" << qtTab;
+    QTest::newRow("multiple lines")
+        << QByteArray("{\\rtf1 \\pard\\sl360\\slmult1 a\\par}") << "a" << 0.0 << 0.0
+        << int(QTextBlockFormat::ProportionalHeight) << 150.0 << "" << qtTab;
+    QTest::newRow("at least") << QByteArray("{\\rtf1 \\pard\\sl300\\slmult0 a\\par}") << "a" << 0.0
+                              << 0.0 << int(QTextBlockFormat::MinimumHeight) << 20.0 << "" << qtTab;
+    QTest::newRow("exactly") << QByteArray("{\\rtf1 \\pard\\sl-450 a\\par}") << "a" << 0.0 << 0.0
+                             << int(QTextBlockFormat::FixedHeight) << 30.0 << "" << qtTab;
+    QTest::newRow("tab stops in order, with their kinds")
+        << QByteArray("{\\rtf1 \\pard\\tqr\\tx3000\\tx720\\tqc\\tx1500\\tqdec\\tx4500\\tb600 "
+                      "a\\tab b\\par}")
+        << "a" << 0.0 << 0.0 << int(QTextBlockFormat::SingleHeight) << 0.0
+        << "48:0 100:2 200:1 300:3" << qtTab;
+    QTest::newRow("default tab") << QByteArray("{\\rtf1\\deftab709 \\pard a\\par}") << "a" << 0.0
+                                 << 0.0 << int(QTextBlockFormat::SingleHeight) << 0.0 << ""
+                                 << 709 / 15.0;
+}
+
+void TestRtfReader::paragraphProperties()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, needle);
+    QFETCH(qreal, top);
+    QFETCH(qreal, bottom);
+    QFETCH(int, heightType);
+    QFETCH(qreal, height);
+    QFETCH(QString, tabs);
+    QFETCH(qreal, defaultTab);
+    QTextDocument doc;
+    // A document read before keeps nothing of it.
+    richtext::readRtf("{\\rtf1\\deftab100 \\pard\\tx100 x\\par}", &doc);
+    richtext::readRtf(rtf, &doc);
+    const QTextBlockFormat f = blockOf(doc, needle).blockFormat();
+    QCOMPARE(f.topMargin(), top);
+    QCOMPARE(f.bottomMargin(), bottom);
+    QCOMPARE(f.lineHeightType(), heightType);
+    QCOMPARE(f.lineHeight(), height);
+    QStringList shown;
+    for (const QTextOption::Tab& t : f.tabPositions())
+        shown << QStringLiteral("%1:%2").arg(t.position).arg(int(t.type));
+    QCOMPARE(shown.join(u' '), tabs);
+    QCOMPARE(doc.defaultTextOption().tabStopDistance(), defaultTab);
 }
 
 void TestRtfReader::fixtureWordLike()

@@ -1,3 +1,4 @@
+#include "richtext/paragraphs.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "rtftestutil.h"
@@ -25,6 +26,10 @@ private slots:
     void listIndentSurvivesRoundTrip_data();
     void listIndentSurvivesRoundTrip();
     void emptyDocument();
+    void paragraphPropertiesSurviveRoundTrip_data();
+    void paragraphPropertiesSurviveRoundTrip();
+    void writesParagraphProperties_data();
+    void writesParagraphProperties();
 };
 
 static const char* kDefaultFamily = "Liberation Sans";
@@ -462,6 +467,83 @@ void TestRtfWriter::emptyDocument()
     richtext::readRtf(rtf, &back);
     QVERIFY(back.isEmpty());
     QVERIFY(richtext::isRtf(richtext::writeRtf(nullptr)));
+}
+
+void TestRtfWriter::paragraphPropertiesSurviveRoundTrip_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("LibreOffice spacing and lists") << "libreoffice_spacing.rtf";
+    QTest::newRow("pandoc tab stops") << "pandoc_simple.rtf";
+    QTest::newRow("LibreOffice formatting") << "libreoffice_formatting.rtf";
+}
+
+void TestRtfWriter::paragraphPropertiesSurviveRoundTrip()
+{
+    QFETCH(QString, fixture);
+    auto doc = newDocument();
+    richtext::readRtf(readFile(QStringLiteral(RTF_FIXTURES_DIR "/") + fixture), doc.get());
+    auto back = roundTrip(*doc);
+    // Written again, the RTF reads back the same: what was kept the first time is kept.
+    const QByteArray again = richtext::writeRtf(back.get());
+    QCOMPARE(again, richtext::writeRtf(doc.get()));
+    QCOMPARE(back->blockCount(), doc->blockCount());
+    QCOMPARE(back->defaultTextOption().tabStopDistance(),
+             doc->defaultTextOption().tabStopDistance());
+    const QList<int> keys = {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin,
+                             QTextFormat::LineHeight,     QTextFormat::LineHeightType,
+                             QTextFormat::TabPositions,   QTextFormat::BlockLeftMargin,
+                             QTextFormat::TextIndent,     richtext::SpaceBefore,
+                             richtext::LabelIndent,       QTextFormat::ListStyle};
+    for (QTextBlock a = doc->begin(), b = back->begin(); a.isValid(); a = a.next(), b = b.next())
+        for (const int key : keys)
+            QVERIFY2(a.blockFormat().property(key) == b.blockFormat().property(key),
+                     qPrintable(QStringLiteral("%1: property %2").arg(a.text()).arg(key, 0, 16)));
+}
+
+void TestRtfWriter::writesParagraphProperties_data()
+{
+    QTest::addColumn<QTextBlockFormat>("format");
+    QTest::addColumn<QByteArray>("expected");
+    QTextBlockFormat margins;
+    margins.setTopMargin(10);
+    margins.setBottomMargin(20);
+    QTest::newRow("space before and after") << margins << QByteArray("\\sb150\\sa300");
+    QTextBlockFormat proportional;
+    proportional.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    QTest::newRow("multiple lines") << proportional << QByteArray("\\sl360\\slmult1");
+    QTextBlockFormat fixed;
+    fixed.setLineHeight(30, QTextBlockFormat::FixedHeight);
+    QTest::newRow("exactly") << fixed << QByteArray("\\sl-450\\slmult0");
+    QTextBlockFormat minimum;
+    minimum.setLineHeight(20, QTextBlockFormat::MinimumHeight);
+    QTest::newRow("at least") << minimum << QByteArray("\\sl300\\slmult0");
+    QTextBlockFormat tabs;
+    tabs.setTabPositions({QTextOption::Tab(48, QTextOption::LeftTab),
+                          QTextOption::Tab(100, QTextOption::CenterTab),
+                          QTextOption::Tab(200, QTextOption::RightTab),
+                          QTextOption::Tab(300, QTextOption::DelimiterTab, u',')});
+    QTest::newRow("tab stops") << tabs
+                               << QByteArray("\\tx720\\tqc\\tx1500\\tqr\\tx3000\\tqdec\\tx4500");
+}
+
+void TestRtfWriter::writesParagraphProperties()
+{
+    QFETCH(QTextBlockFormat, format);
+    QFETCH(QByteArray, expected);
+    auto doc = newDocument();
+    QTextCursor c(doc.get());
+    c.setBlockFormat(format);
+    c.insertText(QStringLiteral("texto"));
+    const QByteArray rtf = richtext::writeRtf(doc.get());
+    QVERIFY2(rtf.contains(expected), rtf.constData());
+    const QTextBlockFormat back = roundTrip(*doc)->begin().blockFormat();
+    QCOMPARE(back.topMargin(), format.topMargin());
+    QCOMPARE(back.bottomMargin(), format.bottomMargin());
+    QCOMPARE(back.lineHeightType(), format.lineHeightType());
+    QCOMPARE(back.lineHeight(), format.lineHeight());
+    QCOMPARE(back.tabPositions(), format.tabPositions());
+    // A plain document says nothing of spacing or tabs.
+    QVERIFY(!richtext::writeRtf(newDocument().get()).contains("\\deftab"));
 }
 
 QTEST_MAIN(TestRtfWriter)

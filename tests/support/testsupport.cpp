@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,45 @@ QString pdfText(const QString& pdf)
         return QStringLiteral("<pdftotext failed on %1: %2>")
             .arg(pdf, QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QHash<QString, QRectF> pdfWordBoxes(const QString& pdf, QString* error)
+{
+    QHash<QString, QRectF> words;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QString failure;
+    QProcess p;
+    if (tool.isEmpty()) {
+        failure = QStringLiteral("pdftotext missing: run scripts/setup");
+    } else {
+        p.start(tool, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0)
+            failure = QStringLiteral("pdftotext failed on %1: %2")
+                          .arg(pdf, QString::fromLocal8Bit(p.readAllStandardError()));
+    }
+    if (failure.isEmpty()) {
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement ||
+                xml.name() != QLatin1String("word"))
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(),
+                                     a.value(QLatin1String("yMin")).toDouble()),
+                             QPointF(a.value(QLatin1String("xMax")).toDouble(),
+                                     a.value(QLatin1String("yMax")).toDouble()));
+            const QString text = xml.readElementText();
+            if (!words.contains(text))
+                words.insert(text, box);
+        }
+        if (xml.hasError())
+            failure =
+                QStringLiteral("pdftotext gave no XHTML for %1: %2").arg(pdf, xml.errorString());
+    }
+    if (error)
+        *error = failure;
+    return failure.isEmpty() ? words : QHash<QString, QRectF>();
 }
 
 QString rtfPlainText(const QByteArray& rtf)

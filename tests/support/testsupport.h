@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,11 @@ void signalProcess(qint64 pid, int signalNumber);
 // The text of a PDF file as "pdftotext -layout" reads it, a form feed after each page; when the
 // tool is missing or fails, a text in angle brackets that says so.
 QString pdfText(const QString& pdf);
+
+// Where each word of a PDF file first stands, in points from its page's top left, as
+// "pdftotext -bbox" finds the words; empty when the tool is missing or fails (error then says
+// why).
+QHash<QString, QRectF> pdfWordBoxes(const QString& pdf, QString* error = nullptr);
 
 // The plain text of RTF bytes as the program's reader reads them.
 QString rtfPlainText(const QByteArray& rtf);

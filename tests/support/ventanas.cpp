@@ -2,7 +2,11 @@
 
 #include "platform/messagebox.h"
 
+#include <QImage>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -27,6 +31,25 @@ QString shownMessageTexts()
     for (const platform::ShownMessage& m : platform::shownMessages())
         t << m.text;
     return t.join(QStringLiteral(" / "));
+}
+
+int leftInkOfBlock(QTextEdit* edit, const QTextBlock& block)
+{
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return -1;
+    const QTextLine line = layout->lineAt(0);
+    const QPointF start =
+        layout->position() + line.position() -
+        QPointF(edit->horizontalScrollBar()->value(), edit->verticalScrollBar()->value());
+    const QImage shot = edit->viewport()->grab().toImage();
+    const int top = std::max(0, qRound(start.y()));
+    const int bottom = std::min(shot.height(), qRound(start.y() + line.height()));
+    for (int x = 0; x < qRound(start.x()) - 2 && x < shot.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(shot.pixel(x, y)) < 128)
+                return x;
+    return -1;
 }
 
 } // namespace testsupport

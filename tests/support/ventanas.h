@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -39,5 +41,9 @@ void typeText(QWidget* w, const QString& text);
 
 // The texts of the message boxes shown so far, for failure messages.
 QString shownMessageTexts();
+
+// Where the edit shows the leftmost ink of the first line of block, left of the block's text
+// (a list label), in the edit's viewport; -1 when there is none.
+int leftInkOfBlock(QTextEdit* edit, const QTextBlock& block);
 
 } // namespace testsupport
