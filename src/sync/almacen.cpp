@@ -1,0 +1,196 @@
+#include "sync/almacen.h"
+
+#include "data/generator.h"
+#include "data/query.h"
+#include "data/sqlstatement.h"
+#include "data/transaction.h"
+#include "exchange/bdcontactos.h"
+#include "storage/columnasagenda.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace sincro {
+
+using intercambio::Contacto;
+
+namespace {
+
+QVariant Texto(const QString& t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant Fecha(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant Numero(int n)
+{
+    return n > 0 ? QVariant(n) : QVariant();
+}
+
+// The value of a column that carries a field, as it is stored.
+QVariant Valor(const Ficha& f, const ColumnaAgenda& col)
+{
+    const Contacto& c = f.c;
+    for (const intercambio::ColumnaTexto& t : intercambio::ColumnasTexto)
+        if (qstrcmp(t.nombre, col.nombre) == 0)
+            return Texto(c.*t.campo);
+    const QByteArray n(col.nombre);
+    if (n == "FECHANACI")
+        return Fecha(c.fechanaci);
+    if (n == "ANIVERSARIO")
+        return Fecha(c.aniversario);
+    if (n == "DIASANTO")
+        return Numero(intercambio::TieneOnomastica(c) ? c.diasanto : 0);
+    if (n == "MESSANTO")
+        return Numero(intercambio::TieneOnomastica(c) ? c.messanto : 0);
+    if (n == "OBS")
+        return f.rtf.isEmpty() ? QVariant() : QVariant(f.rtf);
+    return {};
+}
+
+// The columns sync writes: those a card carries, but the key.
+QList<const ColumnaAgenda*> Columnas()
+{
+    QList<const ColumnaAgenda*> r;
+    for (const ColumnaAgenda& col : DescripcionAgenda())
+        if (col.vcard && qstrcmp(col.nombre, "ID") != 0)
+            r.append(&col);
+    return r;
+}
+
+void Ejecutar(data::Transaction& tx, const QString& sql, const QVariantHash& params)
+{
+    data::SqlStatement s(tx);
+    s.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        s.setParam(it.key(), it.value());
+    s.execute();
+}
+
+QVariantHash Parametros(const Ficha& f, int id)
+{
+    QVariantHash p{{QStringLiteral("ID"), id}};
+    for (const ColumnaAgenda* col : Columnas())
+        p.insert(QLatin1String(col->nombre), Valor(f, *col));
+    return p;
+}
+
+} // namespace
+
+QHash<int, Estado> LeerEstados(data::Transaction& tx)
+{
+    data::Query q(tx);
+    q.setSql(QStringLiteral("select ID, HREF, ETAG, UID, TARJETA from SYNCAGENDA"));
+    q.open();
+    QHash<int, Estado> r;
+    const int n = q.recordCount();
+    r.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        Estado e;
+        e.id = q.intValue(row, 0);
+        e.href = q.textValue(row, 1);
+        e.etag = q.textValue(row, 2);
+        e.uid = QUrl::fromPercentEncoding(q.textValue(row, 3).toLatin1());
+        e.tarjeta = q.value(row, 4).toByteArray();
+        r.insert(e.id, std::move(e));
+    }
+    return r;
+}
+
+void GuardarEstado(data::Transaction& tx, const Estado& e)
+{
+    Ejecutar(tx,
+             QStringLiteral("update or insert into SYNCAGENDA (ID, HREF, ETAG, UID, TARJETA) "
+                            "values (:ID, :HREF, :ETAG, :UID, :TARJETA) matching (ID)"),
+             {{QStringLiteral("ID"), e.id},
+              {QStringLiteral("HREF"), e.href},
+              {QStringLiteral("ETAG"), Texto(e.etag)},
+              // Whatever the server's UID holds, the column gets ASCII.
+              {QStringLiteral("UID"), Texto(QString::fromLatin1(QUrl::toPercentEncoding(e.uid)))},
+              {QStringLiteral("TARJETA"), e.tarjeta}});
+}
+
+void BorrarEstado(data::Transaction& tx, int id)
+{
+    Ejecutar(tx, QStringLiteral("delete from SYNCAGENDA where ID = :ID"),
+             {{QStringLiteral("ID"), id}});
+}
+
+QHash<int, Ficha> LeerFichas(data::Transaction& tx)
+{
+    QHash<int, QByteArray> obs;
+    {
+        data::Query q(tx);
+        q.setSql(QStringLiteral("select ID, OBS from AGENDA where OBS is not null"));
+        q.open();
+        for (int row = 0, n = q.recordCount(); row < n; ++row)
+            obs.insert(q.intValue(row, 0), q.value(row, 1).toByteArray());
+    }
+    QHash<int, Ficha> r;
+    for (Contacto& c : intercambio::LeerAgenda(tx)) {
+        Ficha f;
+        f.rtf = obs.value(c.id);
+        if (f.rtf.isEmpty())
+            c.notas.clear();
+        f.c = std::move(c);
+        r.insert(f.c.id, std::move(f));
+    }
+    return r;
+}
+
+int InsertarFicha(data::Transaction& tx, const Ficha& f)
+{
+    const int id = int(data::nextValue(tx, QStringLiteral("IDAGENDA")));
+    QStringList nombres{QStringLiteral("ID")}, marcas{QStringLiteral(":ID")};
+    for (const ColumnaAgenda* col : Columnas()) {
+        nombres.append(QLatin1String(col->nombre));
+        marcas.append(u':' + QLatin1String(col->nombre));
+    }
+    Ejecutar(tx,
+             QStringLiteral("insert into AGENDA (%1) values (%2)")
+                 .arg(nombres.join(QLatin1String(", ")), marcas.join(QLatin1String(", "))),
+             Parametros(f, id));
+    return id;
+}
+
+void ActualizarFicha(data::Transaction& tx, int id, const Ficha& f)
+{
+    QStringList pares;
+    for (const ColumnaAgenda* col : Columnas())
+        pares.append(QLatin1String(col->nombre) + QStringLiteral(" = :") +
+                     QLatin1String(col->nombre));
+    Ejecutar(
+        tx,
+        QStringLiteral("update AGENDA set %1 where ID = :ID").arg(pares.join(QLatin1String(", "))),
+        Parametros(f, id));
+}
+
+void BorrarFicha(data::Transaction& tx, int id)
+{
+    Ejecutar(tx, QStringLiteral("delete from AGENDA where ID = :ID"), {{QStringLiteral("ID"), id}});
+}
+
+Punto LeerPunto(data::Transaction& tx)
+{
+    data::Query q(tx);
+    q.setSql(QStringLiteral("select SYNCLIBRETA, SYNCTOKEN from CONFIG where ID = 1"));
+    q.open();
+    if (q.recordCount() == 0)
+        return {};
+    return {q.textValue(0, 0), q.textValue(0, 1)};
+}
+
+void GuardarPunto(data::Transaction& tx, const Punto& p)
+{
+    Ejecutar(
+        tx,
+        QStringLiteral("update or insert into CONFIG (ID, SYNCLIBRETA, SYNCTOKEN) values (1, "
+                       ":LIBRETA, :TOKEN) matching (ID)"),
+        {{QStringLiteral("LIBRETA"), Texto(p.libreta)}, {QStringLiteral("TOKEN"), Texto(p.token)}});
+}
+
+} // namespace sincro

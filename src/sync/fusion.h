@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sync/tarjetadav.h"
+
+#include <QList>
+
+// The per-field three-way merge of a contact against the state of the last sync.
+namespace sincro {
+
+// A field changed on both sides to different values: the local value was kept.
+struct Conflicto {
+    int id = 0;
+    QString nombre; // the contact's
+    Campo campo = Campo::Nombre;
+    QString mio;
+    QString servidor;
+    bool operator==(const Conflicto&) const = default;
+};
+
+struct Fusion {
+    Ficha ficha;              // the contact as both sides should hold it
+    QList<Campo> subir;       // fields the server's card must change
+    bool cambiaLocal = false; // fields taken from the server
+    QList<Conflicto> conflictos;
+};
+
+// A field changed on one side only is taken from it; changed on both to different values it
+// keeps the local value and lists the conflict. With no base (two contacts paired by name
+// and birth date) an empty base makes every field filled on one side only that side's.
+Fusion Fusionar(const Ficha& base, const Ficha& local, const Ficha& servidor);
+
+} // namespace sincro
