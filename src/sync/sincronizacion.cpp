@@ -487,9 +487,9 @@ void Sincronizacion::subir(qsizetype i)
     }
     QList<std::pair<QByteArray, QByteArray>> cabeceras = {
         {"Content-Type", "text/vcard; charset=utf-8"}};
-    if (s.nueva)
+    if (s.nueva && !s.sinCondicion)
         cabeceras.append(std::pair<QByteArray, QByteArray>("If-None-Match", "*"));
-    else
+    else if (!s.nueva)
         cabeceras.append(std::pair<QByteArray, QByteArray>("If-Match", s.etag.toLatin1()));
     emit escribiendo();
     if (m_acabada)
@@ -503,6 +503,7 @@ void Sincronizacion::subir(qsizetype i)
                 return fallar(TextoError(c));
             const Estado e{s.id, s.href, c.etag.isEmpty() ? QStringLiteral("-") : c.etag, s.uid,
                            s.tarjeta.texto()};
+            m_escritas.insert(s.href, c.etag);
             if (!registrar([&](data::Transaction& tx) { GuardarEstado(tx, e); }))
                 return;
             subir(i + 1);
@@ -516,6 +517,22 @@ void Sincronizacion::releer(qsizetype i)
     ++m_subidas[i].intentos;
     m_cliente.enviar("GET", url(m_subidas[i].href), {}, {}, [this, i](const Contestacion& c) {
         Subida& s = m_subidas[i];
+        if (c.estado == 404 && s.nueva && !s.sinCondicion) {
+            // Refused as if it were there, and it is not (Xandikos in an emptied address
+            // book): the name is new, so it goes without the condition.
+            s.sinCondicion = true;
+            return subir(i);
+        }
+        if (c.estado == 404 && !s.nueva) {
+            // Deleted on the server while it changed here: it goes up again.
+            s.nueva = true;
+            s.etag.clear();
+            s.tarjeta = TarjetaDav::Nueva(s.base, s.uid);
+            m_resultado.avisos.append(QStringLiteral("«%1» se había borrado en el servidor, pero "
+                                                     "había cambiado aquí: se ha vuelto a subir.")
+                                          .arg(s.base.c.nombre));
+            return subir(i);
+        }
         if (c.estado < 200 || c.estado > 299)
             return fallar(TextoError(c));
         const TarjetaDav t(c.cuerpo);
@@ -578,6 +595,7 @@ void Sincronizacion::borrar(qsizetype i)
                              return fallar(TextoError(c));
                          if (!registrar([&](data::Transaction& tx) { BorrarEstado(tx, e.id); }))
                              return;
+                         m_escritas.insert(e.href, QString());
                          ++m_resultado.borradosServidor;
                          borrar(i + 1);
                      });
@@ -585,7 +603,37 @@ void Sincronizacion::borrar(qsizetype i)
 
 void Sincronizacion::acabar()
 {
-    m_punto.token = m_nuevoToken;
+    if (m_escritas.isEmpty() || m_nuevoToken.isEmpty())
+        return guardarPunto(m_nuevoToken);
+    // The token read before this sync's own writes would bring back as unchanged a card
+    // written and later deleted: the one after them is kept, when nobody else wrote between.
+    m_cliente.enviar(
+        "REPORT", QUrl(m_punto.libreta), CuerpoSync(m_nuevoToken), Xml,
+        [this](const Contestacion& c) {
+            QString token = m_nuevoToken;
+            try {
+                const Multiestado m = c.estado == 207 ? LeerMultiestado(c.cuerpo) : Multiestado{};
+                bool propias = c.estado == 207 && !m.truncado;
+                const QString coleccion = clave(m_punto.libreta);
+                for (const RespuestaDav& r : m.respuestas) {
+                    const QString k = clave(r.href);
+                    const auto e = m_escritas.constFind(k);
+                    if (k != coleccion &&
+                        (e == m_escritas.cend() || (r.estado == 404 ? !e->isNull() : *e != r.etag)))
+                        propias = false;
+                }
+                if (propias && !m.syncToken.isEmpty())
+                    token = m.syncToken;
+            } catch (const ErrorDav&) {
+                // The token read before the writes does as well.
+            }
+            guardarPunto(token);
+        });
+}
+
+void Sincronizacion::guardarPunto(const QString& token)
+{
+    m_punto.token = token;
     if (!registrar([&](data::Transaction& tx) { GuardarPunto(tx, m_punto); }))
         return;
     m_acabada = true;

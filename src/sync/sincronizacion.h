@@ -66,6 +66,7 @@ private:
         Ficha base; // what the merge of a 412 answer compares against
         bool nueva = false;
         int intentos = 0;
+        bool sinCondicion = false; // a new card sent without If-None-Match
     };
     struct Traida {
         QString etag;
@@ -86,6 +87,7 @@ private:
     void releer(qsizetype i);
     void borrar(qsizetype i);
     void acabar();
+    void guardarPunto(const QString& token);
     void fallar(const QString& error);
     // A state written right after the server confirmed a write, in a transaction of its own.
     bool registrar(const std::function<void(data::Transaction&)>& cambio);
@@ -118,6 +120,8 @@ private:
     QList<int> m_estadosBorrados;
     QList<Subida> m_subidas;
     QList<Estado> m_borrados; // to delete on the server
+    // What this sync wrote on the server: href key -> the ETag it got (null for a delete).
+    QHash<QString, QString> m_escritas;
 };
 
 // "Se van a subir N contactos, bajar M y unir K que ya están en los dos sitios"

@@ -5,6 +5,7 @@
 #include "servidordav.h"
 #include "support/agendaprueba.h"
 #include "sync/almacen.h"
+#include "sync/descubrimiento.h"
 #include "sync/sincronizacion.h"
 
 #include <QSignalSpy>
@@ -415,6 +416,117 @@ private slots:
         QCOMPARE(a.cuenta(), 5);
         QVERIFY(sincronizar(a).error.isEmpty());
         QCOMPARE(srv->tarjetas().size(), 5);
+    }
+
+    void descubreLaLibretaDesdeLaRaiz_data() { servidores(); }
+    void descubreLaLibretaDesdeLaRaiz()
+    {
+        arrancar();
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"), Tarjeta("b", "Berta")).estado / 100, 2);
+        for (const QUrl& desde : {srv->raiz(), srv->libreta()}) {
+            Acceso a = acceso();
+            a.servidor = desde;
+            ClienteDav cliente(a);
+            Descubrimiento d(cliente, desde);
+            QSignalSpy fin(&d, &Descubrimiento::terminado);
+            d.empezar(true);
+            QVERIFY(!fin.isEmpty() || fin.wait(60000));
+            QVERIFY2(d.error().isEmpty(), qPrintable(d.error()));
+            QCOMPARE(d.libretas().size(), 1);
+            QCOMPARE(d.libretas().first().url.path(), srv->libreta().path());
+            QCOMPARE(d.libretas().first().contactos, 1);
+        }
+    }
+
+    void unaRespuestaDemasiadoGrandeNoEscribeNada_data() { servidores(); }
+    void unaRespuestaDemasiadoGrandeNoEscribeNada()
+    {
+        arrancar();
+        AgendaPrueba a;
+        QCOMPARE(srv->poner(QStringLiteral("g.vcf"),
+                            Tarjeta("g", "Grande",
+                                    QStringLiteral("NOTE:") + QString(20000, u'x') +
+                                        QStringLiteral("\r\n")))
+                         .estado /
+                     100,
+                 2);
+        const Resultado r = sincronizar(a, acceso(), true, nullptr, nullptr,
+                                        [](Sincronizacion& s) { s.cliente().fijarMaximo(8000); });
+        QCOMPARE(r.error, QStringLiteral("La respuesta del servidor es demasiado grande."));
+        QCOMPARE(a.cuenta(), 0);
+        data::Transaction t(a.db());
+        QCOMPARE(LeerEstados(t).size(), 0);
+        QCOMPARE(LeerPunto(t).token, QString());
+        t.commit();
+    }
+
+    void borrarMasDeLaMitadPregunta_data() { servidores(); }
+    void borrarMasDeLaMitadPregunta()
+    {
+        arrancar();
+        AgendaPrueba a;
+        for (int i = 0; i < 12; ++i)
+            a.insertar({.nombre = QStringLiteral("CONTACTO %1").arg(i)});
+        QVERIFY(sincronizar(a).error.isEmpty());
+        for (const QString& ruta : srv->tarjetas())
+            QCOMPARE(srv->peticion("DELETE", srv->raiz().resolved(QUrl(ruta))).estado / 100, 2);
+        QStringList preguntas;
+        Resultado r = sincronizar(a, acceso(), false, nullptr, &preguntas);
+        QCOMPARE(preguntas, QStringList{QStringLiteral("Se van a borrar 12 de los 12 contactos de "
+                                                       "esta agenda porque ya no están en el "
+                                                       "servidor.")});
+        QVERIFY(r.cancelada);
+        QCOMPARE(a.cuenta(), 12);
+        r = sincronizar(a, acceso(), true);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 0);
+    }
+
+    void borradoAllaPeroCambiadoAquiVuelveASubir_data() { servidores(); }
+    void borradoAllaPeroCambiadoAquiVuelveASubir()
+    {
+        arrancar();
+        AgendaPrueba a;
+        const int ana = a.insertar({.nombre = "ANA"});
+        QVERIFY(sincronizar(a).error.isEmpty());
+        QCOMPARE(
+            srv->peticion("DELETE", srv->raiz().resolved(QUrl(srv->tarjetas().first()))).estado /
+                100,
+            2);
+        sql(a, QStringLiteral("update AGENDA set TELEFONO = '5' where ID = %1").arg(ana));
+        const Resultado r = sincronizar(a);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 1);
+        QCOMPARE(srv->tarjetas().size(), 1);
+        QVERIFY(srv->leer(srv->tarjetas().first()).cuerpo.contains("TEL;TYPE=voice:5"));
+        QCOMPARE(r.avisos.size(), 1);
+        QVERIFY(r.avisos.first().contains(QStringLiteral("se ha vuelto a subir")));
+    }
+
+    void cancelarAMitadYSeguirSinDuplicar_data() { servidores(); }
+    void cancelarAMitadYSeguirSinDuplicar()
+    {
+        arrancar();
+        AgendaPrueba a;
+        for (int i = 0; i < 6; ++i)
+            a.insertar({.nombre = QStringLiteral("CONTACTO %1").arg(i)});
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"), Tarjeta("b", "Berta")).estado / 100, 2);
+        int escritos = 0;
+        Resultado r = sincronizar(a, acceso(), true, nullptr, nullptr, [&](Sincronizacion& s) {
+            QObject::connect(&s, &Sincronizacion::escribiendo, &s, [&] {
+                if (++escritos == 4)
+                    s.cancelar();
+            });
+        });
+        QVERIFY(r.cancelada);
+        r = sincronizar(a);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 7);
+        QCOMPARE(srv->tarjetas().size(), 7);
+        r = sincronizar(a);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 7);
+        QCOMPARE(srv->tarjetas().size(), 7);
     }
 
     void claveMala()
