@@ -12,6 +12,7 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
+#include "settings/paginasync.h"
 #include "settings/ventana.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
@@ -109,6 +110,8 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     PageControl1->addTab(TsEmail, QIcon(ImagenDm(IndiceDm::Email)), QStringLiteral("SMTP"));
     TsAvisos = new QWidget;
     PageControl1->addTab(TsAvisos, QIcon(ImagenDm(IndiceDm::Reloj)), QStringLiteral("Avisos"));
+    TsSync = new TfPaginaSync;
+    PageControl1->addTab(TsSync, QIcon(ImagenDm(IndiceDm::Web)), QStringLiteral("Sincronización"));
 
     // Page "Inicio automático".
     GroupBox1 =
@@ -223,6 +226,7 @@ void TfConfig::FormShow()
             motivoIlegible = fila->MotivoIlegible;
             EdAvisoDias->setValue(fila->AvisoDias);
             CbAvisoCambioDia->setChecked(fila->AvisoCambioDia);
+            TsSync->Cargar(*fila);
         }
     } catch (...) {
         error = std::current_exception();
@@ -316,7 +320,9 @@ void TfConfig::BbGuardarClick()
             datos.SmsPwdIlegible = claveSmsIlegible;
         datos.AvisoDias = EdAvisoDias->value();
         datos.AvisoCambioDia = CbAvisoCambioDia->isChecked();
+        TsSync->Guardar(datos);
         GuardarConfig(datos);
+        TsSync->AvisarSinLlavero(datos);
         // The running program reminds with the new settings from now on.
         AvisoDias = datos.AvisoDias;
         AvisoCambioDia = datos.AvisoCambioDia;

@@ -109,7 +109,7 @@ const QList<ColumnaAnadida>& ColumnasAnadidas()
         // certificate the user trusted for it.
         {"CONFIG", "SYNCURL", "VARCHAR(500)", 37},
         {"CONFIG", "SYNCUSUARIO", "VARCHAR(100)", 37},
-        {"CONFIG", "SYNCPWD", "VARCHAR(200)", 37},
+        {"CONFIG", "SYNCPWD", "VARCHAR(240)", 37},
         {"CONFIG", "SYNCMINUTOS", "SMALLINT", 7},
         {"CONFIG", "SYNCLIBRETA", "VARCHAR(1000)", 37},
         {"CONFIG", "SYNCTOKEN", "VARCHAR(1000)", 37},

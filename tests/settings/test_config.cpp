@@ -11,6 +11,7 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/config.h"
+#include "settings/paginasync.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
@@ -539,7 +540,10 @@ private slots:
         TfConfig f;
         for (int vez = 0; vez < 2; ++vez) {
             Mostrar(f);
-            QCOMPARE(f.PageControl1->count(), 4);
+            QCOMPARE(f.PageControl1->count(), 5);
+            const int sync = f.PageControl1->indexOf(f.TsSync);
+            QCOMPARE(f.PageControl1->tabText(sync), QStringLiteral("Sincronización"));
+            QVERIFY(f.PageControl1->isTabVisible(sync));
             QCOMPARE(f.PageControl1->currentIndex(), 0);
             QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("Inicio automático"));
             QVERIFY(f.PageControl1->isTabVisible(0));

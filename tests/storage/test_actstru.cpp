@@ -112,7 +112,7 @@ private slots:
                                        "AVISOFECHA DATE",
                                        "AVISOSMOSTRADOS BLOB SUB_TYPE 0 SEGMENT SIZE 80",
                                        "SYNCURL VARCHAR(500)", "SYNCUSUARIO VARCHAR(100)",
-                                       "SYNCPWD VARCHAR(200)", "SYNCMINUTOS SMALLINT",
+                                       "SYNCPWD VARCHAR(240)", "SYNCMINUTOS SMALLINT",
                                        "SYNCLIBRETA VARCHAR(1000)", "SYNCTOKEN VARCHAR(1000)",
                                        "SYNCHUELLA VARCHAR(100)"}));
         QCOMPARE(

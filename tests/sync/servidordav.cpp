@@ -1,5 +1,6 @@
 #include "servidordav.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 #include <QXmlStreamReader>
 
 namespace {
@@ -200,4 +200,11 @@ Http ServidorDav::poner(const QString& nombre, const QByteArray& tarjeta)
 Http ServidorDav::leer(const QString& ruta)
 {
     return peticion("GET", raiz().resolved(QUrl(ruta)));
+}
+
+bool ServidorDav::guardarEnCarpeta(const QString& nombre, const QByteArray& tarjeta)
+{
+    return m_tipo == TipoServidor::Radicale &&
+           Escribir(m_dir.path() + QStringLiteral("/col/collection-root/ana/libreta/") + nombre,
+                    tarjeta);
 }

@@ -44,6 +44,8 @@ public:
     QStringList tarjetas();
     Http poner(const QString& nombre, const QByteArray& tarjeta); // PUT under libreta()/nombre
     Http leer(const QString& ruta);
+    // A card written straight into Radicale's folder before it starts (many at once).
+    bool guardarEnCarpeta(const QString& nombre, const QByteArray& tarjeta);
 
 private:
     TipoServidor m_tipo;
