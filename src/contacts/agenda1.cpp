@@ -5,6 +5,7 @@
 #include "contacts/columnaorden.h"
 #include "contacts/intercambiolista.h"
 #include "contacts/listacontactos.h"
+#include "contacts/sincrolista.h"
 #include "controls/botonesbarra.h"
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
@@ -129,8 +130,14 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
         if (nombre.isValid())
             IbdCli->setValue(QStringLiteral("NOMBRE"), RecortarNombre(nombre.toString()));
     };
-    IbdCli->hooks.afterPost = [] { dm->Ibt.commitRetaining(); };
-    IbdCli->hooks.afterDelete = [] { dm->Ibt.commitRetaining(); };
+    IbdCli->hooks.afterPost = [] {
+        dm->Ibt.commitRetaining();
+        AvisarCambioSincro();
+    };
+    IbdCli->hooks.afterDelete = [] {
+        dm->Ibt.commitRetaining();
+        AvisarCambioSincro();
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +178,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                         Indice32::Importar, &TfAgenda1::acImportarExecute);
     acExportar = accion(QStringLiteral("Exportar…"), QStringLiteral("E&xportar…"),
                         Indice32::Exportar, &TfAgenda1::acExportarExecute);
+    QWidget* estadoSincro =
+        PrepararSincroLista(this, ActionToolBar1, [this] { CargarLista(IdActual()); });
     PrepararBotonesBarra(ActionToolBar1, EstiloBarra::XP);
     layout->addWidget(ActionToolBar1);
 
@@ -258,6 +267,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     barra->addStretch(1);
     connect(Botones, &QButtonGroup::idClicked, this, &TfAgenda1::ButtonGroup1ButtonClicked);
     layout->addWidget(ButtonGroup1);
+    if (estadoSincro)
+        layout->addWidget(estadoSincro);
 
     CrearBusqueda();
 

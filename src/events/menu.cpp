@@ -36,6 +36,7 @@
 #include "listings/listado.h"
 #include "settings/acercade.h"
 #include "settings/config.h"
+#include "settings/paginasync.h"
 
 namespace {
 
@@ -278,6 +279,7 @@ void TfMenu::FormShow()
     if (!m_conArgumentos)
         MostrarVentana(true);
     CargarEventos();
+    ArrancarSync(this, [this] { CargarEventos(); });
     emit liberarSplash();
 
     if (AvisoDias > 0)

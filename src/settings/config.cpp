@@ -323,6 +323,7 @@ void TfConfig::BbGuardarClick()
         TsSync->Guardar(datos);
         GuardarConfig(datos);
         TsSync->AvisarSinLlavero(datos);
+        AplicarAjustesSync(datos);
         // The running program reminds with the new settings from now on.
         AvisoDias = datos.AvisoDias;
         AvisoCambioDia = datos.AvisoCambioDia;

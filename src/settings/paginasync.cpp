@@ -4,11 +4,16 @@
 #include "platform/messagebox.h"
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
+#include "storage/datamod.h"
 #include "sync/descubrimiento.h"
+#include "sync/programador.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -180,4 +185,49 @@ void TfPaginaSync::Probado()
     }
     LbLibretas->show();
     LbLibretas->setCurrentRow(elegida);
+}
+
+namespace {
+
+QPointer<QWidget> g_ventana;
+std::function<void()> g_recargar;
+sincro::Programador* g_programador = nullptr;
+
+// The plan of a first sync, or a mass delete: shown before anything is written.
+bool Confirmar(const QString& pregunta)
+{
+    QMessageBox caja(QMessageBox::Question, QStringLiteral("Sincronizar"), pregunta,
+                     QMessageBox::NoButton, g_ventana);
+    QPushButton* continuar = caja.addButton(QStringLiteral("Continuar"), QMessageBox::AcceptRole);
+    caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    caja.exec();
+    return caja.clickedButton() == continuar;
+}
+
+} // namespace
+
+void AplicarAjustesSync(const DatosConfig& d)
+{
+    delete g_programador;
+    g_programador = nullptr;
+    if (d.SyncUrl.isEmpty() || !dm)
+        return;
+    // The address book chosen is the settings row's; the server's own is found from its
+    // address otherwise.
+    g_programador = new sincro::Programador(
+        dm->Ibdb, sincro::Acceso{QUrl(d.SyncUrl), d.SyncUsuario, d.SyncPwd, d.SyncHuella},
+        d.SyncMinutos, qApp);
+    g_programador->confirmar = Confirmar;
+    QObject::connect(g_programador, &sincro::Programador::contactosCambiados, qApp, [] {
+        if (g_recargar)
+            g_recargar();
+    });
+}
+
+void ArrancarSync(QWidget* ventana, std::function<void()> recargar)
+{
+    g_ventana = ventana;
+    g_recargar = std::move(recargar);
+    if (const std::optional<DatosConfig> d = LeerConfig())
+        AplicarAjustesSync(*d);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -46,3 +47,9 @@ private:
     std::unique_ptr<sincro::ClienteDav> m_cliente;
     std::unique_ptr<sincro::Descubrimiento> m_descubrimiento;
 };
+
+// Starts the program's sync when it is set up (at start; from the main window), with what to
+// read again when it changes contacts here.
+void ArrancarSync(QWidget* ventana, std::function<void()> recargar);
+// The settings just saved: the sync starts, changes or stops with them.
+void AplicarAjustesSync(const DatosConfig& datos);

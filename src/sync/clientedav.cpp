@@ -120,6 +120,7 @@ void ClienteDav::terminado(QNetworkReply* r)
     } else if (!en.huella.isEmpty()) {
         c.estado = 0;
     } else if (c.estado == 0) {
+        c.sinRespuesta = true;
         c.error = r->error() == QNetworkReply::TimeoutError ||
                           r->error() == QNetworkReply::OperationCanceledError
                       ? QStringLiteral("El servidor no contesta.")

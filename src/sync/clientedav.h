@@ -27,10 +27,11 @@ struct Contestacion {
     int estado = 0; // HTTP status; 0 when no answer came
     QByteArray cuerpo;
     QString etag;
-    QUrl url;               // where the answer came from, after redirects
-    QString error;          // Spanish, when estado is 0 or the answer was refused
-    QString huella;         // the certificate's fingerprint when it was not trusted
-    bool claveMala = false; // the server refused the user and password
+    QUrl url;                  // where the answer came from, after redirects
+    QString error;             // Spanish, when estado is 0 or the answer was refused
+    QString huella;            // the certificate's fingerprint when it was not trusted
+    bool claveMala = false;    // the server refused the user and password
+    bool sinRespuesta = false; // no server answered (down, unreachable, silent)
 };
 
 class ClienteDav : public QObject {

@@ -139,7 +139,7 @@ void Sincronizacion::listar(const QString& token, int vuelta)
     m_cliente.enviar("REPORT", QUrl(m_punto.libreta), CuerpoSync(token), Xml,
                      [this, token, vuelta](const Contestacion& c) {
                          if (c.estado == 0 || c.claveMala)
-                             return fallar(TextoError(c));
+                             return fallarCon(c);
                          if (c.estado != 207) {
                              // A token the server no longer knows (403 or 409 with
                              // valid-sync-token, or whatever error a server gives for it):
@@ -151,7 +151,7 @@ void Sincronizacion::listar(const QString& token, int vuelta)
                              }
                              if (token.isEmpty())
                                  return listarEtags();
-                             return fallar(TextoError(c));
+                             return fallarCon(c);
                          }
                          Multiestado m;
                          try {
@@ -188,7 +188,7 @@ void Sincronizacion::listarEtags()
     m_cliente.enviar("PROPFIND", QUrl(m_punto.libreta), CuerpoPropfind({"getetag"}),
                      {{"Depth", "1"}, Xml.first()}, [this](const Contestacion& c) {
                          if (c.estado != 207)
-                             return fallar(TextoError(c));
+                             return fallarCon(c);
                          try {
                              const QString propia = clave(m_punto.libreta);
                              for (const RespuestaDav& r : LeerMultiestado(c.cuerpo).respuestas)
@@ -222,7 +222,7 @@ void Sincronizacion::traer(QStringList pendientes)
                      {{"Depth", "1"}, Xml.first()},
                      [this, pendientes, lote](const Contestacion& c) {
                          if (c.estado != 207)
-                             return fallar(TextoError(c));
+                             return fallarCon(c);
                          try {
                              for (const RespuestaDav& r : LeerMultiestado(c.cuerpo).respuestas) {
                                  const QString k = clave(r.href);
@@ -500,7 +500,7 @@ void Sincronizacion::subir(qsizetype i)
             if (c.estado == 412 && s.intentos < MaxIntentos)
                 return releer(i);
             if (c.estado < 200 || c.estado > 299)
-                return fallar(TextoError(c));
+                return fallarCon(c);
             const Estado e{s.id, s.href, c.etag.isEmpty() ? QStringLiteral("-") : c.etag, s.uid,
                            s.tarjeta.texto()};
             m_escritas.insert(s.href, c.etag);
@@ -534,7 +534,7 @@ void Sincronizacion::releer(qsizetype i)
             return subir(i);
         }
         if (c.estado < 200 || c.estado > 299)
-            return fallar(TextoError(c));
+            return fallarCon(c);
         const TarjetaDav t(c.cuerpo);
         Ficha servidor, local;
         if (!t.leer(servidor))
@@ -592,7 +592,7 @@ void Sincronizacion::borrar(qsizetype i)
                              return borrar(i + 1);
                          }
                          if (c.estado != 404 && (c.estado < 200 || c.estado > 299))
-                             return fallar(TextoError(c));
+                             return fallarCon(c);
                          if (!registrar([&](data::Transaction& tx) { BorrarEstado(tx, e.id); }))
                              return;
                          m_escritas.insert(e.href, QString());
@@ -649,6 +649,12 @@ void Sincronizacion::fallar(const QString& error)
     m_cliente.abortar();
     m_resultado.error = error;
     emit terminada();
+}
+
+void Sincronizacion::fallarCon(const Contestacion& c)
+{
+    m_resultado.sinConexion = c.sinRespuesta;
+    fallar(TextoError(c));
 }
 
 void Sincronizacion::cancelar()

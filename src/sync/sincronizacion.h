@@ -24,7 +24,8 @@ namespace sincro {
 struct Resultado {
     bool terminada = false;
     bool cancelada = false;
-    QString error; // Spanish; empty when it went well
+    QString error;            // Spanish; empty when it went well
+    bool sinConexion = false; // the server did not answer
     int subidos = 0, bajados = 0, unidos = 0;
     int cambiadosAqui = 0, cambiadosServidor = 0;
     int borradosAqui = 0, borradosServidor = 0;
@@ -89,6 +90,7 @@ private:
     void acabar();
     void guardarPunto(const QString& token);
     void fallar(const QString& error);
+    void fallarCon(const Contestacion& c);
     // A state written right after the server confirmed a write, in a transaction of its own.
     bool registrar(const std::function<void(data::Transaction&)>& cambio);
     Subida nueva(int id, const Ficha& f);

@@ -5,10 +5,12 @@
 #include "platform/secretstore.h"
 #include "servidordav.h"
 #include "settings/config.h"
+#include "settings/datosconfig.h"
 #include "settings/paginasync.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
+#include "sync/programador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +112,16 @@ private slots:
         QCOMPARE(platform::unprotectSecret(guardada), srv.clave());
         QCOMPARE(platform::shownMessages().size(), 1);
         QVERIFY(platform::shownMessages().first().text.contains(QStringLiteral("llavero")));
+
+        // Saved, the program syncs with it at once: the server's contact is here.
+        sincro::Programador* p = sincro::Programador::actual();
+        QVERIFY(p);
+        QTRY_VERIFY_WITH_TIMEOUT(p->estado().startsWith(QStringLiteral("Sincronizado a las ")),
+                                 60000);
+        QCOMPARE(m_agenda->ids(QStringLiteral("where NOMBRE = 'ANA'")).size(), 1);
+        // Emptied, it stops.
+        AplicarAjustesSync(DatosConfig{});
+        QVERIFY(!sincro::Programador::actual());
     }
 
     void sinServidorLoDice()
