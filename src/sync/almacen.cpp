@@ -1,6 +1,5 @@
 #include "sync/almacen.h"
 
-#include "data/generator.h"
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
@@ -9,6 +8,8 @@
 
 #include <QStringList>
 #include <QUrl>
+
+#include <stdexcept>
 
 namespace sincro {
 
@@ -101,19 +102,6 @@ QHash<int, Estado> LeerEstados(data::Transaction& tx)
     return r;
 }
 
-void GuardarEstado(data::Transaction& tx, const Estado& e)
-{
-    Ejecutar(tx,
-             QStringLiteral("update or insert into SYNCAGENDA (ID, HREF, ETAG, UID, TARJETA) "
-                            "values (:ID, :HREF, :ETAG, :UID, :TARJETA) matching (ID)"),
-             {{QStringLiteral("ID"), e.id},
-              {QStringLiteral("HREF"), e.href},
-              {QStringLiteral("ETAG"), Texto(e.etag)},
-              // Whatever the server's UID holds, the column gets ASCII.
-              {QStringLiteral("UID"), Texto(QString::fromLatin1(QUrl::toPercentEncoding(e.uid)))},
-              {QStringLiteral("TARJETA"), e.tarjeta}});
-}
-
 void BorrarEstado(data::Transaction& tx, int id)
 {
     Ejecutar(tx, QStringLiteral("delete from SYNCAGENDA where ID = :ID"),
@@ -142,36 +130,81 @@ QHash<int, Ficha> LeerFichas(data::Transaction& tx)
     return r;
 }
 
-int InsertarFicha(data::Transaction& tx, const Ficha& f)
+void BorrarFicha(data::Transaction& tx, int id)
 {
-    const int id = int(data::nextValue(tx, QStringLiteral("IDAGENDA")));
-    QStringList nombres{QStringLiteral("ID")}, marcas{QStringLiteral(":ID")};
+    Ejecutar(tx, QStringLiteral("delete from AGENDA where ID = :ID"), {{QStringLiteral("ID"), id}});
+}
+
+struct Escritura::Sentencia {
+    data::SqlStatement sentencia;
+    QStringList nombres; // the markers, in order
+    explicit Sentencia(data::Transaction& tx) : sentencia(tx) {}
+};
+
+Escritura::Escritura(data::Transaction& tx) : m_tx(tx) {}
+Escritura::~Escritura() = default;
+
+Escritura::Sentencia& Escritura::preparar(std::unique_ptr<Sentencia>& s, const QString& sql)
+{
+    if (!s) {
+        s = std::make_unique<Sentencia>(m_tx);
+        s->sentencia.setSql(sql);
+        s->nombres = s->sentencia.paramNames();
+    }
+    return *s;
+}
+
+std::vector<QVariant> Escritura::valores(const Sentencia& s, const QVariantHash& v) const
+{
+    std::vector<QVariant> r;
+    r.reserve(size_t(s.nombres.size()));
+    for (const QString& n : s.nombres)
+        r.push_back(v.value(n));
+    return r;
+}
+
+int Escritura::insertar(const Ficha& f)
+{
+    QStringList nombres, marcas;
     for (const ColumnaAgenda* col : Columnas()) {
         nombres.append(QLatin1String(col->nombre));
         marcas.append(u':' + QLatin1String(col->nombre));
     }
-    Ejecutar(tx,
-             QStringLiteral("insert into AGENDA (%1) values (%2)")
-                 .arg(nombres.join(QLatin1String(", ")), marcas.join(QLatin1String(", "))),
-             Parametros(f, id));
+    Sentencia& s = preparar(
+        m_insertar, QStringLiteral("insert into AGENDA (ID, %1) values "
+                                   "(gen_id(IDAGENDA, 1), %2) returning ID")
+                        .arg(nombres.join(QLatin1String(", ")), marcas.join(QLatin1String(", "))));
+    if (!s.sentencia.execute(valores(s, Parametros(f, 0))))
+        throw std::runtime_error("insert into AGENDA returned no ID");
+    const int id = s.sentencia.value(0).toInt();
+    s.sentencia.close();
     return id;
 }
 
-void ActualizarFicha(data::Transaction& tx, int id, const Ficha& f)
+void Escritura::actualizar(int id, const Ficha& f)
 {
     QStringList pares;
     for (const ColumnaAgenda* col : Columnas())
         pares.append(QLatin1String(col->nombre) + QStringLiteral(" = :") +
                      QLatin1String(col->nombre));
-    Ejecutar(
-        tx,
-        QStringLiteral("update AGENDA set %1 where ID = :ID").arg(pares.join(QLatin1String(", "))),
-        Parametros(f, id));
+    Sentencia& s = preparar(
+        m_actualizar,
+        QStringLiteral("update AGENDA set %1 where ID = :ID").arg(pares.join(QLatin1String(", "))));
+    s.sentencia.execute(valores(s, Parametros(f, id)));
 }
 
-void BorrarFicha(data::Transaction& tx, int id)
+void Escritura::guardarEstado(const Estado& e)
 {
-    Ejecutar(tx, QStringLiteral("delete from AGENDA where ID = :ID"), {{QStringLiteral("ID"), id}});
+    Sentencia& s = preparar(
+        m_estado, QStringLiteral("update or insert into SYNCAGENDA (ID, HREF, ETAG, UID, TARJETA) "
+                                 "values (:ID, :HREF, :ETAG, :UID, :TARJETA) matching (ID)"));
+    s.sentencia.execute(valores(
+        s, {{QStringLiteral("ID"), e.id},
+            {QStringLiteral("HREF"), e.href},
+            {QStringLiteral("ETAG"), Texto(e.etag)},
+            // Whatever the server's UID holds, the column gets ASCII.
+            {QStringLiteral("UID"), Texto(QString::fromLatin1(QUrl::toPercentEncoding(e.uid)))},
+            {QStringLiteral("TARJETA"), e.tarjeta}}));
 }
 
 Punto LeerPunto(data::Transaction& tx)

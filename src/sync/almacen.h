@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
 
 namespace data {
 class Transaction;
@@ -28,15 +32,34 @@ struct Punto {
 };
 
 QHash<int, Estado> LeerEstados(data::Transaction& tx);
-void GuardarEstado(data::Transaction& tx, const Estado& e);
 void BorrarEstado(data::Transaction& tx, int id);
 
 // Every contact by ID, the note as stored.
 QHash<int, Ficha> LeerFichas(data::Transaction& tx);
-// Inserts the contact and returns its new ID.
-int InsertarFicha(data::Transaction& tx, const Ficha& f);
-void ActualizarFicha(data::Transaction& tx, int id, const Ficha& f);
 void BorrarFicha(data::Transaction& tx, int id);
+
+// The writes of contacts and their states in one transaction, each statement prepared once
+// however many rows it writes.
+class Escritura {
+public:
+    explicit Escritura(data::Transaction& tx);
+    ~Escritura();
+    Escritura(const Escritura&) = delete;
+    Escritura& operator=(const Escritura&) = delete;
+
+    // Inserts the contact and returns its new ID.
+    int insertar(const Ficha& f);
+    void actualizar(int id, const Ficha& f);
+    void guardarEstado(const Estado& e);
+
+private:
+    struct Sentencia;
+    Sentencia& preparar(std::unique_ptr<Sentencia>& s, const QString& sql);
+    std::vector<QVariant> valores(const Sentencia& s, const QVariantHash& v) const;
+
+    data::Transaction& m_tx;
+    std::unique_ptr<Sentencia> m_insertar, m_actualizar, m_estado;
+};
 
 Punto LeerPunto(data::Transaction& tx);
 void GuardarPunto(data::Transaction& tx, const Punto& p);

@@ -21,13 +21,17 @@ constexpr int MaxIntentos = 3;    // writes refused by a change on the server in
 const QList<std::pair<QByteArray, QByteArray>> Xml = {
     {"Content-Type", "application/xml; charset=utf-8"}};
 
-QByteArray CuerpoSync(const QString& token)
+// With the cards: the changed ones come in the same answer (a server that leaves them out
+// has them fetched by multiget).
+QByteArray CuerpoSync(const QString& token, bool tarjetas)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-           "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" +
+           "<d:sync-collection xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
+           "<d:sync-token>" +
            token.toHtmlEscaped().toUtf8() +
-           "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
-           "</d:sync-collection>";
+           "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/>" +
+           (tarjetas ? QByteArray("<c:address-data/>") : QByteArray()) +
+           "</d:prop></d:sync-collection>";
 }
 
 QByteArray CuerpoMultiget(const QStringList& hrefs)
@@ -136,7 +140,7 @@ void Sincronizacion::empezar()
 void Sincronizacion::listar(const QString& token, int vuelta)
 {
     m_completo = m_completo || token.isEmpty();
-    m_cliente.enviar("REPORT", QUrl(m_punto.libreta), CuerpoSync(token), Xml,
+    m_cliente.enviar("REPORT", QUrl(m_punto.libreta), CuerpoSync(token, true), Xml,
                      [this, token, vuelta](const Contestacion& c) {
                          if (c.estado == 0 || c.claveMala)
                              return fallarCon(c);
@@ -170,6 +174,8 @@ void Sincronizacion::listar(const QString& token, int vuelta)
                              } else if (r.estado >= 200 && r.estado < 300) {
                                  m_cambiados.insert(k, r.etag);
                                  m_quitados.remove(k);
+                                 if (!r.tarjeta.isEmpty() && !Sabida(k, r.etag))
+                                     m_traidas.insert(k, {r.etag, r.tarjeta});
                              }
                          }
                          m_nuevoToken = m.syncToken;
@@ -177,7 +183,7 @@ void Sincronizacion::listar(const QString& token, int vuelta)
                          if (m.truncado && !m.syncToken.isEmpty() && m.syncToken != token &&
                              vuelta < MaxVueltas)
                              return listar(m.syncToken, vuelta + 1);
-                         traer({});
+                         traer();
                      });
 }
 
@@ -197,30 +203,35 @@ void Sincronizacion::listarEtags()
                          } catch (const ErrorDav& e) {
                              return fallar(e.mensaje());
                          }
-                         traer({});
+                         traer();
                      });
 }
 
-void Sincronizacion::traer(QStringList pendientes)
+bool Sincronizacion::Sabida(const QString& clave, const QString& etag) const
 {
-    if (pendientes.isEmpty() && m_traidas.isEmpty()) {
-        // First call: the cards whose version is not the one the last sync left.
-        for (auto it = m_cambiados.cbegin(); it != m_cambiados.cend(); ++it) {
-            const auto e = m_porHref.constFind(it.key());
-            if (e == m_porHref.cend() || m_estados.value(*e).etag != it.value() ||
-                it.value().isEmpty())
-                pendientes.append(it.key());
-        }
-        if (pendientes.isEmpty())
-            return planear();
-    }
+    const auto e = m_porHref.constFind(clave);
+    return e != m_porHref.cend() && !etag.isEmpty() && m_estados.value(*e).etag == etag;
+}
+
+void Sincronizacion::traer()
+{
+    // The cards whose version is not the one the last sync left, and that the listing did
+    // not bring.
+    QStringList pendientes;
+    for (auto it = m_cambiados.cbegin(); it != m_cambiados.cend(); ++it)
+        if (!Sabida(it.key(), it.value()) && !m_traidas.contains(it.key()))
+            pendientes.append(it.key());
+    traerLote(pendientes);
+}
+
+void Sincronizacion::traerLote(QStringList pendientes)
+{
     if (pendientes.isEmpty())
         return planear();
     const QStringList lote = pendientes.mid(0, Lote);
     pendientes = pendientes.mid(Lote);
     m_cliente.enviar("REPORT", QUrl(m_punto.libreta), CuerpoMultiget(lote),
-                     {{"Depth", "1"}, Xml.first()},
-                     [this, pendientes, lote](const Contestacion& c) {
+                     {{"Depth", "1"}, Xml.first()}, [this, pendientes](const Contestacion& c) {
                          if (c.estado != 207)
                              return fallarCon(c);
                          try {
@@ -237,9 +248,7 @@ void Sincronizacion::traer(QStringList pendientes)
                          } catch (const ErrorDav& e) {
                              return fallar(e.mensaje());
                          }
-                         if (pendientes.isEmpty())
-                             return planear();
-                         traer(pendientes);
+                         traerLote(pendientes);
                      });
 }
 
@@ -439,12 +448,13 @@ void Sincronizacion::aplicarLocal()
 {
     try {
         data::Transaction tx(m_db);
+        Escritura escritura(tx);
         for (Insercion& i : m_inserciones) {
-            i.estado.id = InsertarFicha(tx, i.ficha);
-            GuardarEstado(tx, i.estado);
+            i.estado.id = escritura.insertar(i.ficha);
+            escritura.guardarEstado(i.estado);
         }
         for (const auto& [id, f] : std::as_const(m_actualizaciones))
-            ActualizarFicha(tx, id, f);
+            escritura.actualizar(id, f);
         for (const int id : std::as_const(m_borradosAqui)) {
             BorrarFicha(tx, id);
             BorrarEstado(tx, id);
@@ -452,7 +462,7 @@ void Sincronizacion::aplicarLocal()
         for (const int id : std::as_const(m_estadosBorrados))
             BorrarEstado(tx, id);
         for (const Estado& e : std::as_const(m_estadosNuevos))
-            GuardarEstado(tx, e);
+            escritura.guardarEstado(e);
         Confirmar(tx);
     } catch (const std::exception& e) {
         return fallar(QString::fromUtf8(e.what()));
@@ -482,7 +492,7 @@ void Sincronizacion::subir(qsizetype i)
         // Recorded before it is sent: stopped after the server took it, the next sync finds it
         // under this name instead of sending it twice.
         const Estado pendiente{s.id, s.href, {}, s.uid, s.tarjeta.texto()};
-        if (!registrar([&](data::Transaction& tx) { GuardarEstado(tx, pendiente); }))
+        if (!registrar([&](data::Transaction& tx) { Escritura(tx).guardarEstado(pendiente); }))
             return;
     }
     QList<std::pair<QByteArray, QByteArray>> cabeceras = {
@@ -504,7 +514,7 @@ void Sincronizacion::subir(qsizetype i)
             const Estado e{s.id, s.href, c.etag.isEmpty() ? QStringLiteral("-") : c.etag, s.uid,
                            s.tarjeta.texto()};
             m_escritas.insert(s.href, c.etag);
-            if (!registrar([&](data::Transaction& tx) { GuardarEstado(tx, e); }))
+            if (!registrar([&](data::Transaction& tx) { Escritura(tx).guardarEstado(e); }))
                 return;
             subir(i + 1);
         });
@@ -552,7 +562,7 @@ void Sincronizacion::releer(qsizetype i)
             k.id = s.id;
         m_resultado.conflictos += f.conflictos;
         if (f.cambiaLocal &&
-            !registrar([&](data::Transaction& tx) { ActualizarFicha(tx, s.id, f.ficha); }))
+            !registrar([&](data::Transaction& tx) { Escritura(tx).actualizar(s.id, f.ficha); }))
             return;
         s.etag = c.etag;
         s.nueva = false;
@@ -561,7 +571,7 @@ void Sincronizacion::releer(qsizetype i)
         s.tarjeta.cambiar(f.ficha, f.subir);
         if (f.subir.isEmpty()) {
             const Estado e{s.id, s.href, c.etag, t.uid(), c.cuerpo};
-            if (!registrar([&](data::Transaction& tx) { GuardarEstado(tx, e); }))
+            if (!registrar([&](data::Transaction& tx) { Escritura(tx).guardarEstado(e); }))
                 return;
             return subir(i + 1);
         }
@@ -608,7 +618,7 @@ void Sincronizacion::acabar()
     // The token read before this sync's own writes would bring back as unchanged a card
     // written and later deleted: the one after them is kept, when nobody else wrote between.
     m_cliente.enviar(
-        "REPORT", QUrl(m_punto.libreta), CuerpoSync(m_nuevoToken), Xml,
+        "REPORT", QUrl(m_punto.libreta), CuerpoSync(m_nuevoToken, false), Xml,
         [this](const Contestacion& c) {
             QString token = m_nuevoToken;
             try {

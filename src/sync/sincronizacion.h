@@ -50,7 +50,7 @@ public:
     const Resultado& resultado() const { return m_resultado; }
     ClienteDav& cliente() { return m_cliente; }
     // Cards asked for in one addressbook-multiget.
-    static constexpr int Lote = 500;
+    static constexpr int Lote = 1000;
 
 signals:
     void terminada();
@@ -78,7 +78,10 @@ private:
     QUrl url(const QString& clave) const;
     void listar(const QString& token, int vuelta);
     void listarEtags();
-    void traer(QStringList pendientes);
+    void traer();
+    void traerLote(QStringList pendientes);
+    // The server's version of that card is the one the last sync left.
+    bool Sabida(const QString& clave, const QString& etag) const;
     void planear();
     // Plans the merge of one contact with its card; true when the contact changes here.
     bool unir(const Ficha& base, const Ficha& local, const Ficha& servidor,

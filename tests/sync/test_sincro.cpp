@@ -364,9 +364,22 @@ private slots:
         QVERIFY(sincronizar(a).error.isEmpty());
         QVERIFY(sincronizar(a).error.isEmpty());
         int peticiones = 0;
-        const Resultado r = sincronizar(a, acceso(), true, &peticiones);
+        Resultado r = sincronizar(a, acceso(), true, &peticiones);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(peticiones, 1);
+        // One change on the server: the listing, and at most the card's own fetch.
+        const QString ruta = srv->tarjetas().first();
+        QByteArray card = srv->leer(ruta).cuerpo;
+        card.replace("END:VCARD", "EMAIL:nuevo@example.org\r\nEND:VCARD");
+        QCOMPARE(srv->peticion("PUT", srv->raiz().resolved(QUrl(ruta)), card,
+                               {{"Content-Type", "text/vcard"}})
+                         .estado /
+                     100,
+                 2);
+        r = sincronizar(a, acceso(), true, &peticiones);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.cambiadosAqui, 1);
+        QVERIFY2(peticiones <= 2, qPrintable(QString::number(peticiones)));
     }
 
     void dosCarpetasPorUnServidor_data() { servidores(); }
