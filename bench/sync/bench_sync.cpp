@@ -113,7 +113,15 @@ int main(int argc, char** argv)
         if (h.estado != 207)
             qFatal("multiget %d", h.estado);
     };
-    bare(); // the server builds its cache once, before either side is timed
+    // The server builds its caches once, before either side is timed.
+    bare();
+    if (srv.peticion("REPORT", srv.libreta(),
+                     "<?xml version=\"1.0\"?><d:sync-collection xmlns:d=\"DAV:\"><d:sync-token/>"
+                     "<d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+                     "</d:sync-collection>",
+                     {{"Content-Type", "application/xml"}})
+            .estado != 207)
+        qFatal("sync-collection");
 
     double mejorSync = 0, mejorBase = 0;
     for (int v = 0; v < kVueltas; ++v) {

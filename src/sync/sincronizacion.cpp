@@ -117,10 +117,8 @@ void Sincronizacion::empezar()
     } catch (const std::exception& e) {
         return fallar(QString::fromUtf8(e.what()));
     }
-    for (const Estado& e : std::as_const(m_estados))
-        m_porHref.insert(e.href, e.id);
     if (!m_punto.libreta.isEmpty())
-        return listar(m_punto.token, 0);
+        return empezarCon(m_punto.libreta, m_punto.token);
     // No address book chosen yet: the server's only one.
     auto* d = new Descubrimiento(m_cliente, m_acceso.servidor, this);
     connect(d, &Descubrimiento::terminado, this, [this, d] {
@@ -130,11 +128,28 @@ void Sincronizacion::empezar()
         if (d->libretas().size() != 1)
             return fallar(QStringLiteral("El servidor tiene varias libretas de direcciones: elija "
                                          "una en Configuración."));
-        m_punto.libreta = d->libretas().first().url.toString(QUrl::FullyEncoded);
-        m_punto.token.clear();
-        listar({}, 0);
+        empezarCon(d->libretas().first().url.toString(QUrl::FullyEncoded), {});
     });
     d->empezar(false);
+}
+
+void Sincronizacion::empezarCon(const QString& libreta, const QString& token)
+{
+    m_punto.libreta = libreta;
+    m_punto.token = token;
+    // States left by another address book (the settings changed) say nothing of this one:
+    // its sync is a first one, paired by name and birth date.
+    const QString ruta = QUrl(libreta).path(QUrl::FullyEncoded);
+    for (const Estado& e : std::as_const(m_estados))
+        if (!e.href.startsWith(ruta)) {
+            m_estadosBorrados = m_estados.keys();
+            m_estados.clear();
+            m_punto.token.clear();
+            break;
+        }
+    for (const Estado& e : std::as_const(m_estados))
+        m_porHref.insert(e.href, e.id);
+    listar(m_punto.token, 0);
 }
 
 void Sincronizacion::listar(const QString& token, int vuelta)

@@ -148,7 +148,7 @@ Http ServidorDav::peticion(const QByteArray& metodo, const QUrl& url, const QByt
 {
     QNetworkAccessManager red;
     QNetworkRequest req(url);
-    req.setTransferTimeout(30000);
+    req.setTransferTimeout(300000); // a cold Radicale takes long over 10,000 cards
     if (conClave())
         req.setRawHeader("Authorization",
                          "Basic " + (usuario() + u':' + clave()).toUtf8().toBase64());

@@ -542,6 +542,34 @@ private slots:
         QCOMPARE(srv->tarjetas().size(), 7);
     }
 
+    void otraLibretaEmpiezaDeNuevoSinDuplicar()
+    {
+        ServidorDav uno(TipoServidor::Radicale), otro(TipoServidor::Xandikos);
+        QVERIFY(uno.arrancar());
+        QVERIFY(otro.arrancar());
+        AgendaPrueba a;
+        a.insertar({.nombre = "ANA", .fechanaci = QDate(1980, 3, 10)});
+        a.insertar({.nombre = "PEPE"});
+        const Acceso primero{uno.raiz(), uno.usuario(), uno.clave(), {}};
+        QVERIFY(sincronizar(a, primero).error.isEmpty());
+        QCOMPARE(uno.tarjetas().size(), 2);
+        QCOMPARE(otro.poner(QStringLiteral("ana.vcf"), Tarjeta("x", "Ana", "BDAY:1980-03-10\r\n"))
+                         .estado /
+                     100,
+                 2);
+        // The settings name another server: its address book is found again.
+        sql(a, QStringLiteral("update CONFIG set SYNCLIBRETA = null, SYNCTOKEN = null"));
+        QStringList preguntas;
+        const Resultado r =
+            sincronizar(a, Acceso{otro.raiz(), {}, {}, {}}, true, nullptr, &preguntas);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(preguntas,
+                 QStringList{QStringLiteral("Se van a subir 1 contactos, bajar 0 y unir 1 que ya "
+                                            "están en los dos sitios")});
+        QCOMPARE(a.cuenta(), 2);
+        QCOMPARE(otro.tarjetas().size(), 2);
+    }
+
     void claveMala()
     {
         srv = std::make_unique<ServidorDav>(TipoServidor::Radicale);
