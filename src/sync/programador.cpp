@@ -78,6 +78,9 @@ void Programador::terminada()
         return;
     m_ultimo = m_sync->resultado();
     m_sync.reset();
+    // The next one comes a whole interval after this one, as the status line says.
+    if (m_minutos > 0)
+        m_periodo.start();
     const Resultado& r = m_ultimo;
     const QDateTime ahora = QDateTime::currentDateTime();
     if (r.error.isEmpty())

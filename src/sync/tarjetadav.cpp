@@ -34,6 +34,38 @@ QByteArray Plegar(const QString& linea)
     return out.append("\r\n");
 }
 
+// The value of the first property of that name, unfolded, read straight from the bytes
+// (a card read only to be stored needs no more).
+QByteArray ValorDe(const QByteArray& t, const char* nombre)
+{
+    const qsizetype largo = qsizetype(qstrlen(nombre));
+    qsizetype i = 0;
+    while (i < t.size()) {
+        qsizetype fin = t.indexOf('\n', i);
+        if (fin < 0)
+            fin = t.size();
+        const QByteArrayView linea(t.constData() + i, fin - i);
+        i = fin + 1;
+        if (linea.size() <= largo || qstrnicmp(linea.data(), nombre, size_t(largo)) != 0 ||
+            (linea[largo] != ':' && linea[largo] != ';'))
+            continue;
+        const qsizetype dos = linea.indexOf(':');
+        QByteArray valor = linea.sliced(dos + 1).toByteArray();
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) {
+            qsizetype f = t.indexOf('\n', i);
+            if (f < 0)
+                f = t.size();
+            valor += t.mid(i + 1, f - i - 1);
+            i = f + 1;
+        }
+        while (valor.endsWith('\r'))
+            valor.chop(1);
+        valor.replace("\r", "");
+        return valor;
+    }
+    return {};
+}
+
 QString Escapar(const QString& v, bool componente)
 {
     QString r;
@@ -252,8 +284,14 @@ TarjetaDav::Linea TarjetaDav::Partir(const QByteArray& crudo, const QString& tex
     return l;
 }
 
-TarjetaDav::TarjetaDav(const QByteArray& texto)
+TarjetaDav::TarjetaDav(const QByteArray& texto) : m_original(texto) {}
+
+void TarjetaDav::desplegar() const
 {
+    if (m_desplegada)
+        return;
+    m_desplegada = true;
+    const QByteArray& texto = m_original;
     // Physical lines, each with its end; a line that starts with a blank goes on the last.
     qsizetype i = 0;
     bool dentro = false;
@@ -286,6 +324,7 @@ TarjetaDav::TarjetaDav(const QByteArray& texto)
 
 QByteArray TarjetaDav::texto() const
 {
+    desplegar();
     QByteArray r;
     for (const Linea& l : m_lineas) {
         r += l.crudo.isEmpty() ? Plegar(l.texto) : l.crudo;
@@ -297,6 +336,8 @@ QByteArray TarjetaDav::texto() const
 
 QString TarjetaDav::uid() const
 {
+    if (!m_desplegada)
+        return QString::fromUtf8(ValorDe(m_original, "UID")).trimmed();
     const qsizetype i = buscar("UID");
     return i < 0 ? QString() : m_lineas[i].valor.trimmed();
 }
@@ -312,7 +353,8 @@ bool TarjetaDav::leer(Ficha& f) const
     static thread_local intercambio::Notas notas;
     intercambio::Lectura lectura;
     try {
-        lectura = intercambio::LeerVCard(QString::fromUtf8(texto()));
+        lectura =
+            intercambio::LeerVCard(QString::fromUtf8(m_original.isNull() ? texto() : m_original));
     } catch (const intercambio::ErrorFichero&) {
         return false;
     }
@@ -323,8 +365,13 @@ bool TarjetaDav::leer(Ficha& f) const
     if (f.c.notas.isEmpty())
         return true;
     // The program's own RTF holds when its text is still the card's note.
-    if (const qsizetype i = buscar(PropiedadNotaRtf); i >= 0) {
-        const QByteArray rtf = QByteArray::fromBase64(m_lineas[i].valor.trimmed().toLatin1());
+    const QByteArray propia = m_desplegada ? [this] {
+        const qsizetype i = buscar(PropiedadNotaRtf);
+        return i < 0 ? QByteArray() : m_lineas[i].valor.toLatin1();
+    }()
+                                           : ValorDe(m_original, PropiedadNotaRtf);
+    if (!propia.isEmpty()) {
+        const QByteArray rtf = QByteArray::fromBase64(propia.trimmed());
         if (!rtf.isEmpty() && notas.texto(rtf) == f.c.notas) {
             f.rtf = rtf;
             return true;
@@ -336,6 +383,7 @@ bool TarjetaDav::leer(Ficha& f) const
 
 qsizetype TarjetaDav::buscar(const char* nombre) const
 {
+    desplegar();
     for (qsizetype i = 0; i < m_lineas.size(); ++i)
         if (m_lineas[i].nombre == QLatin1String(nombre))
             return i;
@@ -454,6 +502,8 @@ void TarjetaDav::fecha(std::initializer_list<const char*> nombres, const char* n
 
 void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
 {
+    desplegar();
+    m_original = QByteArray();
     const Contacto& c = f.c;
     bool direccionCambia = false;
     for (const Campo campo : campos) {
@@ -554,8 +604,10 @@ TarjetaDav TarjetaDav::Nueva(const Ficha& f, const QString& uid)
     Contacto c = f.c;
     c.id = 0;
     TarjetaDav t(intercambio::EscribirVCard({c}, intercambio::VersionVCard::V30));
+    t.desplegar();
     // UID right after VERSION, as phones write it.
     const qsizetype v = t.buscar("VERSION");
+    t.m_original = QByteArray();
     t.m_lineas.insert(v + 1, Partir({}, QStringLiteral("UID:") + uid));
     if (!f.rtf.isEmpty() && !c.notas.isEmpty())
         t.anadir(QLatin1String(PropiedadNotaRtf), {}, QString::fromLatin1(f.rtf.toBase64()));

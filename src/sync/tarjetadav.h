@@ -81,7 +81,12 @@ private:
     void cambiarTexto(qsizetype i, const char* nombre, const QString& parametros,
                       const QString& prefijo, const QString& valor);
 
-    QList<Linea> m_lineas;
+    // The lines are split when first needed: a card only read and stored never is.
+    void desplegar() const;
+
+    mutable QList<Linea> m_lineas;
+    mutable bool m_desplegada = false;
+    QByteArray m_original; // the text read, while no line has changed
 };
 
 } // namespace sincro
