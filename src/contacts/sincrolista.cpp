@@ -1,5 +1,6 @@
 #include "contacts/sincrolista.h"
 
+#include "contacts/conflictossync.h"
 #include "sync/programador.h"
 
 #include <QAction>
@@ -26,13 +27,25 @@ QWidget* PrepararSincroLista(QWidget* ventana, QToolBar* barra, std::function<vo
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), linea);
     cancelar->setObjectName(QStringLiteral("BbCancelarSincro"));
     cancelar->setAutoDefault(false);
+    auto* conflictos = new QPushButton(linea);
+    conflictos->setObjectName(QStringLiteral("BbConflictosSincro"));
+    conflictos->setAutoDefault(false);
     fila->addWidget(texto, 1);
+    fila->addWidget(conflictos);
     fila->addWidget(cancelar);
-    const auto mostrar = [p, texto, cancelar, accion] {
+    const auto mostrar = [p, texto, cancelar, accion, conflictos] {
         texto->setText(p->estado());
         cancelar->setVisible(p->enCurso());
         accion->setEnabled(!p->enCurso());
+        const qsizetype n = p->conflictos().size();
+        conflictos->setVisible(n > 0);
+        conflictos->setText(n == 1 ? QStringLiteral("1 conflicto")
+                                   : QStringLiteral("%1 conflictos").arg(n));
     };
+    QObject::connect(conflictos, &QPushButton::clicked, ventana, [p, ventana] {
+        TfConflictosSync dialogo(*p, ventana);
+        dialogo.exec();
+    });
     mostrar();
     QObject::connect(accion, &QAction::triggered, p, &sincro::Programador::sincronizarAhora);
     QObject::connect(cancelar, &QPushButton::clicked, p, &sincro::Programador::cancelar);

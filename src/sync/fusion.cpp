@@ -1,5 +1,8 @@
 #include "sync/fusion.h"
 
+#include "data/transaction.h"
+#include "sync/almacen.h"
+
 namespace sincro {
 
 Fusion Fusionar(const Ficha& base, const Ficha& local, const Ficha& servidor)
@@ -20,10 +23,22 @@ Fusion Fusionar(const Ficha& base, const Ficha& local, const Ficha& servidor)
         } else if (!MismoCampo(local, servidor, campo)) {
             r.subir.append(campo);
             r.conflictos.append({local.c.id, local.c.nombre, campo, TextoCampo(local, campo),
-                                 TextoCampo(servidor, campo)});
+                                 TextoCampo(servidor, campo), servidor});
         }
     }
     return r;
+}
+
+bool UsarDelServidor(data::Database& db, const Conflicto& c)
+{
+    data::Transaction tx(db);
+    Ficha f = LeerFichas(tx).value(c.id);
+    if (f.c.id == 0)
+        return false;
+    CopiarCampo(f, c.delServidor, c.campo);
+    Escritura(tx).actualizar(c.id, f);
+    tx.commit();
+    return true;
 }
 
 } // namespace sincro

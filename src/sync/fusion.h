@@ -4,6 +4,10 @@
 
 #include <QList>
 
+namespace data {
+class Database;
+}
+
 // The per-field three-way merge of a contact against the state of the last sync.
 namespace sincro {
 
@@ -14,6 +18,7 @@ struct Conflicto {
     Campo campo = Campo::Nombre;
     QString mio;
     QString servidor;
+    Ficha delServidor; // the server's contact, whose field "Usar el del servidor" takes
     bool operator==(const Conflicto&) const = default;
 };
 
@@ -28,5 +33,9 @@ struct Fusion {
 // keeps the local value and lists the conflict. With no base (two contacts paired by name
 // and birth date) an empty base makes every field filled on one side only that side's.
 Fusion Fusionar(const Ficha& base, const Ficha& local, const Ficha& servidor);
+
+// "Usar el del servidor": the contact here takes the server's value of the field, in a
+// transaction of its own; the next sync sends it up. False when the contact is gone.
+bool UsarDelServidor(data::Database& db, const Conflicto& c);
 
 } // namespace sincro

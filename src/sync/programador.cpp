@@ -82,6 +82,11 @@ void Programador::terminada()
     if (m_minutos > 0)
         m_periodo.start();
     const Resultado& r = m_ultimo;
+    for (const Conflicto& c : r.conflictos) {
+        m_conflictos.removeIf(
+            [&](const Conflicto& k) { return k.id == c.id && k.campo == c.campo; });
+        m_conflictos.append(c);
+    }
     const QDateTime ahora = QDateTime::currentDateTime();
     if (r.error.isEmpty())
         fijarEstado(QStringLiteral("Sincronizado a las ") + Hora(ahora));
@@ -98,6 +103,18 @@ void Programador::terminada()
         emit contactosCambiados();
     if (m_otraVez)
         m_pronto.start(EsperaTrasCambio);
+}
+
+void Programador::resolver(qsizetype i, bool usarServidor)
+{
+    if (i < 0 || i >= m_conflictos.size())
+        return;
+    const Conflicto c = m_conflictos.takeAt(i);
+    if (usarServidor && UsarDelServidor(m_db, c)) {
+        emit contactosCambiados();
+        avisarCambio();
+    }
+    emit estadoCambiado();
 }
 
 void Programador::fijarEstado(const QString& texto)

@@ -40,6 +40,10 @@ public:
     // las 10:57", or what went wrong.
     const QString& estado() const { return m_estado; }
     const Resultado& ultimo() const { return m_ultimo; }
+    // Fields changed on both sides that kept the value here, until the user decides.
+    const QList<Conflicto>& conflictos() const { return m_conflictos; }
+    // "Usar el del servidor" (true) or "Mantener el mío" (false) for conflict i.
+    void resolver(qsizetype i, bool usarServidor);
 
     // A change here waits this long before its sync, so a run of edits makes one.
     static constexpr int EsperaTrasCambio = 5000;
@@ -62,6 +66,7 @@ private:
     bool m_otraVez = false; // a change came while a sync was under way
     QString m_estado;
     Resultado m_ultimo;
+    QList<Conflicto> m_conflictos;
 };
 
 } // namespace sincro

@@ -6,6 +6,7 @@
 #include "support/agendaprueba.h"
 #include "sync/almacen.h"
 #include "sync/descubrimiento.h"
+#include "sync/programador.h"
 #include "sync/sincronizacion.h"
 
 #include <QSignalSpy>
@@ -207,6 +208,39 @@ private slots:
         QCOMPARE(texto(agenda, ana, "TELEFONO"), QStringLiteral("3"));
         QCOMPARE(texto(agenda, ana, "EMAIL"), QStringLiteral("ana@example.com"));
         QVERIFY(srv->leer(ruta).cuerpo.contains("TEL;TYPE=voice:3"));
+    }
+
+    void usarElDelServidor_data() { servidores(); }
+    void usarElDelServidor()
+    {
+        arrancar();
+        AgendaPrueba agenda;
+        const int ana = agenda.insertar({.nombre = "ANA", .telefono = "1"});
+        QVERIFY(sincronizar(agenda).error.isEmpty());
+        const QString ruta = srv->tarjetas().first();
+        QByteArray card = srv->leer(ruta).cuerpo;
+        card.replace("TEL;TYPE=voice:1", "TEL;TYPE=voice:2");
+        QCOMPARE(srv->peticion("PUT", srv->raiz().resolved(QUrl(ruta)), card,
+                               {{"Content-Type", "text/vcard"}})
+                         .estado /
+                     100,
+                 2);
+        sql(agenda, QStringLiteral("update AGENDA set TELEFONO = '3' where ID = %1").arg(ana));
+        // The program's own schedule: it syncs at once.
+        Programador p(agenda.db(), acceso(), 0);
+        QCOMPARE(Programador::actual(), &p);
+        QTRY_VERIFY_WITH_TIMEOUT(p.estado().startsWith(QStringLiteral("Sincronizado a las ")),
+                                 60000);
+        QCOMPARE(p.conflictos().size(), 1);
+        QCOMPARE(p.conflictos().first().servidor, QStringLiteral("2"));
+        QVERIFY(srv->leer(ruta).cuerpo.contains("TEL;TYPE=voice:3"));
+        p.resolver(0, true);
+        QVERIFY(p.conflictos().isEmpty());
+        QCOMPARE(texto(agenda, ana, "TELEFONO"), QStringLiteral("2"));
+        p.sincronizarAhora();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.enCurso(), 60000);
+        QVERIFY2(p.ultimo().error.isEmpty(), qPrintable(p.ultimo().error));
+        QVERIFY(srv->leer(ruta).cuerpo.contains("TEL;TYPE=voice:2"));
     }
 
     void primeraConLosDosLlenosPreguntaYNoDuplica_data() { servidores(); }
