@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <exception>
+
 namespace {
 
 QLabel* Etiqueta(const QString& texto, QWidget* pagina, int x, int y)
@@ -228,6 +230,11 @@ void ArrancarSync(QWidget* ventana, std::function<void()> recargar)
 {
     g_ventana = ventana;
     g_recargar = std::move(recargar);
-    if (const std::optional<DatosConfig> d = LeerConfig())
-        AplicarAjustesSync(*d);
+    // The start goes on whatever happens here: without sync, as before it existed.
+    try {
+        if (const std::optional<DatosConfig> d = LeerConfig())
+            AplicarAjustesSync(*d);
+    } catch (const std::exception& e) {
+        qWarning("sync not started: %s", e.what());
+    }
 }
