@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <stdexcept>
 
 namespace sincro {
@@ -144,11 +145,12 @@ struct Escritura::Sentencia {
 Escritura::Escritura(data::Transaction& tx) : m_tx(tx) {}
 Escritura::~Escritura() = default;
 
-Escritura::Sentencia& Escritura::preparar(std::unique_ptr<Sentencia>& s, const QString& sql)
+Escritura::Sentencia& Escritura::preparar(std::unique_ptr<Sentencia>& s,
+                                          const std::function<QString()>& sql)
 {
     if (!s) {
         s = std::make_unique<Sentencia>(m_tx);
-        s->sentencia.setSql(sql);
+        s->sentencia.setSql(sql());
         s->nombres = s->sentencia.paramNames();
     }
     return *s;
@@ -165,15 +167,16 @@ std::vector<QVariant> Escritura::valores(const Sentencia& s, const QVariantHash&
 
 int Escritura::insertar(const Ficha& f)
 {
-    QStringList nombres, marcas;
-    for (const ColumnaAgenda* col : Columnas()) {
-        nombres.append(QLatin1String(col->nombre));
-        marcas.append(u':' + QLatin1String(col->nombre));
-    }
-    Sentencia& s = preparar(
-        m_insertar, QStringLiteral("insert into AGENDA (ID, %1) values "
-                                   "(gen_id(IDAGENDA, 1), %2) returning ID")
-                        .arg(nombres.join(QLatin1String(", ")), marcas.join(QLatin1String(", "))));
+    Sentencia& s = preparar(m_insertar, [] {
+        QStringList nombres, marcas;
+        for (const ColumnaAgenda* col : Columnas()) {
+            nombres.append(QLatin1String(col->nombre));
+            marcas.append(u':' + QLatin1String(col->nombre));
+        }
+        return QStringLiteral("insert into AGENDA (ID, %1) values (gen_id(IDAGENDA, 1), %2) "
+                              "returning ID")
+            .arg(nombres.join(QLatin1String(", ")), marcas.join(QLatin1String(", ")));
+    });
     if (!s.sentencia.execute(valores(s, Parametros(f, 0))))
         throw std::runtime_error("insert into AGENDA returned no ID");
     const int id = s.sentencia.value(0).toInt();
@@ -183,21 +186,23 @@ int Escritura::insertar(const Ficha& f)
 
 void Escritura::actualizar(int id, const Ficha& f)
 {
-    QStringList pares;
-    for (const ColumnaAgenda* col : Columnas())
-        pares.append(QLatin1String(col->nombre) + QStringLiteral(" = :") +
-                     QLatin1String(col->nombre));
-    Sentencia& s = preparar(
-        m_actualizar,
-        QStringLiteral("update AGENDA set %1 where ID = :ID").arg(pares.join(QLatin1String(", "))));
+    Sentencia& s = preparar(m_actualizar, [] {
+        QStringList pares;
+        for (const ColumnaAgenda* col : Columnas())
+            pares.append(QLatin1String(col->nombre) + QStringLiteral(" = :") +
+                         QLatin1String(col->nombre));
+        return QStringLiteral("update AGENDA set %1 where ID = :ID")
+            .arg(pares.join(QLatin1String(", ")));
+    });
     s.sentencia.execute(valores(s, Parametros(f, id)));
 }
 
 void Escritura::guardarEstado(const Estado& e)
 {
-    Sentencia& s = preparar(
-        m_estado, QStringLiteral("update or insert into SYNCAGENDA (ID, HREF, ETAG, UID, TARJETA) "
-                                 "values (:ID, :HREF, :ETAG, :UID, :TARJETA) matching (ID)"));
+    Sentencia& s = preparar(m_estado, [] {
+        return QStringLiteral("update or insert into SYNCAGENDA (ID, HREF, ETAG, UID, TARJETA) "
+                              "values (:ID, :HREF, :ETAG, :UID, :TARJETA) matching (ID)");
+    });
     s.sentencia.execute(valores(
         s, {{QStringLiteral("ID"), e.id},
             {QStringLiteral("HREF"), e.href},

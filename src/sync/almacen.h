@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,8 @@ public:
 
 private:
     struct Sentencia;
-    Sentencia& preparar(std::unique_ptr<Sentencia>& s, const QString& sql);
+    // The statement, prepared from sql() the first time.
+    Sentencia& preparar(std::unique_ptr<Sentencia>& s, const std::function<QString()>& sql);
     std::vector<QVariant> valores(const Sentencia& s, const QVariantHash& v) const;
 
     data::Transaction& m_tx;
