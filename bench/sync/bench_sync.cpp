@@ -1,5 +1,5 @@
 // ratio sync_first_10k: the first sync of 10,000 cards down from a local Radicale into a new
-// database (listing, multigets, merge plan, one transaction) against the same cards fetched
+// database (its token, the cards, the merge plan, one transaction) against the same cards fetched
 // with one bare addressbook-multiget request plus the import of the same cards as a vCard
 // file (read, repeated contacts, insert). Goal: at most 1.5.
 // Also prints how many requests a sync that finds one change among the 10,000 costs.

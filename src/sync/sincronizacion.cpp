@@ -34,6 +34,14 @@ QByteArray CuerpoSync(const QString& token, bool tarjetas)
            "</d:prop></d:sync-collection>";
 }
 
+// Every card of the address book, with its ETag.
+QByteArray CuerpoConsulta()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+           "<c:addressbook-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
+           "<d:prop><d:getetag/><c:address-data/></d:prop></c:addressbook-query>";
+}
+
 QByteArray CuerpoMultiget(const QStringList& hrefs)
 {
     QByteArray r = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -149,7 +157,55 @@ void Sincronizacion::empezarCon(const QString& libreta, const QString& token)
         }
     for (const Estado& e : std::as_const(m_estados))
         m_porHref.insert(e.href, e.id);
+    if (m_estados.isEmpty() && m_punto.token.isEmpty())
+        return listarPrimera();
     listar(m_punto.token, 0);
+}
+
+void Sincronizacion::listarPrimera()
+{
+    // Nothing synced yet: the token first, then every card in one addressbook-query (cheaper
+    // for the server than a first sync-collection). A change in between comes again next
+    // time, and is then known by its ETag.
+    m_cliente.enviar("PROPFIND", QUrl(m_punto.libreta), CuerpoPropfind({"sync-token"}),
+                     {{"Depth", "0"}, Xml.first()}, [this](const Contestacion& c) {
+                         if (c.estado == 0 || c.claveMala)
+                             return fallarCon(c);
+                         QString token;
+                         try {
+                             if (c.estado == 207)
+                                 for (const RespuestaDav& r : LeerMultiestado(c.cuerpo).respuestas)
+                                     if (!r.syncToken.isEmpty())
+                                         token = r.syncToken;
+                         } catch (const ErrorDav& e) {
+                             return fallar(e.mensaje());
+                         }
+                         m_cliente.enviar(
+                             "REPORT", QUrl(m_punto.libreta), CuerpoConsulta(),
+                             {{"Depth", "1"}, Xml.first()}, [this, token](const Contestacion& c) {
+                                 if (c.estado == 0 || c.claveMala)
+                                     return fallarCon(c);
+                                 if (c.estado != 207)
+                                     return listar({}, 0); // a server without the query
+                                 try {
+                                     const QString propia = clave(m_punto.libreta);
+                                     for (const RespuestaDav& r :
+                                          LeerMultiestado(c.cuerpo).respuestas) {
+                                         const QString k = clave(r.href);
+                                         if (k == propia || r.estado < 200 || r.estado > 299)
+                                             continue;
+                                         m_cambiados.insert(k, r.etag);
+                                         if (!r.tarjeta.isEmpty())
+                                             m_traidas.insert(k, {r.etag, r.tarjeta});
+                                     }
+                                 } catch (const ErrorDav& e) {
+                                     return fallar(e.mensaje());
+                                 }
+                                 m_completo = true;
+                                 m_nuevoToken = token;
+                                 traer();
+                             });
+                     });
 }
 
 void Sincronizacion::listar(const QString& token, int vuelta)

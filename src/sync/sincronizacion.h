@@ -77,6 +77,7 @@ private:
     QString clave(const QString& href) const;
     QUrl url(const QString& clave) const;
     void empezarCon(const QString& libreta, const QString& token);
+    void listarPrimera();
     void listar(const QString& token, int vuelta);
     void listarEtags();
     void traer();
