@@ -7,6 +7,7 @@
 #include "contacts/intercambiolista.h"
 #include "contacts/listacontactos.h"
 #include "contacts/onomasticas.h"
+#include "contacts/sincrolista.h"
 #include "controls/botonesbarra.h"
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
@@ -61,6 +62,15 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     IbdCli = new data::DataSet(this);
     IbdCli->setObjectName(QStringLiteral("IbdCli"));
     PrepararFilaContacto(*IbdCli, dm->Ibt);
+    // A saved or deleted contact asks for a sync shortly after.
+    IbdCli->hooks.afterPost = [commit = IbdCli->hooks.afterPost] {
+        commit();
+        AvisarCambioSincro();
+    };
+    IbdCli->hooks.afterDelete = [commit = IbdCli->hooks.afterDelete] {
+        commit();
+        AvisarCambioSincro();
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +111,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
                         Indice32::Importar, &TfAgenda1::acImportarExecute);
     acExportar = accion(QStringLiteral("Exportar…"), QStringLiteral("E&xportar…"),
                         Indice32::Exportar, &TfAgenda1::acExportarExecute);
+    QWidget* estadoSincro =
+        PrepararSincroLista(this, ActionToolBar1, [this] { CargarLista(IdActual()); });
     acSantoral = accion(QStringLiteral("Santoral…"), QStringLiteral("San&toral…"),
                         Indice32::Listado, &TfAgenda1::acSantoralExecute);
     // The name day's own flower, at the bar's size.
@@ -194,6 +206,8 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     barra->addStretch(1);
     connect(Botones, &QButtonGroup::idClicked, this, &TfAgenda1::ButtonGroup1ButtonClicked);
     layout->addWidget(ButtonGroup1);
+    if (estadoSincro)
+        layout->addWidget(estadoSincro);
 
     CrearBusqueda();
 

@@ -40,6 +40,7 @@
 #include "listings/listado.h"
 #include "settings/acercade.h"
 #include "settings/config.h"
+#include "settings/paginasync.h"
 
 namespace {
 
@@ -295,6 +296,7 @@ void TfMenu::FormShow()
     else if (!m_hayBandeja)
         showMinimized(); // with no tray to wait in, it waits in the task bar
     CargarEventos();
+    ArrancarSync(this, [this] { CargarEventos(); });
     emit liberarSplash();
 
     if (AvisoDias > 0)

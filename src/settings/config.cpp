@@ -12,6 +12,7 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
+#include "settings/paginasync.h"
 #include "settings/ventana.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
@@ -113,6 +114,8 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     TsEmail = new QWidget(m_paginasOcultas.get());
     TsAvisos = new QWidget;
     PageControl1->addTab(TsAvisos, QIcon(ImagenDm(IndiceDm::Reloj)), QStringLiteral("Avisos"));
+    TsSync = new TfPaginaSync;
+    PageControl1->addTab(TsSync, QIcon(ImagenDm(IndiceDm::Web)), QStringLiteral("Sincronización"));
 
     // Page "Inicio automático".
     GroupBox1 =
@@ -230,6 +233,7 @@ void TfConfig::FormShow()
             motivoIlegible = fila->MotivoIlegible;
             EdAvisoDias->setValue(fila->AvisoDias);
             CbAvisoCambioDia->setChecked(fila->AvisoCambioDia);
+            TsSync->Cargar(*fila);
         }
     } catch (...) {
         error = std::current_exception();
@@ -323,7 +327,10 @@ void TfConfig::BbGuardarClick()
             datos.SmsPwdIlegible = claveSmsIlegible;
         datos.AvisoDias = EdAvisoDias->value();
         datos.AvisoCambioDia = CbAvisoCambioDia->isChecked();
+        TsSync->Guardar(datos);
         GuardarConfig(*dm, datos);
+        TsSync->AvisarSinLlavero(datos);
+        AplicarAjustesSync(datos);
         // The running program reminds with the new settings from now on.
         AvisoDias = datos.AvisoDias;
         AvisoCambioDia = datos.AvisoCambioDia;

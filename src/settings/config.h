@@ -14,6 +14,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TezEditNum;
+class TfPaginaSync;
 
 // Configuration window: start with the session, and the stored SMS account and SMTP server
 // of the settings row. The opener creates it, calls exec() and deletes it.
@@ -29,6 +30,7 @@ public:
     QWidget* TsSms;
     QWidget* TsEmail;
     QWidget* TsAvisos;
+    TfPaginaSync* TsSync;
     QGroupBox* GroupBox1;
     QLabel* LbAutorun;
     QPushButton* BbAutorun;

@@ -1,7 +1,9 @@
 #include "settings/datosconfig.h"
 
 #include "data/dataset.h"
+#include "data/sqlstatement.h"
 #include "settings/claves.h"
+#include "settings/clavesync.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 
@@ -39,6 +41,58 @@ void PrepararDeNuevo(data::DataSet& ds)
     ds.setDeleteSql(remove);
 }
 
+// The sync settings that changed, by column: with sync never set up the row stays as it
+// was. The password goes to the keyring, or protected into SYNCPWD where none answers.
+QVariantHash CambiosSync(const data::DataSet& ds, DatosConfig& datos)
+{
+    QVariantHash r;
+    const auto poner = [&](const char* columna, const QVariant& valor) {
+        const QString c = QLatin1String(columna);
+        if (ds.value(c) != valor)
+            r.insert(c, valor);
+    };
+    const QString url = ds.value(QStringLiteral("SYNCURL")).toString();
+    const QString usuario = ds.value(QStringLiteral("SYNCUSUARIO")).toString();
+    if (url.isEmpty() && datos.SyncUrl.isEmpty())
+        return r;
+    poner("SYNCURL", Texto(datos.SyncUrl));
+    poner("SYNCUSUARIO", Texto(datos.SyncUsuario));
+    const QVariant minutos = ds.value(QStringLiteral("SYNCMINUTOS"));
+    if ((minutos.isNull() ? 15 : minutos.toInt()) != datos.SyncMinutos)
+        r.insert(QStringLiteral("SYNCMINUTOS"), datos.SyncMinutos);
+    // Another server or user: its address book's token starts anew.
+    if (url != datos.SyncUrl || usuario != datos.SyncUsuario)
+        poner("SYNCTOKEN", QVariant());
+    poner("SYNCLIBRETA", Texto(datos.SyncLibreta));
+    poner("SYNCHUELLA", Texto(datos.SyncHuella));
+    if (!url.isEmpty() && (url != datos.SyncUrl || usuario != datos.SyncUsuario))
+        GuardarEnLlavero(CuentaSync(url, usuario), QString());
+    const bool enLlavero =
+        datos.SyncUrl.isEmpty() ||
+        GuardarEnLlavero(CuentaSync(datos.SyncUrl, datos.SyncUsuario), datos.SyncPwd);
+    datos.SyncPwdSinLlavero = !enLlavero;
+    if (!enLlavero || !ds.value(QStringLiteral("SYNCPWD")).isNull())
+        r.insert(QStringLiteral("SYNCPWD"),
+                 enLlavero ? QVariant() : Texto(ProtegerClave(datos.SyncPwd)));
+    return r;
+}
+
+// Written in the settings' own transaction, beside the row's post.
+void EscribirSync(Tdm& modulo, const QVariantHash& cambios)
+{
+    if (cambios.isEmpty())
+        return;
+    data::SqlStatement s(modulo.Ibt);
+    QStringList asignar;
+    for (auto it = cambios.begin(); it != cambios.end(); ++it) {
+        asignar << it.key() + QStringLiteral(" = :") + it.key();
+        s.setParam(it.key(), it.value());
+    }
+    s.setSql(QStringLiteral("update CONFIG set ") + asignar.join(QStringLiteral(", ")) +
+             QStringLiteral(" where ID = 1"));
+    s.execute();
+}
+
 } // namespace
 
 std::optional<DatosConfig> LeerConfig(Tdm& modulo)
@@ -61,10 +115,22 @@ std::optional<DatosConfig> LeerConfig(Tdm& modulo)
     d.MotivoIlegible = email.motivo.isEmpty() ? sms.motivo : email.motivo;
     d.AvisoDias = ds.value(QStringLiteral("AVISODIAS")).toInt();
     d.AvisoCambioDia = ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0;
+    d.SyncUrl = ds.value(QStringLiteral("SYNCURL")).toString();
+    d.SyncUsuario = ds.value(QStringLiteral("SYNCUSUARIO")).toString();
+    const QVariant minutos = ds.value(QStringLiteral("SYNCMINUTOS"));
+    d.SyncMinutos = minutos.isNull() ? 15 : minutos.toInt();
+    d.SyncLibreta = ds.value(QStringLiteral("SYNCLIBRETA")).toString();
+    d.SyncHuella = ds.value(QStringLiteral("SYNCHUELLA")).toString();
+    // Not set up: the keyring is not asked.
+    if (const QString guardada = ds.value(QStringLiteral("SYNCPWD")).toString();
+        !guardada.isEmpty())
+        d.SyncPwd = LeerClave(guardada);
+    else if (!d.SyncUrl.isEmpty())
+        LeerDeLlavero(CuentaSync(d.SyncUrl, d.SyncUsuario), d.SyncPwd);
     return d;
 }
 
-void GuardarConfig(Tdm& modulo, const DatosConfig& datos)
+void GuardarConfig(Tdm& modulo, DatosConfig& datos)
 {
     data::DataSet& ds = modulo.IbdConfig;
     // The protected form is longer than the columns of earlier versions.
@@ -91,5 +157,7 @@ void GuardarConfig(Tdm& modulo, const DatosConfig& datos)
         ds.setValue(QStringLiteral("AVISODIAS"), datos.AvisoDias);
     if ((ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0) != datos.AvisoCambioDia)
         ds.setValue(QStringLiteral("AVISOCAMBIODIA"), datos.AvisoCambioDia ? 1 : 0);
+    const QVariantHash sync = CambiosSync(ds, datos);
     ds.post();
+    EscribirSync(modulo, sync);
 }

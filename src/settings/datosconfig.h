@@ -22,6 +22,15 @@ struct DatosConfig {
     QString MotivoIlegible;
     int AvisoDias = 0;           // 0 .. 30; NULL reads as 0
     bool AvisoCambioDia = false; // NULL reads as false
+    // Sync with an address-book server; no address: not set up.
+    QString SyncUrl;
+    QString SyncUsuario;
+    QString SyncPwd;      // in the keyring; in SYNCPWD, protected, where no keyring answers
+    int SyncMinutos = 15; // 0: only by hand; NULL reads as 15
+    QString SyncLibreta;  // the address book chosen among the server's
+    QString SyncHuella;   // the certificate the user trusted for this server
+    // Set by GuardarConfig when no keyring took the password.
+    bool SyncPwdSinLlavero = false;
 };
 
 // Reads row 1 through the data module's IbdConfig; the passwords are turned back from their
@@ -31,4 +40,4 @@ std::optional<DatosConfig> LeerConfig(Tdm& modulo);
 // Writes row 1 through the data module's IbdConfig (appending it when missing) and posts it; the
 // passwords go in protected form, an unreadable one kept as it was stored. The post is not
 // committed here.
-void GuardarConfig(Tdm& modulo, const DatosConfig& datos);
+void GuardarConfig(Tdm& modulo, DatosConfig& datos);

@@ -161,6 +161,22 @@ void AnadirColumnas(Comprobacion& c, const QList<ColumnaAnadida>& columnas)
     }
     c.transaccion.commit();
 }
+
+void CrearTablas(Comprobacion& c)
+{
+    QList<TablaAnadida> faltan;
+    for (const TablaAnadida& t : TablasAnadidas())
+        if (!ExisteTabla(QLatin1String(t.tabla)))
+            faltan.append(t);
+    if (faltan.isEmpty())
+        return;
+    if (c.transaccion.isActive())
+        c.transaccion.commit();
+    c.transaccion.start();
+    for (const TablaAnadida& t : faltan)
+        EjecutarSql(c.sentencia, QLatin1String(t.crear));
+    c.transaccion.commit();
+}
 } // namespace
 
 const QList<ColumnaAnadida>& ColumnasAnadidas()
@@ -172,8 +188,29 @@ const QList<ColumnaAnadida>& ColumnasAnadidas()
         {"CONFIG", "AVISOCAMBIODIA", "SMALLINT", 7},
         {"CONFIG", "AVISOFECHA", "DATE", 12},
         {"CONFIG", "AVISOSMOSTRADOS", "BLOB SUB_TYPE 0 SEGMENT SIZE 80", 261},
+        // Sync with an address-book server: where, who, how often, how far it got, and the
+        // certificate the user trusted for it.
+        {"CONFIG", "SYNCURL", "VARCHAR(500)", 37},
+        {"CONFIG", "SYNCUSUARIO", "VARCHAR(100)", 37},
+        {"CONFIG", "SYNCPWD", "VARCHAR(240)", 37},
+        {"CONFIG", "SYNCMINUTOS", "SMALLINT", 7},
+        {"CONFIG", "SYNCLIBRETA", "VARCHAR(1000)", 37},
+        {"CONFIG", "SYNCTOKEN", "VARCHAR(1000)", 37},
+        {"CONFIG", "SYNCHUELLA", "VARCHAR(100)", 37},
     };
     return columnas;
+}
+
+const QList<TablaAnadida>& TablasAnadidas()
+{
+    // What the last sync left per contact: the server's card as it was then, where it lives
+    // and its version. A row may outlive its contact (deleted here, not yet on the server).
+    static const QList<TablaAnadida> tablas = {
+        {"SYNCAGENDA", "CREATE TABLE SYNCAGENDA (ID INTEGER NOT NULL, HREF VARCHAR(1000) NOT "
+                       "NULL, ETAG VARCHAR(250), UID VARCHAR(250), TARJETA BLOB SUB_TYPE 0 "
+                       "SEGMENT SIZE 80, PRIMARY KEY (ID))"},
+    };
+    return tablas;
 }
 
 const QStringList& LineasTablaAgenda()
@@ -241,6 +278,7 @@ bool ActualizarEstructura()
                     faltan.append(col);
         }
         AnadirColumnas(c, faltan);
+        CrearTablas(c);
     } // a transaction still active here (nothing created) simply ends
     if (swReiniciar)
         QCoreApplication::quit();

@@ -9,11 +9,11 @@ bool ExisteTabla(const QString& nombre);
 
 // Creates the contacts table and its generator in a database that lacks them, then sets
 // swReiniciar and asks the application to end; the start-up tells the user to start again.
-// Adds the columns of ColumnasAnadidas that an existing table lacks, in a transaction of
-// their own, with no restart. The whole structure is looked at before anything is written:
-// false when a table the program knows lacks one of its columns or holds one of another type
-// (or one of its own that an insert would have to fill): the file is refused untouched, and
-// the start-up tells the user it cannot work with it.
+// Adds the columns of ColumnasAnadidas that an existing table lacks and the tables of
+// TablasAnadidas the file lacks, in a transaction of their own, with no restart. The whole
+// structure is looked at before anything is written: false when a table the program knows lacks one
+// of its columns or holds one of another type (or one of its own that an insert would have to
+// fill): the file is refused untouched, and the start-up tells the user it cannot work with it.
 bool ActualizarEstructura();
 
 // The 21 lines of the contacts table statement.
@@ -28,3 +28,11 @@ struct ColumnaAnadida {
 };
 // Every added column, in the order they are added.
 const QList<ColumnaAnadida>& ColumnasAnadidas();
+
+// A table later versions added, made in a file that lacks it.
+struct TablaAnadida {
+    const char* tabla;
+    const char* crear; // the CREATE TABLE statement
+};
+// Every added table, in the order they are made.
+const QList<TablaAnadida>& TablasAnadidas();

@@ -11,6 +11,7 @@
 #include "settings/autorun.h"
 #include "settings/claves.h"
 #include "settings/config.h"
+#include "settings/paginasync.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
@@ -550,8 +551,11 @@ private slots:
         TfConfig f;
         for (int vez = 0; vez < 2; ++vez) {
             Mostrar(f);
-            // Only "Inicio automático" and "Avisos" are pages of the window.
-            QCOMPARE(f.PageControl1->count(), 2);
+            // "Inicio automático", "Avisos" and "Sincronización" are the window's pages.
+            QCOMPARE(f.PageControl1->count(), 3);
+            const int sync = f.PageControl1->indexOf(f.TsSync);
+            QCOMPARE(f.PageControl1->tabText(sync), QStringLiteral("Sincronización"));
+            QVERIFY(f.PageControl1->isTabVisible(sync));
             QCOMPARE(f.PageControl1->currentIndex(), 0);
             QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("Inicio automático"));
             QVERIFY(f.PageControl1->isTabVisible(0));

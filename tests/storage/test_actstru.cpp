@@ -111,7 +111,17 @@ private slots:
         QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")),
                  (config + QStringList{"AVISODIAS SMALLINT", "AVISOCAMBIODIA SMALLINT",
                                        "AVISOFECHA DATE",
-                                       "AVISOSMOSTRADOS BLOB SUB_TYPE 0 SEGMENT SIZE 80"}));
+                                       "AVISOSMOSTRADOS BLOB SUB_TYPE 0 SEGMENT SIZE 80",
+                                       "SYNCURL VARCHAR(500)", "SYNCUSUARIO VARCHAR(100)",
+                                       "SYNCPWD VARCHAR(240)", "SYNCMINUTOS SMALLINT",
+                                       "SYNCLIBRETA VARCHAR(1000)", "SYNCTOKEN VARCHAR(1000)",
+                                       "SYNCHUELLA VARCHAR(100)"}));
+        QCOMPARE(
+            StorageFixture::columns(db, QStringLiteral("SYNCAGENDA")),
+            (QStringList{"ID INTEGER NOT NULL", "HREF VARCHAR(1000) NOT NULL", "ETAG VARCHAR(250)",
+                         "UID VARCHAR(250)", "TARJETA BLOB SUB_TYPE 0 SEGMENT SIZE 80"}));
+        QCOMPARE(StorageFixture::primaryKey(db, QStringLiteral("SYNCAGENDA")),
+                 QStringLiteral("ID"));
     }
 
     void theUpgradeKeepsEveryValueAndRunsOnce()
@@ -155,7 +165,7 @@ private slots:
             data::Database db;
             StorageFixture::attach(db);
             QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).size(), 16);
-            QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")).size(), 12);
+            QCOMPARE(StorageFixture::columns(db, QStringLiteral("CONFIG")).size(), 19);
             const QList<QVariantList> nuevas =
                 StorageFixture::rows(db, QStringLiteral("select ANIVERSARIO from AGENDA"));
             QCOMPARE(nuevas, (QList<QVariantList>{{QVariant()}, {QVariant()}}));
