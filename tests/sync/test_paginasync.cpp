@@ -60,7 +60,7 @@ private slots:
         platform::setNonInteractive(true);
         m_agenda = std::make_unique<testsupport::AgendaPrueba>(carpeta + QStringLiteral("/p"));
         QVERIFY(m_agenda->conectado());
-        CargarConfig();
+        CargarConfig(*dm);
     }
     void cleanupTestCase() { m_agenda.reset(); }
     void init() { platform::clearScriptedMessages(); }
