@@ -593,18 +593,19 @@ private slots:
                 botonesPestana << a;
             }
         }
-        QCOMPARE(pestanas, (QStringList{"Inicio automático", "Avisos"}));
-        // Pressing each tab shows its own page, and only those two.
+        QCOMPARE(pestanas, (QStringList{"Inicio automático", "Avisos", "Sincronización"}));
+        // Pressing each tab shows its own page, and only those.
         for (QAccessibleInterface* boton : botonesPestana) {
             QAccessibleActionInterface* acciones = boton->actionInterface();
             QVERIFY(acciones);
             acciones->doAction(QAccessibleActionInterface::pressAction());
             QVERIFY(f.PageControl1->currentWidget() == f.TsAutorun ||
-                    f.PageControl1->currentWidget() == f.TsAvisos);
+                    f.PageControl1->currentWidget() == f.TsAvisos ||
+                    f.PageControl1->currentWidget() == f.TsSync);
             QVERIFY(!f.TsSms->isVisible());
             QVERIFY(!f.TsEmail->isVisible());
         }
-        QCOMPARE(f.PageControl1->currentWidget(), f.TsAvisos);
+        QCOMPARE(f.PageControl1->currentWidget(), f.TsSync);
         QAccessibleInterface* dias = QAccessible::queryAccessibleInterface(f.EdAvisoDias);
         QVERIFY(todos.contains(dias));
         QCOMPARE(dias->role(), QAccessible::SpinBox);
