@@ -92,6 +92,11 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
     const auto control = [](QChar ch) { return EsControl(ch) && ch != u'\n' && ch != u'\t'; };
     if (std::any_of(c.notas.cbegin(), c.notas.cend(), control))
         c.notas.removeIf(control);
+    // A byte that was not UTF-8 became U+FFFD; the preview announces "?", as in the fields.
+    if (c.notas.contains(QChar::ReplacementCharacter)) {
+        c.notas.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+        ++lectura.reemplazados;
+    }
     c.nombre = Mayusculas(RecortarNombre(c.nombre));
     for (const ColumnaTexto& col : ColumnasTexto) {
         QString& valor = c.*col.campo;

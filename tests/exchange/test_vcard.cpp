@@ -60,6 +60,7 @@ private slots:
     void plegadoEnUnCaracter_data();
     void plegadoEnUnCaracter();
     void bytesNoUtf8();
+    void bytesNoUtf8EnNota();
     void sinFotos_data();
     void sinFotos();
 };
@@ -420,6 +421,19 @@ void TestVCard::bytesNoUtf8()
     QCOMPARE(l.problemas[1],
              (Problema{9, QStringLiteral("fecha de nacimiento no reconocida: «ayer».")}));
     QCOMPARE(l.problemas[2], (Problema{10, QStringLiteral("aniversario no reconocido: «nunca».")}));
+}
+
+// A bad byte in a note is said the same way and becomes the same "?" as in a field of one
+// line, not a replacement mark the user never saw announced.
+void TestVCard::bytesNoUtf8EnNota()
+{
+    const QByteArray vcf = "BEGIN:VCARD\r\nFN:MAL\r\nNOTE:a\xFF b \xC3\xB1\r\nEND:VCARD\r\n";
+    const Lectura l = LeerVCard(vcf);
+    QCOMPARE(l.contactos.size(), 1);
+    QCOMPARE(l.contactos[0].notas, QStringLiteral("a? b ñ"));
+    QCOMPARE(l.reemplazados, 1);
+    QCOMPARE(l.problemas.size(), 1);
+    QCOMPARE(l.problemas[0].linea, 3);
 }
 
 // Photos are left out as the file streams past, whatever the pieces it comes in; every line
