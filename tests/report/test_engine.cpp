@@ -1,5 +1,6 @@
 #include "fixtures.h"
 #include "report/error.h"
+#include "report/printing.h"
 #include "report/render.h"
 #include "report/report.h"
 #include "support/testsupport.h"
