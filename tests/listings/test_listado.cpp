@@ -11,8 +11,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
-#include <QLocale>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -113,7 +114,6 @@ class TestListado : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         InicializarRutas(testsupport::tempDir());
         FijarHoy(QDate(2026, 12, 24));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
@@ -405,6 +405,9 @@ private slots:
         w.BbImp->click();
         QCOMPARE(platform::shownDialogs(), QStringList{QStringLiteral("print")});
         QVERIFY(vigia->window() == nullptr);
+        // The job's name, which the dialog also offers for printing to a file.
+        QCOMPARE(platform::lastPrintJobTitle(),
+                 calendario ? QStringLiteral("Calendario") : QStringLiteral("Agenda"));
         QCOMPARE(QFile::exists(pdf), acepta);
         if (!acepta)
             return;
@@ -417,6 +420,37 @@ private slots:
             QVERIFY(texto.contains(QStringLiteral("Fecha de nacimiento 12/06/1990")));
             QVERIFY(texto.contains(QStringLiteral("Onomástica 15 / 8")));
         }
+    }
+
+    // Exporting offers a file name that says what the file holds.
+    void nombreQueSeOfrece_data()
+    {
+        QTest::addColumn<bool>("calendario");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("agenda") << false << QStringLiteral("Agenda");
+        QTest::newRow("calendario") << true << QStringLiteral("Calendario");
+    }
+    void nombreQueSeOfrece()
+    {
+        QFETCH(bool, calendario);
+        QFETCH(QString, nombre);
+        AgendaPrueba bd;
+        anadir(bd, {QStringLiteral("PEÑA, MARÍA"), QDate(1990, 6, 12), 15, 8});
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.Rg1Calendario->setChecked(calendario);
+        platform::clearScriptedDialogs();
+        QString ofrecido;
+        const auto vigia = vigiaPreview([&](report::PreviewWindow& p) {
+            testsupport::onNextModal<QFileDialog>([&](QFileDialog* d) {
+                ofrecido = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                d->reject();
+            });
+            p.quickExportPdf();
+        });
+        w.BbVer->click();
+        QCOMPARE(vigia->seen(), 1);
+        QCOMPARE(ofrecido, nombre + QStringLiteral(".pdf"));
     }
 
     // From the preview the shown report is exported to a PDF whose text reads back.

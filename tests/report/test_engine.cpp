@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -92,7 +91,6 @@ QByteArray rtfParagraphs(int n)
 class TestEngine : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
     void expressions_data()
     {
