@@ -3,7 +3,6 @@
 #include "platform/singleinstance.h"
 #include "support/testsupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,13 +73,7 @@ int ProgramaCopiado::procesos() const
 
 bool HastaQue(const std::function<bool()>& condicion, int ms)
 {
-    const QDeadlineTimer plazo(ms);
-    while (!condicion()) {
-        if (plazo.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return QTest::qWaitFor(condicion, ms);
 }
 
 QString Herramienta(const QString& programa, const QStringList& args, int* codigo)
