@@ -129,9 +129,11 @@ QStringList Nombres(const QString& bd)
     return nombres;
 }
 
+// gbak works on the files itself: through the service manager ("-se service_mgr") Debian's
+// gbak dies of a signal in about one run of three when several run at once.
 bool GbakCopia(const QString& bd, const QString& copia)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"), QStringLiteral("-b")};
+    QStringList args = {QStringLiteral("-b")};
     args << Credenciales() << bd << copia;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);
@@ -142,8 +144,7 @@ bool GbakCopia(const QString& bd, const QString& copia)
 
 bool GbakRestaura(const QString& copia, const QString& bd)
 {
-    QStringList args = {QStringLiteral("-se"), QStringLiteral("service_mgr"),
-                        QStringLiteral("-rep")};
+    QStringList args = {QStringLiteral("-rep")};
     args << Credenciales() << copia << bd;
     QString salida;
     const bool ok = Ejecutar(QStringLiteral("gbak"), args, &salida);
