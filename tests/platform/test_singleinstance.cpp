@@ -37,8 +37,9 @@ public:
     QString runToEnd()
     {
         start();
-        if (!process.waitForFinished(-1))
-            return QStringLiteral("did not end");
+        // Its own wait is bounded by answerMs: past that it is stuck, or took the lock itself.
+        if (!process.waitForFinished(process.arguments().at(1).toInt() + 60000))
+            return QStringLiteral("did not end, said: ") + output().trimmed();
         return output().trimmed();
     }
 
