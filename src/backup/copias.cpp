@@ -86,6 +86,27 @@ QString DirGeneracion(const QString& raiz, int n)
     return ruta(raiz, QStringLiteral("Copia%1").arg(n));
 }
 
+QString CrearCarpetaGeneracion(const QString& carpeta)
+{
+    const QFileInfo info(carpeta);
+    if (info.isDir())
+        return QString();
+    if (info.exists())
+        return QStringLiteral("No se puede crear la carpeta %1: en su lugar hay un fichero.")
+            .arg(carpeta);
+    std::error_code ec;
+    std::filesystem::create_directory(aRuta(carpeta), ec);
+    if (!ec) {
+        QFile::setPermissions(carpeta, SoloUsuarioCarpeta);
+        return QString();
+    }
+    if (data::causeOfSystemError(ec.value()) == data::Cause::NoPermission)
+        return QStringLiteral("No se puede crear la carpeta %1: no tiene permiso para escribir "
+                              "en %2.")
+            .arg(carpeta, info.absolutePath());
+    return QStringLiteral("No se puede crear la carpeta %1: %2.").arg(carpeta, CausaDeError(ec));
+}
+
 QStringList ComprobarDirectoriosCopias(const QString& dirCopias)
 {
     QStringList lineas = cabeceraComprobacion();
@@ -225,14 +246,23 @@ data::Cause CausaFallo(const std::exception& e, const QString& escrito)
         causa = data::causeOfSystemError(s->code().value());
     if (causa != data::Cause::Other)
         return causa;
-    // The engine's backup messages often name no system error: look at the place itself.
-    const QFileInfo carpeta(QFileInfo(escrito).absolutePath());
+    // The engine's backup messages often name no system error: look at the place itself, or
+    // the nearest folder above it that exists.
+    QFileInfo carpeta(QFileInfo(escrito).absolutePath());
+    while (!carpeta.exists() && !carpeta.isRoot())
+        carpeta = QFileInfo(carpeta.absolutePath());
     if (carpeta.isDir() && !carpeta.isWritable())
         return data::Cause::NoPermission;
     const QStorageInfo disco(carpeta.absoluteFilePath());
     if (disco.isValid() && disco.bytesAvailable() < EspacioMinimo)
         return data::Cause::NoSpace;
     return causa;
+}
+
+data::Cause CausaFalloRestauracion(const std::exception& e, const QString& escrito)
+{
+    const data::Cause causa = CausaFallo(e, escrito);
+    return causa == data::Cause::Other ? data::Cause::Damaged : causa;
 }
 
 QString MensajeFallo(const QString& frase, data::Cause causa, const QString& escrito,

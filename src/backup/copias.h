@@ -20,6 +20,11 @@ QString CambiarExtension(const QString& fichero, const QString& extension);
 // raiz + separator + "Copia" + n.
 QString DirGeneracion(const QString& raiz, int n);
 
+// Makes a generation folder that is missing, readable by the user only. Returns empty text
+// when the folder is there, otherwise why it could not be made, as a Spanish sentence naming
+// it.
+QString CrearCarpetaGeneracion(const QString& carpeta);
+
 // Memo lines of the backup window's folder check. Creates the generation folders that are
 // missing (one level; a failed creation is still reported as created). The folders hold
 // every contact: they are made, or set, readable by the user only.
@@ -75,6 +80,9 @@ QString ConNombreReal(QString texto, const QString& temporal, const QString& rea
 // or, when the engine names none, a folder that cannot be written or a full disk where
 // escrito goes.
 data::Cause CausaFallo(const std::exception& e, const QString& escrito);
+// The same for a restore, which reads the backup: when neither the error nor the place it
+// writes names a cause, the engine could not read the backup, which is damaged.
+data::Cause CausaFalloRestauracion(const std::exception& e, const QString& escrito);
 // The message of a failed run: the sentence of what failed, one naming the cause and the
 // real file it concerns (escrito, the file the run writes; leido, the one it reads), then
 // the engine's text as detail.

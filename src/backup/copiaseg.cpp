@@ -13,7 +13,8 @@
 #include <stdexcept>
 
 Tfcopiaseg::Tfcopiaseg(QWidget* parent, FuncionCopia copia)
-    : VentanaCopias(parent, QStringLiteral("Copia de Seguridad"), 289),
+    : VentanaCopias(parent, QStringLiteral("Copia de Seguridad"), 289,
+                    QStringLiteral("La copia de seguridad ha fallado")),
       servicio(copia ? std::move(copia) : CopiaDelServidor())
 {
     setObjectName(QStringLiteral("fcopiaseg"));
@@ -72,7 +73,12 @@ void Tfcopiaseg::HacerCopia()
     const QString frase = QStringLiteral("No se ha podido hacer la copia de seguridad.");
 
     QStringList salida;
-    QString error;
+    // The folder check made the generations; Copia1 may have gone since, or never been made.
+    QString error = CrearCarpetaGeneracion(DirGeneracion(DirCopias, 1));
+    if (!error.isEmpty()) {
+        TerminarTrabajo(cursor, frase + u' ' + error);
+        return;
+    }
     try {
         BorrarSiExiste(temporal);
         servicio(RutaBd, temporal, [&](const QString& linea) {

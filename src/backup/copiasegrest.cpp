@@ -14,8 +14,9 @@
 
 Tfcopiasegrest::Tfcopiasegrest(QWidget* parent, ConexionPrograma* con,
                                FuncionRestauracion restaurar)
-    : VentanaCopias(parent, QStringLiteral("Restaurar Copia de Seguridad"), 294), conexion(con),
-      servicio(restaurar ? std::move(restaurar) : RestauracionDelServidor())
+    : VentanaCopias(parent, QStringLiteral("Restaurar Copia de Seguridad"), 294,
+                    QStringLiteral("La restauración ha fallado")),
+      conexion(con), servicio(restaurar ? std::move(restaurar) : RestauracionDelServidor())
 {
     setObjectName(QStringLiteral("fcopiasegrest"));
     if (!conexion) {
@@ -90,7 +91,7 @@ void Tfcopiasegrest::BbGoClick()
             swRestaurado = true;
         } catch (const std::exception& e) {
             error = MensajeFallo(QStringLiteral("No se ha podido restaurar la copia de seguridad."),
-                                 CausaFallo(e, temporal), destino, copia,
+                                 CausaFalloRestauracion(e, temporal), destino, copia,
                                  ConNombreReal(TextoExcepcion(e), temporal, destino));
             BorrarSiExiste(temporal);
             if (estabaConectada) {

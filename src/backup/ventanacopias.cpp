@@ -47,8 +47,9 @@ QIcon DibujoSalir()
 
 } // namespace
 
-VentanaCopias::VentanaCopias(QWidget* parent, const QString& titulo, int altoMemo)
-    : QDialog(parent), margenMemo(AltoCliente - altoMemo)
+VentanaCopias::VentanaCopias(QWidget* parent, const QString& titulo, int altoMemo,
+                             QString textoFallo)
+    : QDialog(parent), margenMemo(AltoCliente - altoMemo), textoFallo(std::move(textoFallo))
 {
     setWindowTitle(titulo);
     PrepararMarco(this, Marco::MenuSistema, QSize(AnchoCliente, AltoCliente));
@@ -129,7 +130,7 @@ void VentanaCopias::TerminarTrabajo(platform::BusyCursor& cursor, const QString&
     BbSalir->setEnabled(true);
     cursor.restore();
     if (!error.isEmpty()) {
-        PonerEstado(QString());
+        PonerEstado(textoFallo);
         MostrarError(error);
         return;
     }

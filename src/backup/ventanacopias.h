@@ -27,7 +27,8 @@ public:
     bool Ocupado() const { return swOcupado; }
 
 protected:
-    VentanaCopias(QWidget* parent, const QString& titulo, int altoMemo);
+    // textoFallo: the status line after a failed run.
+    VentanaCopias(QWidget* parent, const QString& titulo, int altoMemo, QString textoFallo);
 
     void AnadirLineas(const QStringList& lineas);
     // Appends one line of the service's output and lets the window repaint before the next.
@@ -36,7 +37,7 @@ protected:
     // Error text of a failed operation, shown by the general error report.
     void MostrarError(const QString& texto);
     // The end of a backup or restore, good or failed: buttons and cursor back, then either
-    // the error or "Terminado" with the beep.
+    // the failure in the status line and the error, or "Terminado" with the beep.
     void TerminarTrabajo(platform::BusyCursor& cursor, const QString& error);
 
     virtual void FormShow() = 0;
@@ -49,6 +50,7 @@ protected:
 
 private:
     int margenMemo; // client height minus memo height at the design size
+    QString textoFallo;
 };
 
 // Text of an exception escaping the service or the file steps.

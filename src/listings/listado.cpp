@@ -79,6 +79,7 @@ void TfListado::FormCreate()
     frxRepAgenda.setFormatter(&FormatoListado);
     frxRepCal.setTemplate(PlantillaCalendario());
     frxRepCal.setDataSource(fuenteCds.get());
+    frxRepCal.setFormatter(&FormatoListado);
 }
 
 void TfListado::FormClose()

@@ -41,7 +41,7 @@ QString SqlAgendaAlfabetica()
 QString FormatoListado(const QVariant& valor)
 {
     if (valor.typeId() == QMetaType::QDate && EsSinAnio(valor.toDate()))
-        return FechaCortaSinAnio(valor.toDate());
+        return valor.toDate().toString(FormatoDiaMes(QString::fromUtf16(report::dateFormat)));
     return report::defaultFormat(valor);
 }
 

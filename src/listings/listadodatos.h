@@ -29,8 +29,8 @@ private:
 // Every contact with all its columns, in Spanish name order, equal names by ID.
 QString SqlAgendaAlfabetica();
 
-// How the listings print a value: a date without a year as its day and month, anything else
-// as the report engine's default.
+// How the listings print a value: a date without a year as its day and month ("dd/MM"),
+// anything else as the report engine's default; the same under every locale.
 QString FormatoListado(const QVariant& valor);
 
 // The calendar table of the listings window: NOMBRE, TIPO, NUMMES, NUMDIA, NOMMES. Defines

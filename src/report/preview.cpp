@@ -4,6 +4,7 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "report/error.h"
+#include "report/printing.h"
 #include "report/progress.h"
 #include "report/render.h"
 #include "report/report.h"

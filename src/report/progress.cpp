@@ -33,20 +33,33 @@ bool ProgressBox::step(int done, int total)
         m_dialog->setAutoReset(false);
         m_dialog->setMinimumDuration(0);
         m_dialog->setMinimumWidth(320);
+        // The box shows with its text.
+        update(done, total);
         // The hourglass of the run would hide that "Cancelar" can be pressed.
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_cursorPushed = true;
         m_dialog->show();
+    } else if (m_sinceUpdate.elapsed() < updateIntervalMs) {
+        // A page takes far less than a frame: updating the box and taking events after every
+        // one would cost more than the pages themselves.
+        return true;
+    } else {
+        update(done, total);
     }
-    m_dialog->setMaximum(std::max(total, 0));
+    m_sinceUpdate.start();
     if (total > 0)
         m_dialog->setValue(std::min(done, total));
-    m_dialog->setLabelText(m_text.contains(QLatin1String("%2")) ? m_text.arg(done).arg(total)
-                                                                : m_text.arg(done));
     // Paints the windows and takes the click on "Cancelar".
     QCoreApplication::processEvents();
     m_stopped = m_dialog->wasCanceled();
     return !m_stopped;
+}
+
+void ProgressBox::update(int done, int total)
+{
+    m_dialog->setLabelText(m_text.contains(QLatin1String("%2")) ? m_text.arg(done).arg(total)
+                                                                : m_text.arg(done));
+    m_dialog->setMaximum(std::max(total, 0));
 }
 
 std::shared_ptr<const PreparedReport> prepareWithProgress(Report& report, QWidget* owner)

@@ -7,12 +7,10 @@
 #include "richtext/paragraphs.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <memory>
@@ -21,20 +19,6 @@
 namespace report {
 
 namespace {
-
-QPageSize pageSizeOf(const PreparedReport& report)
-{
-    QSizeF s = report.pageSize / unitsPerMm;
-    if (s.width() > s.height())
-        s.transpose(); // the orientation says landscape
-    return QPageSize(s, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-}
-
-QPageLayout::Orientation orientationOf(const PreparedReport& report)
-{
-    return report.pageSize.width() > report.pageSize.height() ? QPageLayout::Landscape
-                                                              : QPageLayout::Portrait;
-}
 
 void drawText(QPainter& p, const PreparedObject& o, const Style& st, const QFontMetricsF& fm)
 {
@@ -104,6 +88,16 @@ void drawRich(QPainter& p, const PreparedObject& o, const Style& st)
 
 } // namespace
 
+QPageLayout pageLayoutOf(const PreparedReport& report)
+{
+    QSizeF s = report.pageSize / unitsPerMm;
+    const bool landscape = s.width() > s.height();
+    if (landscape)
+        s.transpose(); // the orientation says landscape
+    return QPageLayout(QPageSize(s, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 void scaleToUnits(QPainter& painter, const QPaintDevice& device)
 {
     painter.scale(device.logicalDpiX() / 96.0, device.logicalDpiY() / 96.0);
@@ -153,7 +147,7 @@ bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange 
     QPdfWriter writer(&file);
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("Memorelia"));
-    writer.setPageLayout(QPageLayout(pageSizeOf(report), orientationOf(report), QMarginsF()));
+    writer.setPageLayout(pageLayoutOf(report));
     QPainter painter;
     if (!painter.begin(&writer))
         throw Error(QStringLiteral("cannot write %1").arg(fileName));
@@ -172,51 +166,6 @@ bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange 
     if (!painter.end() || !file.commit())
         throw Error(QStringLiteral("cannot write %1").arg(fileName));
     return true;
-}
-
-void setupPrinter(QPrinter& printer, const PreparedReport& report)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(pageSizeOf(report), orientationOf(report), QMarginsF()));
-    printer.setDocName(report.title);
-    printer.setFromTo(0, 0);
-}
-
-bool printReport(const PreparedReport& report, QPrinter& printer, const Progress& progress)
-{
-    int first = 0, last = report.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = printer.fromPage() - 1;
-        last = std::min(last, printer.toPage() > 0 ? printer.toPage() - 1 : last);
-    }
-    if (first > last)
-        return true;
-    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    QPainter painter;
-    printer.setFullPage(true);
-    if (!painter.begin(&printer))
-        return false;
-    scaleToUnits(painter, printer);
-    bool firstPage = true;
-    const int total = copies * (last - first + 1);
-    int done = 0;
-    for (int c = 0; c < copies; ++c) {
-        for (int p = first; p <= last; ++p) {
-            if (!firstPage)
-                printer.newPage();
-            firstPage = false;
-            renderPage(painter, report, p);
-            if (progress && !progress(++done, total)) {
-                printer.abort();
-                painter.end();
-                // Printing to a file leaves no half-written file either.
-                if (!printer.outputFileName().isEmpty())
-                    QFile::remove(printer.outputFileName());
-                return true;
-            }
-        }
-    }
-    return painter.end();
 }
 
 } // namespace report

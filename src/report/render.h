@@ -5,15 +5,18 @@
 
 #include <QString>
 
+class QPageLayout;
 class QPainter;
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace report {
 
 // Draws one page. The painter's coordinates are report units (1/96 inch) with the paper's
 // top-left corner at 0,0; the page's white background is the caller's.
 void renderPage(QPainter& painter, const PreparedReport& report, int page);
+
+// The report's paper, drawn from its corner (no margins).
+QPageLayout pageLayoutOf(const PreparedReport& report);
 
 // Scales a painter on a device so one unit is 1/96 inch.
 void scaleToUnits(QPainter& painter, const QPaintDevice& device);
@@ -28,13 +31,5 @@ struct PageRange {
 // removed.
 bool exportPdf(const PreparedReport& report, const QString& fileName, PageRange range = {},
                const Progress& progress = {});
-
-// Gives a printer the report's paper, drawing from the paper's corner.
-void setupPrinter(QPrinter& printer, const PreparedReport& report);
-
-// Prints on a printer already set up (by a print dialog or by code); honours its page range
-// and copies. Returns false when the printer failed. When progress stops it the job is
-// aborted, which is no failure.
-bool printReport(const PreparedReport& report, QPrinter& printer, const Progress& progress = {});
 
 } // namespace report

@@ -21,31 +21,6 @@ namespace {
 
 constexpr double eps = 0.01;
 
-// "d/M/yy" -> "dd/MM/yyyy": the short format with day and month widened to two digits
-// and the year to four.
-QString widenedShortDateFormat()
-{
-    const QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    QString out;
-    for (qsizetype i = 0; i < f.size();) {
-        const QChar c = f[i];
-        qsizetype j = i;
-        while (j < f.size() && f[j] == c)
-            ++j;
-        const qsizetype run = j - i;
-        if (c == u'd' && run <= 2)
-            out += QStringLiteral("dd");
-        else if (c == u'M' && run <= 2)
-            out += QStringLiteral("MM");
-        else if (c == u'y')
-            out += QStringLiteral("yyyy");
-        else
-            out += f.mid(i, run);
-        i = j;
-    }
-    return out;
-}
-
 const QDate zeroDate(1899, 12, 30);
 
 } // namespace
@@ -56,21 +31,22 @@ QString defaultFormat(const QVariant& value)
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate: {
+        // A numeric format: QDate writes it the same under every locale.
         const QDate d = value.toDate();
-        return d.isValid() ? QLocale().toString(d, widenedShortDateFormat()) : QString();
+        return d.isValid() ? d.toString(QStringView(dateFormat)) : QString();
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             return {};
-        QString s = QLocale().toString(dt.date(), widenedShortDateFormat());
+        QString s = dt.date().toString(QStringView(dateFormat));
         if (dt.time() != QTime(0, 0))
             s += u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
         return s;
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        return QLocale().toString(value.toDouble(), 'g', 15);
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(value.toDouble(), 'g', 15);
     default:
         return value.toString();
     }
@@ -208,7 +184,7 @@ public:
           m_progress(progress)
     {
         m_out = std::make_shared<PreparedReport>();
-        m_out->title = t.name;
+        m_out->title = t.title.isEmpty() ? t.name : t.title;
         m_out->pageSize = t.page.sizeUnits();
         m_printable = t.page.printableUnits();
     }

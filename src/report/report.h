@@ -17,8 +17,12 @@ using ValueFormatter = std::function<QString(const QVariant&)>;
 // to stop the run.
 using Progress = std::function<bool(int done, int total)>;
 
-// Dates in the locale's short format widened to dd/MM/yyyy, numbers as plain numbers,
-// a null value or a null date as nothing.
+// How the reports write a date, whatever the machine's locale: Spanish day/month/year, as the
+// program's grids show it.
+inline constexpr char16_t dateFormat[] = u"dd/MM/yyyy";
+
+// Dates in dateFormat (a time after it when it has one), numbers in Spanish (a decimal
+// comma), a null value or a null date as nothing: the same texts under every locale.
 QString defaultFormat(const QVariant& value);
 // 0, 0.0 and the zero date (30/12/1899, day number 0) are the values hideZeros hides.
 bool isZeroValue(const QVariant& value);

@@ -2,6 +2,7 @@
 //
 // {
 //   "name": "Listing",
+//   "title": "Agenda",                  // the document's title: PDF, print job, file name
 //   "doublePass": true,                 // run twice so [TotalPages] is known on page 1
 //   "page": { "paper": "A4", "orientation": "portrait",   // or "width"/"height" in mm
 //             "margins": [left, top, right, bottom] },     // mm
@@ -384,9 +385,10 @@ public:
 
     Template document(const QJsonObject& o) const
     {
-        checkKeys(o, {"name", "doublePass", "page", "bands"}, QStringLiteral("top level"));
+        checkKeys(o, {"name", "title", "doublePass", "page", "bands"}, QStringLiteral("top level"));
         Template t;
         t.name = text(o, "name", QString(), QStringLiteral("top level"));
+        t.title = text(o, "title", QString(), QStringLiteral("top level"));
         t.doublePass = boolean(o, "doublePass", false, QStringLiteral("top level"));
         const QJsonObject p = o.value(u"page").toObject();
         const QString pw = QStringLiteral("page");

@@ -93,6 +93,7 @@ struct PageTemplate {
 
 struct Template {
     QString name;
+    QString title; // what the user reads as the document's name; empty: the name
     bool doublePass = false;
     PageTemplate page;
     std::vector<BandTemplate> bands;

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <optional>
 
 using namespace bdprueba;
 
@@ -40,6 +43,30 @@ QMap<QString, QByteArray> Generaciones()
     }
     return huellas;
 }
+
+// Makes a folder one that nobody can write into, root included (as root, with the immutable
+// attribute), until it goes out of scope.
+class SinEscritura {
+public:
+    explicit SinEscritura(QString carpeta) : m_carpeta(std::move(carpeta))
+    {
+        if (geteuid() == 0)
+            m_hecho = QProcess::execute(QStringLiteral("chattr"), {"+i", m_carpeta}) == 0;
+        else
+            m_hecho = QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~SinEscritura()
+    {
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {"-i", m_carpeta});
+        QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool hecho() const { return m_hecho; }
+
+private:
+    QString m_carpeta;
+    bool m_hecho = false;
+};
 
 QByteArray Leer(const QString& fichero)
 {
@@ -194,8 +221,6 @@ private slots:
     void copiaFallidaNoTocaLasGeneraciones()
     {
         QFETCH(QString, como);
-        if (como == "permiso" && geteuid() == 0)
-            QSKIP("permissions do not stop root");
         Tfcopiaseg f;
         f.show();
         for (int i = 0; i < 2; ++i) {
@@ -203,13 +228,16 @@ private slots:
             QCOMPARE(f.TextoEstado(), QStringLiteral("Terminado"));
         }
         const QString copia1 = DirGeneracion(QuitarDelimitador(DirPrograma), 1);
+        std::optional<SinEscritura> bloqueo;
         if (como == "fichero") {
             QVERIFY(QDir(copia1).removeRecursively());
             QFile(copia1).open(QIODevice::WriteOnly);
         } else if (como == "carpeta") {
             QVERIFY(QDir().mkdir(En(1, "agenda.gbk.tmp")));
         } else if (como == "permiso") {
-            QVERIFY(QFile::setPermissions(copia1, QFile::ReadOwner | QFile::ExeOwner));
+            bloqueo.emplace(copia1);
+            if (!bloqueo->hecho())
+                QSKIP("the temporary folder's file system cannot refuse writing to root");
         } else {
             QFile bd(RutaBd);
             QVERIFY(bd.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -226,21 +254,28 @@ private slots:
         const QString texto = platform::shownMessages().front().text;
         QVERIFY2(texto.startsWith(QStringLiteral("No se ha podido hacer la copia de seguridad. ")),
                  qPrintable(texto));
-        QVERIFY2(texto.contains(como == "bd" ? RutaBd : En(1, "agenda.gbk")), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral(".tmp")), qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("Detalle: ")), qPrintable(texto));
+        if (como == "fichero") {
+            // Caught before the engine runs: the folder it needs is a file.
+            QCOMPARE(texto, QStringLiteral("No se ha podido hacer la copia de seguridad. No se "
+                                           "puede crear la carpeta %1: en su lugar hay un "
+                                           "fichero.")
+                                .arg(copia1));
+        } else {
+            QVERIFY2(texto.contains(como == "bd" ? RutaBd : En(1, "agenda.gbk")),
+                     qPrintable(texto));
+            QVERIFY2(texto.contains(QStringLiteral("Detalle: ")), qPrintable(texto));
+        }
         if (como == "bd")
             QVERIFY2(texto.contains(QStringLiteral("dañado")), qPrintable(texto));
         if (como == "permiso")
             QVERIFY2(texto.contains(QStringLiteral("No tiene permiso")), qPrintable(texto));
-        QVERIFY(f.TextoEstado() != QStringLiteral("Terminado"));
+        QCOMPARE(f.TextoEstado(), QStringLiteral("La copia de seguridad ha fallado"));
         QVERIFY(f.BbGo->isEnabled());
         QVERIFY(f.BbSalir->isEnabled());
         QVERIFY(!f.Ocupado());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(Generaciones(), antes);
-        if (como == "permiso")
-            QFile::setPermissions(copia1, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // Copia2's backup cannot move on (Copia3 is no folder), so Copia1's has nowhere to go:
@@ -289,6 +324,34 @@ private slots:
         const QString restaurada = testsupport::tempDir() + Sep + "gbak.db";
         QVERIFY(GbakRestaura(En(1, "agenda.gbk"), restaurada));
         QCOMPARE(Nombres(restaurada), QStringList({"Contacto 1", "Contacto 2"}));
+    }
+
+    // A program folder that cannot be written: the generations cannot be made, and the
+    // backup says so, naming the folder and why.
+    void carpetaDelProgramaSinEscritura()
+    {
+        const QString carpeta = QuitarDelimitador(DirPrograma);
+        const QString copia1 = DirGeneracion(carpeta, 1);
+        SinEscritura bloqueo(carpeta);
+        if (!bloqueo.hecho())
+            QSKIP("the temporary folder's file system cannot refuse writing to root");
+        Tfcopiaseg f;
+        f.show();
+        QVERIFY(f.LineasMemo().contains(QStringLiteral("Directorio ") + copia1 +
+                                        QStringLiteral(" creado.")));
+        QVERIFY(!QFileInfo::exists(copia1));
+
+        f.BbGoClick();
+
+        QCOMPARE(platform::shownMessages().size(), 1);
+        QCOMPARE(platform::shownMessages().front().icon, platform::MsgIcon::Error);
+        QCOMPARE(platform::shownMessages().front().text,
+                 QStringLiteral("No se ha podido hacer la copia de seguridad. No se puede crear "
+                                "la carpeta %1: no tiene permiso para escribir en %2.")
+                     .arg(copia1, carpeta));
+        QCOMPARE(f.TextoEstado(), QStringLiteral("La copia de seguridad ha fallado"));
+        QVERIFY(f.BbGo->isEnabled() && f.BbSalir->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void sinDirectorioDelPrograma()

@@ -165,6 +165,9 @@ private slots:
         QTest::addColumn<QString>("dano");
         QTest::newRow("copia cortada") << "cortada";
         QTest::newRow("copia con basura") << "basura";
+        QTest::newRow("cabecera con basura") << "cabecera";
+        QTest::newRow("copia vacia") << "vacia";
+        QTest::newRow("otro fichero") << "texto";
     }
     void restauracionFallidaDejaLaBaseIntacta()
     {
@@ -175,9 +178,15 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadWrite));
         if (dano == "cortada") {
             QVERIFY(f.resize(f.size() * 2 / 3));
-        } else {
+        } else if (dano == "basura") {
             f.seek(f.size() / 2);
             f.write(QByteArray(4096, '\x5a'));
+        } else if (dano == "cabecera") {
+            f.write(QByteArray(512, '\x5a'));
+        } else {
+            QVERIFY(f.resize(0));
+            if (dano == "texto")
+                f.write("Esto no es una copia de seguridad.\n");
         }
         f.close();
         QVERIFY(Isql(RutaBd, "delete from AGENDA where ID = 3;\ncommit;\n"));
@@ -205,7 +214,7 @@ private slots:
         QVERIFY2(texto.contains(QStringLiteral("Detalle: ")), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral(".tmp")), qPrintable(texto));
         QVERIFY(!w.Restaurado());
-        QVERIFY(w.TextoEstado() != QStringLiteral("Terminado"));
+        QCOMPARE(w.TextoEstado(), QStringLiteral("La restauración ha fallado"));
         QVERIFY(w.BbGo->isEnabled() && w.BbSalir->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(bd.isConnected()); // reconnected to the old file

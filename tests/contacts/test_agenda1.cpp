@@ -61,22 +61,26 @@ QString NombreActual(TfAgenda1& w)
 }
 
 // Watches for a modal window while a step runs: any that opens is closed and counted.
-class VigilanteModal {
+class VigilanteModal : public QObject {
 public:
-    VigilanteModal()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                ++m_abiertas;
-                w->close();
-            }
-        });
-        m_timer.start(10);
-    }
+    VigilanteModal() { QCoreApplication::instance()->installEventFilter(this); }
+    ~VigilanteModal() override { QCoreApplication::instance()->removeEventFilter(this); }
     int abiertas() const { return m_abiertas; }
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal()) {
+                ++m_abiertas;
+                QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
 private:
-    QTimer m_timer;
     int m_abiertas = 0;
 };
 

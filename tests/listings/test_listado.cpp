@@ -7,11 +7,13 @@
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
-#include <QLocale>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -19,7 +21,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using report::PreparedObject;
@@ -51,38 +52,21 @@ void anadir(AgendaPrueba& bd, testsupport::Contacto c)
 }
 
 // Watches for the report preview: the first one that shows is handed to `inspect` and closed.
-class VigiaPreview : public QObject {
-public:
-    explicit VigiaPreview(std::function<void(report::PreviewWindow&)> inspect)
-        : m_inspect(std::move(inspect))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* p = qobject_cast<report::PreviewWindow*>(w);
-                if (p && p->isVisible()) {
-                    m_timer.stop();
-                    ++vistas;
-                    m_inspect(*p);
-                    p->accept();
-                    return;
-                }
-            }
-        });
-        m_timer.start(10);
-    }
-    int vistas = 0;
-
-private:
-    std::function<void(report::PreviewWindow&)> m_inspect;
-    QTimer m_timer;
-};
+std::unique_ptr<testsupport::NextWindow>
+vigiaPreview(std::function<void(report::PreviewWindow&)> inspect)
+{
+    return testsupport::watchNextWindow<report::PreviewWindow>([inspect](report::PreviewWindow* p) {
+        inspect(*p);
+        p->accept();
+    });
+}
 
 // Presses a button of the window and returns the report the preview showed, null when
 // none showed.
 std::shared_ptr<const PreparedReport> verConVistaPrevia(QPushButton* boton)
 {
     std::shared_ptr<const PreparedReport> visto;
-    VigiaPreview vigia(
+    const auto vigia = vigiaPreview(
         [&](report::PreviewWindow& p) { visto = std::make_shared<PreparedReport>(p.prepared()); });
     boton->click();
     return visto;
@@ -130,7 +114,6 @@ class TestListado : public QObject {
 private slots:
     void initTestCase()
     {
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         InicializarRutas(testsupport::tempDir());
         FijarHoy(QDate(2026, 12, 24));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
@@ -217,11 +200,11 @@ private slots:
         AgendaPrueba bd;
         QVERIFY(bd.conectado());
         TfListado w;
-        QTimer::singleShot(0, &w, [&] {
+        testsupport::onNextModal<TfListado>([&](TfListado* v) {
             if (esc)
-                QTest::keyClick(&w, Qt::Key_Escape);
+                QTest::keyClick(v, Qt::Key_Escape);
             else
-                w.BbSalir->click();
+                v->BbSalir->click();
         });
         QCOMPARE(w.exec(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
@@ -418,10 +401,13 @@ private slots:
         const QString pdf = testsupport::tempDir() + QStringLiteral("/impreso.pdf");
         platform::clearScriptedDialogs();
         platform::queuePrintAnswer(acepta, pdf);
-        VigiaPreview vigia([](report::PreviewWindow&) {});
+        const auto vigia = vigiaPreview([](report::PreviewWindow&) {});
         w.BbImp->click();
         QCOMPARE(platform::shownDialogs(), QStringList{QStringLiteral("print")});
-        QCOMPARE(vigia.vistas, 0);
+        QVERIFY(vigia->window() == nullptr);
+        // The job's name, which the dialog also offers for printing to a file.
+        QCOMPARE(platform::lastPrintJobTitle(),
+                 calendario ? QStringLiteral("Calendario") : QStringLiteral("Agenda"));
         QCOMPARE(QFile::exists(pdf), acepta);
         if (!acepta)
             return;
@@ -434,6 +420,37 @@ private slots:
             QVERIFY(texto.contains(QStringLiteral("Fecha de nacimiento 12/06/1990")));
             QVERIFY(texto.contains(QStringLiteral("Onomástica 15 / 8")));
         }
+    }
+
+    // Exporting offers a file name that says what the file holds.
+    void nombreQueSeOfrece_data()
+    {
+        QTest::addColumn<bool>("calendario");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("agenda") << false << QStringLiteral("Agenda");
+        QTest::newRow("calendario") << true << QStringLiteral("Calendario");
+    }
+    void nombreQueSeOfrece()
+    {
+        QFETCH(bool, calendario);
+        QFETCH(QString, nombre);
+        AgendaPrueba bd;
+        anadir(bd, {QStringLiteral("PEÑA, MARÍA"), QDate(1990, 6, 12), 15, 8});
+        QVERIFY(bd.conectado());
+        TfListado w;
+        w.Rg1Calendario->setChecked(calendario);
+        platform::clearScriptedDialogs();
+        QString ofrecido;
+        const auto vigia = vigiaPreview([&](report::PreviewWindow& p) {
+            testsupport::onNextModal<QFileDialog>([&](QFileDialog* d) {
+                ofrecido = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                d->reject();
+            });
+            p.quickExportPdf();
+        });
+        w.BbVer->click();
+        QCOMPARE(vigia->seen(), 1);
+        QCOMPARE(ofrecido, nombre + QStringLiteral(".pdf"));
     }
 
     // From the preview the shown report is exported to a PDF whose text reads back.
@@ -449,9 +466,10 @@ private slots:
         const QString pdf = testsupport::tempDir() + QStringLiteral("/calendario.pdf");
         platform::queueFileName(pdf);
         bool exportado = false;
-        VigiaPreview vigia([&](report::PreviewWindow& p) { exportado = p.quickExportPdf(); });
+        const auto vigia =
+            vigiaPreview([&](report::PreviewWindow& p) { exportado = p.quickExportPdf(); });
         w.BbVer->click();
-        QCOMPARE(vigia.vistas, 1);
+        QCOMPARE(vigia->seen(), 1);
         QVERIFY(exportado);
         const QStringList paginas = testsupport::pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(paginas.size(), 2);
@@ -479,20 +497,14 @@ private slots:
         QVERIFY(bd.conectado());
         TfListado w;
         QString texto;
-        QTimer vigiaCaja;
-        connect(&vigiaCaja, &QTimer::timeout, &w, [&] {
-            for (QWidget* c : QApplication::topLevelWidgets()) {
-                auto* caja = qobject_cast<QProgressDialog*>(c);
-                if (caja && caja->isVisible()) {
-                    vigiaCaja.stop();
-                    texto = caja->labelText();
-                    if (cancelar)
-                        caja->findChild<QPushButton*>()->click();
-                    return;
-                }
-            }
-        });
-        vigiaCaja.start(5);
+        // The box is caught as it shows; the click reaches it in the run's next turn.
+        const auto vigiaCaja = testsupport::watchNextWindow<QProgressDialog>(
+            [&](QProgressDialog* caja) {
+                texto = caja->labelText();
+                if (cancelar)
+                    caja->findChild<QPushButton*>()->click();
+            },
+            {}, testsupport::NextWindow::Shown);
         const auto p = verConVistaPrevia(w.BbVer);
         QVERIFY(texto.startsWith(QStringLiteral("Preparando el informe: ")));
         QVERIFY(texto.endsWith(QStringLiteral(" páginas")));

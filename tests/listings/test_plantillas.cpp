@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFontInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -83,7 +82,6 @@ const PreparedObject* objectOf(const PreparedReport& r, const QString& name, int
 class TestPlantillas : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
     void pageAndBands_data()
     {

@@ -1,4 +1,5 @@
-// A stand-in for the program's start: "singleinstance_helper FOLDER".
+// A stand-in for the program's start: "singleinstance_helper FOLDER [MS]", MS how long a later
+// copy waits for the answer (the program's 5 s when not given).
 // First copy: prints "primary", then "reactivated" for every reactivation (and "token T" when
 // the later copy passed an activation token), until killed.
 // Later copy: asks the first to come forward and prints whether it answered, and if not,
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -16,7 +18,7 @@ int main(int argc, char* argv[])
     platform::SingleInstance instance(QString::fromLocal8Bit(argv[1]),
                                       QCoreApplication::applicationFilePath());
     if (!instance.start()) {
-        switch (instance.reactivate(5000)) {
+        switch (instance.reactivate(argc > 2 ? std::atoi(argv[2]) : 5000)) {
         case platform::SingleInstance::Reply::Answered:
             std::printf("secondary answered\n");
             break;

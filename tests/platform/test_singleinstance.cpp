@@ -18,10 +18,12 @@ namespace {
 // A copy of the helper started as the program would be.
 class Copy {
 public:
-    Copy(const QString& exe, const QString& folder)
+    // answerMs: how long a later copy waits for the answer; the answering copies get all the
+    // time a loaded machine needs, the silent one the program's own.
+    Copy(const QString& exe, const QString& folder, int answerMs = 120000)
     {
         process.setProgram(exe);
-        process.setArguments({folder});
+        process.setArguments({folder, QString::number(answerMs)});
     }
     QProcess process;
 
@@ -35,8 +37,9 @@ public:
     QString runToEnd()
     {
         start();
-        if (!process.waitForFinished(20000))
-            return QStringLiteral("did not end");
+        // Its own wait is bounded by answerMs: past that it is stuck, or took the lock itself.
+        if (!process.waitForFinished(process.arguments().at(1).toInt() + 60000))
+            return QStringLiteral("did not end, said: ") + output().trimmed();
         return output().trimmed();
     }
 
@@ -155,7 +158,7 @@ private slots:
     {
         const qint64 pid = primary->process.processId();
         QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
-        Copy second(helper, folder);
+        Copy second(helper, folder, 5000);
         const QString reply = second.runToEnd();
         QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
         QCOMPARE(reply, QStringLiteral("secondary unanswered silent %1").arg(pid));
@@ -197,7 +200,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(probe.serverName()).constData(), 0777) == 0);
         QVERIFY(::chmod(QFile::encodeName(probe.lockFilePath()).constData(), 0644) == 0);
 
-        Copy stranger(exe, folder);
+        Copy stranger(exe, folder, 5000);
         stranger.process.setChildProcessModifier([] {
             const gid_t gid = 65534;
             if (::setgroups(1, &gid) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)

@@ -1,19 +1,12 @@
 #include "ayudas.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
 bool HastaQue(const std::function<bool()>& condicion, int ms)
 {
-    const QDeadlineTimer plazo(ms);
-    while (!condicion()) {
-        if (plazo.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return QTest::qWaitFor(condicion, ms);
 }
 
 QString Herramienta(const QString& programa, const QStringList& args, int* codigo)

@@ -17,8 +17,8 @@
 #include "support/agendaprueba.h"
 #include "support/programacopiado.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QProgressDialog>
@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 
@@ -69,22 +68,17 @@ int Contar(const QString& ruta)
 std::shared_ptr<bool> CerrarSiguienteModal(QWidget* propia)
 {
     auto visto = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, reloj, visto, propia] {
-        QWidget* w = QApplication::activeModalWidget();
-        // A progress box comes before the window and closing it would stop the work.
-        if (w && w != propia && w->isVisible() && !qobject_cast<QProgressDialog*>(w)) {
+    testsupport::watchNextWindow<QWidget>(
+        [visto](QWidget* w) {
             *visto = true;
             w->close();
-        }
-        if (*visto || reloj->elapsed() > 120000) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(20);
+        },
+        // A progress box comes before the window and closing it would stop the work.
+        [propia](QWidget* w) {
+            return w != propia && w->isModal() && !qobject_cast<QProgressDialog*>(w);
+        })
+        .release()
+        ->deleteAfterAction();
     return visto;
 }
 

@@ -34,15 +34,22 @@ public:
         for (int n = 300 + int(::getpid() % 3000), intentos = 0; intentos < 50; ++n, ++intentos) {
             if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
+            // Our own server writes its number once it listens; a socket of that number may
+            // be another server's, which ours then fails to replace.
             m_servidor.start(QStringLiteral("Xvfb"),
-                             {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+                             {QStringLiteral(":%1").arg(n), QStringLiteral("-displayfd"),
+                              QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+            QByteArray dicho;
             const bool listo = QTest::qWaitFor(
-                [&] { return QFile::exists(socket) || m_servidor.state() == QProcess::NotRunning; },
+                [&] {
+                    dicho += m_servidor.readAllStandardOutput();
+                    return dicho.contains('\n') || m_servidor.state() == QProcess::NotRunning;
+                },
                 30000);
-            if (listo && m_servidor.state() == QProcess::Running) {
+            if (listo && m_servidor.state() == QProcess::Running &&
+                dicho.trimmed() == QByteArray::number(n)) {
                 m_nombre = QStringLiteral(":%1").arg(n);
                 return true;
             }

@@ -1,12 +1,12 @@
 #include "fixtures.h"
 #include "report/error.h"
+#include "report/printing.h"
 #include "report/render.h"
 #include "report/report.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QImage>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -91,7 +91,6 @@ QByteArray rtfParagraphs(int n)
 class TestEngine : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
     void expressions_data()
     {

@@ -4,6 +4,7 @@
 #include "report/preview.h"
 #include "report/report.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,28 +19,11 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <functional>
 
 namespace {
-
-// Runs action on the first visible top-level widget of type T that passes test, as soon as
-// one shows (also inside a nested event loop).
-template <typename T> void whenShown(std::function<bool(T*)> test, std::function<void(T*)> action)
-{
-    QTimer::singleShot(10, [test, action] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* t = qobject_cast<T*>(w);
-            if (t && t->isVisible() && test(t)) {
-                action(t);
-                return;
-            }
-        }
-        whenShown<T>(test, action);
-    });
-}
 
 // A report of the given rows of "fila N", 15 to a page.
 std::unique_ptr<report::Report> rowsReport(report::TableDataSource& source, int rows)
@@ -63,17 +47,13 @@ void wheel(QWidget* target, int dy, Qt::KeyboardModifiers mods = Qt::NoModifier)
 }
 
 // Accepts the pages question of "Exportar a PDF" as it comes, with all pages.
-void acceptPagesDialog(QWidget& preview)
+void acceptPagesDialog()
 {
-    QTimer::singleShot(0, &preview, [&preview] {
-        for (auto* d : preview.findChildren<QDialog*>()) {
-            if (d->isVisible() && d->windowTitle() == QStringLiteral("Exportar a PDF")) {
-                static_cast<QDialog*>(d)->accept(); // as the Save button does
-                return;
-            }
-        }
-        acceptPagesDialog(preview);
-    });
+    testsupport::watchNextWindow<QDialog>(
+        [](QDialog* d) { d->accept(); }, // as the Save button does
+        [](QDialog* d) { return d->windowTitle() == QStringLiteral("Exportar a PDF"); })
+        .release()
+        ->deleteAfterAction();
 }
 
 } // namespace
@@ -197,7 +177,7 @@ private slots:
     {
         report::PreviewWindow w(*m_report);
         platform::queueFileName(QStringLiteral("/no/such/folder/x.pdf"));
-        acceptPagesDialog(w);
+        acceptPagesDialog();
         QVERIFY(!w.exportPdf());
         QCOMPARE(platform::shownMessages().size(), 1);
         QCOMPARE(platform::shownMessages()[0].caption, QStringLiteral("Atencion"));
@@ -227,21 +207,17 @@ private slots:
         }
         report::PreviewWindow w(*m_report);
         QString question;
-        whenShown<QFileDialog>(
-            [](QFileDialog*) { return true; },
-            [&](QFileDialog* d) {
-                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                    ->setText(dir + QStringLiteral("/viejo"));
-                whenShown<QMessageBox>(
-                    [](QMessageBox*) { return true; },
-                    [&, d](QMessageBox* box) {
-                        question = box->text();
-                        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                        if (!replace)
-                            QTimer::singleShot(0, d, &QDialog::reject);
-                    });
-                static_cast<QDialog*>(d)->accept(); // as the Save button does
+        testsupport::onNextModal<QFileDialog>([&](QFileDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(dir + QStringLiteral("/viejo"));
+            testsupport::onNextModal<QMessageBox>([&, d](QMessageBox* box) {
+                question = box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                if (!replace) // the file dialog stays for another name: leave it
+                    QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
             });
+            static_cast<QDialog*>(d)->accept(); // as the Save button does
+        });
         QCOMPARE(w.quickExportPdf(), replace);
         QVERIFY(question.contains(QStringLiteral("viejo.pdf")));
         QFile f(old);
@@ -407,11 +383,13 @@ private slots:
         else
             platform::queueFileName(pdf);
         QString label;
-        whenShown<QProgressDialog>([](QProgressDialog*) { return true; },
-                                   [&](QProgressDialog* d) {
-                                       label = d->labelText();
-                                       d->findChild<QPushButton*>()->click();
-                                   });
+        // Caught as it shows; the click reaches it in the run's next turn.
+        testsupport::onNextModal<QProgressDialog>(
+            [&](QProgressDialog* d) {
+                label = d->labelText();
+                d->findChild<QPushButton*>()->click();
+            },
+            testsupport::NextWindow::Shown);
         QVERIFY(print ? !w.print() : !w.quickExportPdf());
         QVERIFY2(label.startsWith(step), qPrintable(label));
         QVERIFY(label.endsWith(QStringLiteral(" de 60")));
