@@ -166,7 +166,7 @@ void CrearTablas(Comprobacion& c)
 {
     QList<TablaAnadida> faltan;
     for (const TablaAnadida& t : TablasAnadidas())
-        if (!ExisteTabla(QLatin1String(t.tabla)))
+        if (!existeTabla(c, QLatin1String(t.tabla)))
             faltan.append(t);
     if (faltan.isEmpty())
         return;
@@ -249,6 +249,12 @@ bool ExisteTabla(const QString& nombre)
     return existeTabla(c, nombre);
 }
 
+void CrearTablasAnadidas(data::Database& bd)
+{
+    Comprobacion c(bd);
+    CrearTablas(c);
+}
+
 bool ActualizarEstructura()
 {
     swReiniciar = false;
@@ -278,7 +284,6 @@ bool ActualizarEstructura()
                     faltan.append(col);
         }
         AnadirColumnas(c, faltan);
-        CrearTablas(c);
     } // a transaction still active here (nothing created) simply ends
     if (swReiniciar)
         QCoreApplication::quit();

@@ -3,14 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+namespace data {
+class Database;
+}
+
 // True when the database holds a user table (not a system table, not a view) of that name,
 // compared in upper case.
 bool ExisteTabla(const QString& nombre);
 
 // Creates the contacts table and its generator in a database that lacks them, then sets
 // swReiniciar and asks the application to end; the start-up tells the user to start again.
-// Adds the columns of ColumnasAnadidas that an existing table lacks and the tables of
-// TablasAnadidas the file lacks, in a transaction of their own, with no restart. The whole
+// Adds the columns of ColumnasAnadidas that an existing table lacks, in a transaction of
+// their own, with no restart. The whole
 // structure is looked at before anything is written: false when a table the program knows lacks one
 // of its columns or holds one of another type (or one of its own that an insert would have to
 // fill): the file is refused untouched, and the start-up tells the user it cannot work with it.
@@ -36,3 +40,7 @@ struct TablaAnadida {
 };
 // Every added table, in the order they are made.
 const QList<TablaAnadida>& TablasAnadidas();
+// Makes the tables of TablasAnadidas the file lacks, in a transaction of their own. Only the
+// work that needs them asks for them, never the start: a process killed while the engine
+// builds a table's index can leave a file in which no index can be built any more.
+void CrearTablasAnadidas(data::Database& bd);

@@ -2,6 +2,7 @@
 
 #include "data/transaction.h"
 #include "exchange/vcard.h"
+#include "storage/actstru.h"
 #include "sync/descubrimiento.h"
 #include "sync/multiestado.h"
 
@@ -118,6 +119,7 @@ QUrl Sincronizacion::url(const QString& clave) const
 void Sincronizacion::empezar()
 {
     try {
+        CrearTablasAnadidas(m_db);
         data::Transaction tx(m_db);
         m_punto = LeerPunto(tx);
         m_estados = LeerEstados(tx);

@@ -103,6 +103,11 @@ private slots:
         start();
         QVERIFY(ActualizarEstructura());
         QVERIFY(!swReiniciar);
+        // The sync's table is made by the sync, not by the start.
+        QVERIFY(!ExisteTabla(QStringLiteral("SYNCAGENDA")));
+        CrearTablasAnadidas(dm->Ibdb);
+        QVERIFY(ExisteTabla(QStringLiteral("SYNCAGENDA")));
+        CrearTablasAnadidas(dm->Ibdb); // once made, left as it is
         stop();
         data::Database db;
         StorageFixture::attach(db);
