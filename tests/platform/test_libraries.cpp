@@ -5,8 +5,7 @@
 
 #include <dlfcn.h>
 
-class TestLibraries : public QObject
-{
+class TestLibraries : public QObject {
     Q_OBJECT
 
 private slots:
