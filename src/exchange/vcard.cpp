@@ -617,46 +617,6 @@ bool Empieza(QStringView linea, QLatin1String que)
     return linea.trimmed().compare(que, Qt::CaseInsensitive) == 0;
 }
 
-// Folds a content line at 75 bytes of UTF-8, never inside a character.
-void Plegar(const QString& linea, QByteArray& out)
-{
-    const QByteArray b = linea.toUtf8();
-    int enLinea = 0;
-    for (qsizetype i = 0; i < b.size();) {
-        qsizetype largo = 1;
-        const auto c = static_cast<unsigned char>(b[i]);
-        if (c >= 0xF0)
-            largo = 4;
-        else if (c >= 0xE0)
-            largo = 3;
-        else if (c >= 0xC0)
-            largo = 2;
-        if (enLinea + largo > 75) {
-            out.append("\r\n ");
-            enLinea = 1;
-        }
-        out.append(b.constData() + i, largo);
-        enLinea += int(largo);
-        i += largo;
-    }
-    out.append("\r\n");
-}
-
-QString Escapar(const QString& v, bool componente)
-{
-    QString r;
-    r.reserve(v.size());
-    for (const QChar c : v) {
-        if (c == u'\\' || c == u',' || (c == u';' && componente))
-            r.append(QLatin1Char('\\')).append(c);
-        else if (c == u'\n')
-            r.append(QLatin1String("\\n"));
-        else if (c != u'\r')
-            r.append(c);
-    }
-    return r;
-}
-
 // The cards of the text; numeros gives the file's number of each of its lines.
 Lectura Analizar(const QString& texto, const QList<int>& numeros)
 {
@@ -806,6 +766,45 @@ constexpr qsizetype kInicioMaximo = 4096;
 
 } // namespace
 
+void PlegarLineaVCard(const QString& linea, QByteArray& out)
+{
+    const QByteArray b = linea.toUtf8();
+    int enLinea = 0;
+    for (qsizetype i = 0; i < b.size();) {
+        qsizetype largo = 1;
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0xF0)
+            largo = 4;
+        else if (c >= 0xE0)
+            largo = 3;
+        else if (c >= 0xC0)
+            largo = 2;
+        if (enLinea + largo > 75) {
+            out.append("\r\n ");
+            enLinea = 1;
+        }
+        out.append(b.constData() + i, largo);
+        enLinea += int(largo);
+        i += largo;
+    }
+    out.append("\r\n");
+}
+
+QString EscaparVCard(const QString& v, bool componente)
+{
+    QString r;
+    r.reserve(v.size());
+    for (const QChar c : v) {
+        if (c == u'\\' || c == u',' || (c == u';' && componente))
+            r.append(QLatin1Char('\\')).append(c);
+        else if (c == u'\n')
+            r.append(QLatin1String("\\n"));
+        else if (c != u'\r')
+            r.append(c);
+    }
+    return r;
+}
+
 bool EsVCard(const QString& texto)
 {
     const QStringView t = QStringView(texto).trimmed();
@@ -933,7 +932,7 @@ EscritorVCard::EscritorVCard(QIODevice& salida, VersionVCard version)
 
 void EscritorVCard::linea(const QString& l)
 {
-    Plegar(l, m_tarjeta);
+    PlegarLineaVCard(l, m_tarjeta);
 }
 
 void EscritorVCard::fecha(const char* propiedad, const QDate& d)
@@ -956,23 +955,24 @@ void EscritorVCard::escribir(const Contacto& c)
     linea(m_v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
     if (c.id > 0)
         linea(QStringLiteral("UID:memorelia-contacto-%1").arg(c.id));
-    linea(QStringLiteral("FN:") + Escapar(c.nombre, false));
-    linea(QStringLiteral("N:;") + Escapar(c.nombre, true) + QStringLiteral(";;;"));
+    linea(QStringLiteral("FN:") + EscaparVCard(c.nombre, false));
+    linea(QStringLiteral("N:;") + EscaparVCard(c.nombre, true) + QStringLiteral(";;;"));
     if (!(c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty())
         linea(QStringLiteral("ADR;TYPE=home:;") +
-              QStringList{Escapar(c.direccion2, true), Escapar(c.direccion, true),
-                          Escapar(c.poblacion, true), Escapar(c.provincia, true),
-                          Escapar(c.cp, true), Escapar(c.pais, true)}
+              QStringList{EscaparVCard(c.direccion2, true), EscaparVCard(c.direccion, true),
+                          EscaparVCard(c.poblacion, true), EscaparVCard(c.provincia, true),
+                          EscaparVCard(c.cp, true), EscaparVCard(c.pais, true)}
                   .join(QLatin1Char(';')));
     const QString texto = m_v4 ? QStringLiteral(";VALUE=text") : QString();
     if (!c.telefono.isEmpty())
         linea(QStringLiteral("TEL;TYPE=voice") + texto + QLatin1Char(':') +
-              Escapar(c.telefono, false));
+              EscaparVCard(c.telefono, false));
     if (!c.movil.isEmpty())
-        linea(QStringLiteral("TEL;TYPE=cell") + texto + QLatin1Char(':') + Escapar(c.movil, false));
+        linea(QStringLiteral("TEL;TYPE=cell") + texto + QLatin1Char(':') +
+              EscaparVCard(c.movil, false));
     if (!c.email.isEmpty())
         linea((m_v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:")) +
-              Escapar(c.email, false));
+              EscaparVCard(c.email, false));
     fecha("BDAY", c.fechanaci);
     fecha(m_v4 ? "ANNIVERSARY" : "X-ANNIVERSARY", c.aniversario);
     if (TieneOnomastica(c))
@@ -980,7 +980,7 @@ void EscritorVCard::escribir(const Contacto& c)
                   .arg(c.messanto, 2, 10, QLatin1Char('0'))
                   .arg(c.diasanto, 2, 10, QLatin1Char('0')));
     if (!c.notas.isEmpty())
-        linea(QStringLiteral("NOTE:") + Escapar(c.notas, false));
+        linea(QStringLiteral("NOTE:") + EscaparVCard(c.notas, false));
     linea(QStringLiteral("END:VCARD"));
     m_salida.write(m_tarjeta);
 }

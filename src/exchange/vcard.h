@@ -49,6 +49,12 @@ private:
     char m_ultimo = 0;    // the last byte kept of the line, carriage return aside
 };
 
+// Appends a content line folded at 75 bytes of UTF-8, never inside a character, and its CRLF.
+void PlegarLineaVCard(const QString& linea, QByteArray& out);
+// A text value with its backslashes, commas, line breaks (and semicolons, in a component of a
+// structured value) escaped.
+QString EscaparVCard(const QString& v, bool componente);
+
 enum class VersionVCard { V30, V40 };
 
 // UTF-8, CRLF, lines folded at 75 bytes. A name day goes out as X-MEMORELIA-ONOMASTICA.

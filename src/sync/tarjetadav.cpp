@@ -13,27 +13,6 @@ using intercambio::Contacto;
 
 namespace {
 
-// Folds a content line at 75 bytes of UTF-8, never inside a character.
-QByteArray Plegar(const QString& linea)
-{
-    const QByteArray b = linea.toUtf8();
-    QByteArray out;
-    out.reserve(b.size() + b.size() / 70 * 3 + 2);
-    int enLinea = 0;
-    for (qsizetype i = 0; i < b.size();) {
-        const auto c = static_cast<unsigned char>(b[i]);
-        const qsizetype largo = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (enLinea + largo > 75) {
-            out.append("\r\n ");
-            enLinea = 1;
-        }
-        out.append(b.constData() + i, largo);
-        enLinea += int(largo);
-        i += largo;
-    }
-    return out.append("\r\n");
-}
-
 // The value of the first property of that name, unfolded, read straight from the bytes
 // (a card read only to be stored needs no more).
 QByteArray ValorDe(const QByteArray& t, const char* nombre)
@@ -64,21 +43,6 @@ QByteArray ValorDe(const QByteArray& t, const char* nombre)
         return valor;
     }
     return {};
-}
-
-QString Escapar(const QString& v, bool componente)
-{
-    QString r;
-    r.reserve(v.size());
-    for (const QChar c : v) {
-        if (c == u'\\' || c == u',' || (c == u';' && componente))
-            r.append(QLatin1Char('\\')).append(c);
-        else if (c == u'\n')
-            r.append(QLatin1String("\\n"));
-        else if (c != u'\r')
-            r.append(c);
-    }
-    return r;
 }
 
 bool EsMovil(const QString& parametros)
@@ -327,7 +291,10 @@ QByteArray TarjetaDav::texto() const
     desplegar();
     QByteArray r;
     for (const Linea& l : m_lineas) {
-        r += l.crudo.isEmpty() ? Plegar(l.texto) : l.crudo;
+        if (l.crudo.isEmpty())
+            intercambio::PlegarLineaVCard(l.texto, r);
+        else
+            r += l.crudo;
         if (!r.endsWith('\n'))
             r += "\r\n";
     }
@@ -463,9 +430,10 @@ void TarjetaDav::cambiarTexto(qsizetype i, const char* nombre, const QString& pa
         const QString viejo = m_lineas[i].valor.trimmed();
         const bool conPrefijo = viejo.startsWith(prefijo, Qt::CaseInsensitive);
         poner(i, m_lineas[i].nombre, m_lineas[i].parametros,
-              (conPrefijo ? viejo.left(prefijo.size()) : QString()) + Escapar(valor, false));
+              (conPrefijo ? viejo.left(prefijo.size()) : QString()) +
+                  intercambio::EscaparVCard(valor, false));
     } else if (!valor.isEmpty()) {
-        anadir(QLatin1String(nombre), parametros, Escapar(valor, false));
+        anadir(QLatin1String(nombre), parametros, intercambio::EscaparVCard(valor, false));
     }
 }
 
@@ -511,10 +479,12 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
         case Campo::Nombre: {
             const qsizetype fn = buscar("FN");
             if (fn >= 0)
-                poner(fn, QStringLiteral("FN"), m_lineas[fn].parametros, Escapar(c.nombre, false));
+                poner(fn, QStringLiteral("FN"), m_lineas[fn].parametros,
+                      intercambio::EscaparVCard(c.nombre, false));
             else
-                anadir(QStringLiteral("FN"), {}, Escapar(c.nombre, false));
-            const QString n = u';' + Escapar(c.nombre, true) + QStringLiteral(";;;");
+                anadir(QStringLiteral("FN"), {}, intercambio::EscaparVCard(c.nombre, false));
+            const QString n =
+                u';' + intercambio::EscaparVCard(c.nombre, true) + QStringLiteral(";;;");
             if (const qsizetype i = buscar("N"); i >= 0)
                 poner(i, QStringLiteral("N"), m_lineas[i].parametros, n);
             else
@@ -565,14 +535,15 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
         case Campo::Notas: {
             const qsizetype primera = buscar("NOTE");
             if (primera >= 0 && !c.notas.isEmpty()) {
-                poner(primera, QStringLiteral("NOTE"), {}, Escapar(c.notas, false));
+                poner(primera, QStringLiteral("NOTE"), {},
+                      intercambio::EscaparVCard(c.notas, false));
                 for (qsizetype i = m_lineas.size() - 1; i > primera; --i)
                     if (m_lineas[i].nombre == QLatin1String("NOTE"))
                         m_lineas.removeAt(i);
             } else {
                 quitar("NOTE");
                 if (!c.notas.isEmpty())
-                    anadir(QStringLiteral("NOTE"), {}, Escapar(c.notas, false));
+                    anadir(QStringLiteral("NOTE"), {}, intercambio::EscaparVCard(c.notas, false));
             }
             quitar(PropiedadNotaRtf);
             if (!f.rtf.isEmpty() && !c.notas.isEmpty())
@@ -583,11 +554,13 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
     }
     if (!direccionCambia)
         return;
-    const QString valor =
-        u';' + QStringList{Escapar(c.direccion2, true), Escapar(c.direccion, true),
-                           Escapar(c.poblacion, true),  Escapar(c.provincia, true),
-                           Escapar(c.cp, true),         Escapar(c.pais, true)}
-                   .join(u';');
+    const QString valor = u';' + QStringList{intercambio::EscaparVCard(c.direccion2, true),
+                                             intercambio::EscaparVCard(c.direccion, true),
+                                             intercambio::EscaparVCard(c.poblacion, true),
+                                             intercambio::EscaparVCard(c.provincia, true),
+                                             intercambio::EscaparVCard(c.cp, true),
+                                             intercambio::EscaparVCard(c.pais, true)}
+                                     .join(u';');
     const bool vacia =
         (c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty();
     const qsizetype i = direccion();
