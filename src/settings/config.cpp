@@ -6,10 +6,10 @@
 #include "common/funcion.h"
 #include "controls/ezEditNum.h"
 #include "controls/ventanas.h"
-#include "data/cp1252validator.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "settings/autorun.h"
+#include "settings/campos.h"
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
 #include "settings/paginasync.h"
@@ -61,24 +61,6 @@ constexpr int LargoEmailOrigen = 40;
 constexpr int LargoEmailSmtp = 50;
 constexpr int LargoEmailUsuario = 40;
 constexpr int LargoSmsUsu = 40;
-
-QLabel* Etiqueta(const QString& texto, QWidget* pagina, int x, int y)
-{
-    auto* l = new QLabel(texto, pagina);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-// A text field of CONFIG: only what a Windows-1252 column stores.
-QLineEdit* Campo(QWidget* pagina, int x, int y, int ancho, int largo)
-{
-    auto* e = new QLineEdit(pagina);
-    e->setGeometry(x, y, ancho, 21);
-    e->setMaxLength(largo);
-    e->setValidator(new data::Cp1252Validator(e));
-    return e;
-}
 
 // A password travels protected, so any character will do; it shows as "*".
 void OcultarClave(QLineEdit* e)
