@@ -2,6 +2,7 @@
 
 #include "common/funcion.h"
 #include "platform/messagebox.h"
+#include "settings/campos.h"
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
 #include "storage/datamod.h"
@@ -21,22 +22,6 @@
 
 namespace {
 
-QLabel* Etiqueta(const QString& texto, QWidget* pagina, int x, int y)
-{
-    auto* l = new QLabel(texto, pagina);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QLineEdit* Campo(QWidget* pagina, int x, int y, int ancho, int largo)
-{
-    auto* e = new QLineEdit(pagina);
-    e->setGeometry(x, y, ancho, 21);
-    e->setMaxLength(largo);
-    return e;
-}
-
 QString TextoLibreta(const sincro::Libreta& l)
 {
     const QString nombre = l.nombre.isEmpty() ? l.url.path() : l.nombre;
@@ -49,18 +34,23 @@ QString TextoLibreta(const sincro::Libreta& l)
 TfPaginaSync::TfPaginaSync(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TsSync"));
-    Etiqueta(QStringLiteral("Dirección del servidor"), this, 16, 20);
+    QLabel* lbUrl = Etiqueta(QStringLiteral("Dirección del servidor"), this, 16, 20);
     EdSyncUrl = Campo(this, 170, 17, 400, 500);
+    lbUrl->setBuddy(EdSyncUrl);
     EdSyncUrl->setObjectName(QStringLiteral("EdSyncUrl"));
-    Etiqueta(QStringLiteral("Usuario"), this, 16, 50);
+    QLabel* lbUsuario = Etiqueta(QStringLiteral("Usuario"), this, 16, 50);
     EdSyncUsuario = Campo(this, 170, 47, 200, 100);
+    lbUsuario->setBuddy(EdSyncUsuario);
     EdSyncUsuario->setObjectName(QStringLiteral("EdSyncUsuario"));
-    Etiqueta(QStringLiteral("Contraseña"), this, 16, 80);
+    QLabel* lbPwd = Etiqueta(QStringLiteral("Contraseña"), this, 16, 80);
     EdSyncPwd = Campo(this, 170, 77, 200, LargoClave);
+    EdSyncPwd->setValidator(nullptr); // it goes to the keyring, or protected: any character
+    lbPwd->setBuddy(EdSyncPwd);
     EdSyncPwd->setObjectName(QStringLiteral("EdSyncPwd"));
     EdSyncPwd->setEchoMode(QLineEdit::Password);
-    Etiqueta(QStringLiteral("Sincronizar cada"), this, 16, 110);
+    QLabel* lbMinutos = Etiqueta(QStringLiteral("Sincronizar cada"), this, 16, 110);
     EdSyncMinutos = new QSpinBox(this);
+    lbMinutos->setBuddy(EdSyncMinutos);
     EdSyncMinutos->setObjectName(QStringLiteral("EdSyncMinutos"));
     EdSyncMinutos->setRange(0, 1440);
     EdSyncMinutos->setValue(15);

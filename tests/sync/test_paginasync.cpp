@@ -12,6 +12,7 @@
 #include "support/testsupport.h"
 #include "sync/programador.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +77,23 @@ private slots:
         QCOMPARE(Fila(), antes);
         for (const QVariant& v : antes)
             QVERIFY(v.isNull());
+    }
+
+    // Each field takes its label's text, as the other pages' fields do.
+    void nombresAccesibles()
+    {
+        TfConfig f;
+        const QList<QPair<QWidget*, QString>> campos = {
+            {f.TsSync->EdSyncUrl, QStringLiteral("Dirección del servidor")},
+            {f.TsSync->EdSyncUsuario, QStringLiteral("Usuario")},
+            {f.TsSync->EdSyncPwd, QStringLiteral("Contraseña")},
+            {f.TsSync->EdSyncMinutos, QStringLiteral("Sincronizar cada")},
+        };
+        for (const auto& [campo, nombre] : campos) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(campo);
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), nombre);
+        }
     }
 
     void probarYGuardar()
