@@ -4,12 +4,15 @@
 #include "data/sqlparams.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
+#include "storage/columnasagenda.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 // The check's own transaction and statement, alive while ActualizarEstructura runs.
@@ -73,34 +76,55 @@ struct ColumnaBase {
 
 constexpr short kSmallint = 7, kInteger = 8, kDate = 12, kChar = 14, kVarchar = 37, kBlob = 261;
 
-const ColumnaBase kColumnasBase[] = {
-    {"AGENDA", "ID", kInteger, 0},
-    {"AGENDA", "NOMBRE", kVarchar, 50},
-    {"AGENDA", "DIRECCION", kVarchar, 50},
-    {"AGENDA", "DIRECCION2", kVarchar, 50},
-    {"AGENDA", "POBLACION", kVarchar, 50},
-    {"AGENDA", "CP", kChar, 5},
-    {"AGENDA", "PROVINCIA", kVarchar, 30},
-    {"AGENDA", "PAIS", kVarchar, 30},
-    {"AGENDA", "TELEFONO", kVarchar, 30},
-    {"AGENDA", "MOVIL", kVarchar, 30},
-    {"AGENDA", "EMAIL", kVarchar, 50},
-    {"AGENDA", "FECHANACI", kDate, 0},
-    {"AGENDA", "DIASANTO", kSmallint, 0},
-    {"AGENDA", "MESSANTO", kSmallint, 0},
-    {"AGENDA", "OBS", kBlob, 0},
-    {"CONFIG", "ID", kInteger, 0},
-    {"CONFIG", "EMAILORIGEN", kVarchar, 40},
-    {"CONFIG", "EMAILSMTP", kVarchar, 50},
-    {"CONFIG", "EMAILPUERTO", kInteger, 0},
-    {"CONFIG", "EMAILUSUARIO", kVarchar, 40},
-    {"CONFIG", "EMAILPWD", kVarchar, 40},
-    {"CONFIG", "SMSUSU", kVarchar, 40},
-    {"CONFIG", "SMSPWD", kVarchar, 40},
-};
+short TipoMotor(TipoColumnaAgenda tipo)
+{
+    switch (tipo) {
+    case TipoColumnaAgenda::Entero:
+        return kInteger;
+    case TipoColumnaAgenda::Smallint:
+        return kSmallint;
+    case TipoColumnaAgenda::Varchar:
+        return kVarchar;
+    case TipoColumnaAgenda::Char:
+        return kChar;
+    case TipoColumnaAgenda::Fecha:
+        return kDate;
+    case TipoColumnaAgenda::Blob:
+        return kBlob;
+    }
+    return 0;
+}
 
-// Columns the contacts table of earlier versions may hold and nothing uses.
-const char* const kColumnasSinUso[] = {"DIACUMPLE", "MESCUMPLE"};
+// The contacts table's come from the row's description; the settings table is not described.
+const QList<ColumnaBase>& ColumnasBase()
+{
+    static const QList<ColumnaBase> columnas = [] {
+        QList<ColumnaBase> r;
+        for (const ColumnaAgenda* col : ColumnasInicialesAgenda(false))
+            r.append({"AGENDA", col->nombre, TipoMotor(col->tipo), short(col->longitud)});
+        r += QList<ColumnaBase>{
+            {"CONFIG", "ID", kInteger, 0},
+            {"CONFIG", "EMAILORIGEN", kVarchar, 40},
+            {"CONFIG", "EMAILSMTP", kVarchar, 50},
+            {"CONFIG", "EMAILPUERTO", kInteger, 0},
+            {"CONFIG", "EMAILUSUARIO", kVarchar, 40},
+            {"CONFIG", "EMAILPWD", kVarchar, 40},
+            {"CONFIG", "SMSUSU", kVarchar, 40},
+            {"CONFIG", "SMSPWD", kVarchar, 40},
+        };
+        return r;
+    }();
+    return columnas;
+}
+
+// A step that adds a column of the contact row, of its described type.
+ColumnaAnadida PasoAgenda(const char* columna)
+{
+    const ColumnaAgenda* col = ColumnaDescritaDe(columna);
+    if (!col)
+        qFatal("the step adds %s, which the row's description lacks", columna);
+    return {"AGENDA", col->nombre, col->tipoSql, TipoMotor(col->tipo)};
+}
 
 // The whole structure, looked at before anything is written: every table the program knows
 // that the file holds has the program's columns of their types, and no column of its own an
@@ -109,7 +133,7 @@ const char* const kColumnasSinUso[] = {"DIACUMPLE", "MESCUMPLE"};
 bool ColumnasQueFaltan(Comprobacion& c, QList<ColumnaAnadida>& faltan)
 {
     QStringList tablas;
-    for (const ColumnaBase& col : kColumnasBase)
+    for (const ColumnaBase& col : ColumnasBase())
         if (!tablas.contains(QLatin1String(col.tabla)))
             tablas.append(QLatin1String(col.tabla));
     for (const ColumnaAnadida& col : ColumnasAnadidas())
@@ -120,7 +144,7 @@ bool ColumnasQueFaltan(Comprobacion& c, QList<ColumnaAnadida>& faltan)
         if (!ExisteTabla(tabla))
             continue;
         QHash<QString, Descrita> columnas = ColumnasDe(c, tabla);
-        for (const ColumnaBase& col : kColumnasBase) {
+        for (const ColumnaBase& col : ColumnasBase()) {
             if (tabla != QLatin1String(col.tabla))
                 continue;
             const auto d = columnas.constFind(QLatin1String(col.columna));
@@ -138,8 +162,10 @@ bool ColumnasQueFaltan(Comprobacion& c, QList<ColumnaAnadida>& faltan)
                 return false;
             columnas.remove(QLatin1String(col.columna));
         }
-        for (const char* sinUso : kColumnasSinUso)
-            columnas.remove(QLatin1String(sinUso));
+        if (tabla == QLatin1String("AGENDA"))
+            for (const ColumnaAgenda& col : DescripcionAgenda())
+                if (col.sinUso)
+                    columnas.remove(QLatin1String(col.nombre));
         for (const Descrita& d : std::as_const(columnas))
             if (d.exigida)
                 return false;
@@ -182,7 +208,7 @@ void CrearTablas(Comprobacion& c)
 const QList<ColumnaAnadida>& ColumnasAnadidas()
 {
     static const QList<ColumnaAnadida> columnas = {
-        {"AGENDA", "ANIVERSARIO", "DATE", 12},
+        PasoAgenda("ANIVERSARIO"),
         // Reminders ahead of the day, and what was announced on AVISOFECHA.
         {"CONFIG", "AVISODIAS", "SMALLINT", 7},
         {"CONFIG", "AVISOCAMBIODIA", "SMALLINT", 7},
@@ -213,31 +239,35 @@ const QList<TablaAnadida>& TablasAnadidas()
     return tablas;
 }
 
+QList<const ColumnaAgenda*> ColumnasInicialesAgenda(bool conSinUso)
+{
+    QList<const ColumnaAgenda*> r;
+    for (const ColumnaAgenda& col : DescripcionAgenda()) {
+        const bool conPaso = std::any_of(
+            ColumnasAnadidas().cbegin(), ColumnasAnadidas().cend(), [&](const ColumnaAnadida& a) {
+                return qstrcmp(a.tabla, "AGENDA") == 0 && qstrcmp(a.columna, col.nombre) == 0;
+            });
+        if (!conPaso && (conSinUso || !col.sinUso))
+            r.append(&col);
+    }
+    return r;
+}
+
 const QStringList& LineasTablaAgenda()
 {
-    static const QStringList lineas = {
-        QStringLiteral("CREATE TABLE AGENDA"),
-        QStringLiteral("( "),
-        QStringLiteral("ID INTEGER NOT NULL,"),
-        QStringLiteral("NOMBRE\tVARCHAR(50),"),
-        QStringLiteral("DIRECCION\tVARCHAR(50),"),
-        QStringLiteral("DIRECCION2\tVARCHAR(50),"),
-        QStringLiteral("POBLACION\tVARCHAR(50),"),
-        QStringLiteral("CP\tCHAR(5),"),
-        QStringLiteral("PROVINCIA\tVARCHAR(30),"),
-        QStringLiteral("PAIS\tVARCHAR(30),"),
-        QStringLiteral("TELEFONO\tVARCHAR(30),"),
-        QStringLiteral("MOVIL\tVARCHAR(30),"),
-        QStringLiteral("EMAIL\tVARCHAR(50),"),
-        QStringLiteral("FECHANACI DATE,"),
-        QStringLiteral("DIACUMPLE SMALLINT,"),
-        QStringLiteral("MESCUMPLE SMALLINT,"),
-        QStringLiteral("DIASANTO SMALLINT,"),
-        QStringLiteral("MESSANTO SMALLINT,"),
-        QStringLiteral("OBS\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,"),
-        QStringLiteral("PRIMARY KEY (ID)"),
-        QStringLiteral(" )"),
-    };
+    static const QStringList lineas = [] {
+        QStringList r{QStringLiteral("CREATE TABLE AGENDA"), QStringLiteral("( ")};
+        for (const ColumnaAgenda* col : ColumnasInicialesAgenda(true)) {
+            // A tab before the type of a text or blob column, a blank before the others.
+            const bool tab = col->tipo == TipoColumnaAgenda::Varchar ||
+                             col->tipo == TipoColumnaAgenda::Char ||
+                             col->tipo == TipoColumnaAgenda::Blob;
+            r.append(QLatin1String(col->nombre) + (tab ? u'\t' : u' ') +
+                     QLatin1String(col->tipoSql) + u',');
+        }
+        r += {QStringLiteral("PRIMARY KEY (ID)"), QStringLiteral(" )")};
+        return r;
+    }();
     return lineas;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct ColumnaAgenda;
+
 namespace data {
 class Database;
 }
@@ -20,7 +22,8 @@ bool ExisteTabla(const QString& nombre);
 // fill): the file is refused untouched, and the start-up tells the user it cannot work with it.
 bool ActualizarEstructura();
 
-// The 21 lines of the contacts table statement.
+// The 21 lines of the statement the check makes the contacts table with, from the row's
+// description: the unused pair included, the columns of later steps not.
 const QStringList& LineasTablaAgenda();
 
 // A column later versions added to a table of earlier files.
@@ -30,8 +33,13 @@ struct ColumnaAnadida {
     const char* tipo; // as in ALTER TABLE ... ADD
     short tipoMotor;  // RDB$FIELD_TYPE of that type
 };
-// Every added column, in the order they are added.
+// Every added column, in the order they are added. A contacts column's type is its
+// description's.
 const QList<ColumnaAnadida>& ColumnasAnadidas();
+
+// The described columns a contacts table is made with, in order: those no step adds, with the
+// unused pair (the check's table) or without it (the schema script's).
+QList<const ColumnaAgenda*> ColumnasInicialesAgenda(bool conSinUso);
 
 // A table later versions added, made in a file that lacks it.
 struct TablaAnadida {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char* Cp = "WIN1252";
+constexpr const char* Cp = CodigoWin1252;
 using T = TipoColumnaAgenda;
 using N = NormaColumna;
 } // namespace
@@ -23,13 +23,25 @@ const std::array<ColumnaAgenda, 18>& DescripcionAgenda()
         {"MOVIL", T::Varchar, 30, Cp, N::Recortar, "TEL;TYPE=cell", "VARCHAR(30)"},
         {"EMAIL", T::Varchar, 50, Cp, N::Recortar, "EMAIL", "VARCHAR(50)"},
         {"FECHANACI", T::Fecha, 0, nullptr, N::Ninguna, "BDAY", "DATE"},
-        {"DIACUMPLE", T::Smallint, 0, nullptr, N::Ninguna, nullptr, "SMALLINT"},
-        {"MESCUMPLE", T::Smallint, 0, nullptr, N::Ninguna, nullptr, "SMALLINT"},
+        {"DIACUMPLE", T::Smallint, 0, nullptr, N::Ninguna, nullptr, "SMALLINT", true},
+        {"MESCUMPLE", T::Smallint, 0, nullptr, N::Ninguna, nullptr, "SMALLINT", true},
         {"DIASANTO", T::Smallint, 0, nullptr, N::Ninguna, "X-MEMORELIA-ONOMASTICA", "SMALLINT"},
         {"MESSANTO", T::Smallint, 0, nullptr, N::Ninguna, "X-MEMORELIA-ONOMASTICA", "SMALLINT"},
         {"OBS", T::Blob, 0, nullptr, N::Ninguna, "NOTE", "BLOB SUB_TYPE 0 SEGMENT SIZE 80"},
         {"ANIVERSARIO", T::Fecha, 0, nullptr, N::Ninguna, "ANNIVERSARY", "DATE"},
     }};
+    return columnas;
+}
+
+const QList<const ColumnaAgenda*>& ColumnasEnUso()
+{
+    static const QList<const ColumnaAgenda*> columnas = [] {
+        QList<const ColumnaAgenda*> r;
+        for (const ColumnaAgenda& c : DescripcionAgenda())
+            if (!c.sinUso)
+                r.append(&c);
+        return r;
+    }();
     return columnas;
 }
 

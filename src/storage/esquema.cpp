@@ -1,44 +1,47 @@
 #include "storage/esquema.h"
 
+#include "storage/actstru.h"
+#include "storage/columnasagenda.h"
+
+#include <utility>
+
+namespace {
+
+// A table in the script's layout: each name in double quotes, a tab before each type.
+QStringList LineasTabla(const QString& cabecera,
+                        const QList<std::pair<const char*, const char*>>& columnas)
+{
+    QStringList r{cabecera, QStringLiteral("(")};
+    for (const auto& [nombre, tipo] : columnas)
+        r.append(QStringLiteral("  \"%1\"\t%2,").arg(QLatin1String(nombre), QLatin1String(tipo)));
+    r += {QStringLiteral(" PRIMARY KEY (\"ID\")"), QStringLiteral(");")};
+    return r;
+}
+
+} // namespace
+
 const QStringList& LineasEsquemaBd()
 {
-    static const QStringList lineas = {
-        QStringLiteral("CREATE TABLE \"CONFIG\""),
-        QStringLiteral("("),
-        QStringLiteral("  \"ID\"\tINTEGER NOT NULL,"),
-        QStringLiteral("  \"EMAILORIGEN\"\tVARCHAR(40),"),
-        QStringLiteral("  \"EMAILSMTP\"\tVARCHAR(50),"),
-        QStringLiteral("  \"EMAILPUERTO\"\tINTEGER,"),
-        QStringLiteral("  \"EMAILUSUARIO\"\tVARCHAR(40),"),
-        QStringLiteral("  \"EMAILPWD\"\tVARCHAR(40),"),
-        QStringLiteral("  \"SMSUSU\"\tVARCHAR(40),"),
-        QStringLiteral("  \"SMSPWD\"\tVARCHAR(40),"),
-        QStringLiteral(" PRIMARY KEY (\"ID\")"),
-        QStringLiteral(");"),
-        QString(61, u'-'),
-        QStringLiteral("CREATE TABLE \"AGENDA\" "),
-        QStringLiteral("("),
-        QStringLiteral("  \"ID\"\tINTEGER NOT NULL,"),
-        QStringLiteral("  \"NOMBRE\"\tVARCHAR(50),"),
-        QStringLiteral("  \"DIRECCION\"\tVARCHAR(50),"),
-        QStringLiteral("  \"DIRECCION2\"\tVARCHAR(50),"),
-        QStringLiteral("  \"POBLACION\"\tVARCHAR(50),"),
-        QStringLiteral("  \"CP\"\tCHAR(5),"),
-        QStringLiteral("  \"PROVINCIA\"\tVARCHAR(30),"),
-        QStringLiteral("  \"PAIS\"\tVARCHAR(30),"),
-        QStringLiteral("  \"TELEFONO\"\tVARCHAR(30),"),
-        QStringLiteral("  \"MOVIL\"\tVARCHAR(30),"),
-        QStringLiteral("  \"EMAIL\"\tVARCHAR(50),"),
-        QStringLiteral("  \"FECHANACI\"\tDATE,"),
-        QStringLiteral("  \"DIASANTO\"\tSMALLINT,"),
-        QStringLiteral("  \"MESSANTO\"\tSMALLINT,"),
-        QStringLiteral("  \"OBS\"\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,"),
-        QStringLiteral(" PRIMARY KEY (\"ID\")"),
-        QStringLiteral(");"),
-        QString(63, u'-'),
-        QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"),
-        QString(),
-    };
+    static const QStringList lineas = [] {
+        // The contacts table as the first files had it: the columns of later steps are added
+        // by the structure check, to new files too.
+        QList<std::pair<const char*, const char*>> agenda;
+        for (const ColumnaAgenda* col : ColumnasInicialesAgenda(false))
+            agenda.append(std::pair(col->nombre, col->tipoSql));
+        return LineasTabla(QStringLiteral("CREATE TABLE \"CONFIG\""),
+                           {{"ID", "INTEGER NOT NULL"},
+                            {"EMAILORIGEN", "VARCHAR(40)"},
+                            {"EMAILSMTP", "VARCHAR(50)"},
+                            {"EMAILPUERTO", "INTEGER"},
+                            {"EMAILUSUARIO", "VARCHAR(40)"},
+                            {"EMAILPWD", "VARCHAR(40)"},
+                            {"SMSUSU", "VARCHAR(40)"},
+                            {"SMSPWD", "VARCHAR(40)"}}) +
+               QStringList{QString(61, u'-')} +
+               LineasTabla(QStringLiteral("CREATE TABLE \"AGENDA\" "), agenda) +
+               QStringList{QString(63, u'-'), QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"),
+                           QString()};
+    }();
     return lineas;
 }
 

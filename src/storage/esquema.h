@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // The script a new database is built from: 35 lines, statements separated by lines of
-// dashes. The splash window shows these lines as its hidden memo MemoGdb.
+// dashes, the contacts table's columns from the row's description. The splash window shows
+// these lines as its hidden memo MemoGdb.
 const QStringList& LineasEsquemaBd();
 
 // True for a line whose first ten characters are dashes: it ends a statement and is never

@@ -2,6 +2,7 @@
 #include "data/error.h"
 #include "data/services.h"
 #include "storage/actstru.h"
+#include "storage/columnasagenda.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "storage/esquema.h"
@@ -43,22 +44,57 @@ private slots:
         fx.reset();
     }
 
+    // The statement the check makes the contacts table with, byte for byte.
     void tableStatementLines()
     {
-        const QStringList& l = LineasTablaAgenda();
-        QCOMPARE(l.size(), 21);
-        QCOMPARE(l[0], QStringLiteral("CREATE TABLE AGENDA"));
-        QCOMPARE(l[1], QStringLiteral("( "));
-        QCOMPARE(l[2], QStringLiteral("ID INTEGER NOT NULL,"));
-        QCOMPARE(l[3], QStringLiteral("NOMBRE\tVARCHAR(50),"));
-        QCOMPARE(l[13], QStringLiteral("FECHANACI DATE,"));
-        QCOMPARE(l[18], QStringLiteral("OBS\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,"));
-        QCOMPARE(l[19], QStringLiteral("PRIMARY KEY (ID)"));
-        QCOMPARE(l[20], QStringLiteral(" )"));
-        int tabs = 0;
-        for (const QString& line : l)
-            tabs += line.count(u'\t');
-        QCOMPARE(tabs, 11);
+        QCOMPARE(LineasTablaAgenda(), (QStringList{"CREATE TABLE AGENDA",
+                                                   "( ",
+                                                   "ID INTEGER NOT NULL,",
+                                                   "NOMBRE\tVARCHAR(50),",
+                                                   "DIRECCION\tVARCHAR(50),",
+                                                   "DIRECCION2\tVARCHAR(50),",
+                                                   "POBLACION\tVARCHAR(50),",
+                                                   "CP\tCHAR(5),",
+                                                   "PROVINCIA\tVARCHAR(30),",
+                                                   "PAIS\tVARCHAR(30),",
+                                                   "TELEFONO\tVARCHAR(30),",
+                                                   "MOVIL\tVARCHAR(30),",
+                                                   "EMAIL\tVARCHAR(50),",
+                                                   "FECHANACI DATE,",
+                                                   "DIACUMPLE SMALLINT,",
+                                                   "MESCUMPLE SMALLINT,",
+                                                   "DIASANTO SMALLINT,",
+                                                   "MESSANTO SMALLINT,",
+                                                   "OBS\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,",
+                                                   "PRIMARY KEY (ID)",
+                                                   " )"}));
+    }
+
+    // The row's description is the table: a new file and one whose contacts table the check
+    // made end up with the described columns, of their described types, in order.
+    void theDescriptionIsTheTable_data()
+    {
+        QTest::addColumn<bool>("soloConfig");
+        QTest::newRow("new file") << false;
+        QTest::newRow("table made by the check") << true;
+    }
+    void theDescriptionIsTheTable()
+    {
+        QFETCH(bool, soloConfig);
+        if (soloConfig)
+            createConfigOnly();
+        else
+            QVERIFY(CrearBaseDatos());
+        start();
+        QVERIFY(ActualizarEstructura());
+        stop();
+        QStringList descritas;
+        for (const ColumnaAgenda& col : DescripcionAgenda())
+            if (soloConfig || !col.sinUso)
+                descritas.append(QLatin1String(col.nombre) + u' ' + QLatin1String(col.tipoSql));
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")), descritas);
     }
 
     void upgradeOfAConfigOnlyFile()

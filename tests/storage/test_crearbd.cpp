@@ -37,6 +37,51 @@ private slots:
             QCOMPARE(s, QStringList{"A\n" + line + "\nB\n"});
     }
 
+    // The script's text, byte for byte: the tables a new file starts with.
+    void scriptText()
+    {
+        const QString esperado =
+            QStringLiteral("CREATE TABLE \"CONFIG\"\n"
+                           "(\n"
+                           "  \"ID\"\tINTEGER NOT NULL,\n"
+                           "  \"EMAILORIGEN\"\tVARCHAR(40),\n"
+                           "  \"EMAILSMTP\"\tVARCHAR(50),\n"
+                           "  \"EMAILPUERTO\"\tINTEGER,\n"
+                           "  \"EMAILUSUARIO\"\tVARCHAR(40),\n"
+                           "  \"EMAILPWD\"\tVARCHAR(40),\n"
+                           "  \"SMSUSU\"\tVARCHAR(40),\n"
+                           "  \"SMSPWD\"\tVARCHAR(40),\n"
+                           " PRIMARY KEY (\"ID\")\n"
+                           ");\n"
+                           "-------------------------------------------------------------\n"
+                           "CREATE TABLE \"AGENDA\" \n"
+                           "(\n"
+                           "  \"ID\"\tINTEGER NOT NULL,\n"
+                           "  \"NOMBRE\"\tVARCHAR(50),\n"
+                           "  \"DIRECCION\"\tVARCHAR(50),\n"
+                           "  \"DIRECCION2\"\tVARCHAR(50),\n"
+                           "  \"POBLACION\"\tVARCHAR(50),\n"
+                           "  \"CP\"\tCHAR(5),\n"
+                           "  \"PROVINCIA\"\tVARCHAR(30),\n"
+                           "  \"PAIS\"\tVARCHAR(30),\n"
+                           "  \"TELEFONO\"\tVARCHAR(30),\n"
+                           "  \"MOVIL\"\tVARCHAR(30),\n"
+                           "  \"EMAIL\"\tVARCHAR(50),\n"
+                           "  \"FECHANACI\"\tDATE,\n"
+                           "  \"DIASANTO\"\tSMALLINT,\n"
+                           "  \"MESSANTO\"\tSMALLINT,\n"
+                           "  \"OBS\"\tBLOB SUB_TYPE 0 SEGMENT SIZE 80,\n"
+                           " PRIMARY KEY (\"ID\")\n"
+                           ");\n"
+                           "---------------------------------------------------------------\n"
+                           "CREATE GENERATOR \"IDAGENDA\";\n");
+        const QStringList& lineas = LineasEsquemaBd();
+        QCOMPARE(lineas.size(), 35);
+        QCOMPARE(lineas.at(12).size(), 61);
+        QCOMPARE(lineas.at(32).size(), 63);
+        QCOMPARE(lineas.join(u'\n'), esperado);
+    }
+
     void statementsOfTheScript()
     {
         const QStringList s = SentenciasScript(LineasEsquemaBd());
