@@ -4,59 +4,49 @@
 #include "data/dataset.h"
 #include "data/fields.h"
 #include "data/transaction.h"
+#include "storage/columnasagenda.h"
+
+#include <QStringList>
 
 namespace {
 
-const QString kInsert = QStringLiteral(
-    "insert into AGENDA\n"
-    "  (CP, DIASANTO, DIRECCION, DIRECCION2, EMAIL, FECHANACI, ID, MESSANTO, \n"
-    "   MOVIL, NOMBRE, OBS, PAIS, POBLACION, PROVINCIA, TELEFONO, ANIVERSARIO)\n"
-    "values\n"
-    "  (:CP, :DIASANTO, :DIRECCION, :DIRECCION2, :EMAIL, :FECHANACI, :ID, :MESSANTO, \n"
-    "   :MOVIL, :NOMBRE, :OBS, :PAIS, :POBLACION, :PROVINCIA, :TELEFONO, :ANIVERSARIO)");
-const QString kModify = QStringLiteral("update AGENDA\n"
-                                       "set\n"
-                                       "  CP = :CP,\n"
-                                       "  DIASANTO = :DIASANTO,\n"
-                                       "  DIRECCION = :DIRECCION,\n"
-                                       "  DIRECCION2 = :DIRECCION2,\n"
-                                       "  EMAIL = :EMAIL,\n"
-                                       "  FECHANACI = :FECHANACI,\n"
-                                       "  ID = :ID,\n"
-                                       "  MESSANTO = :MESSANTO,\n"
-                                       "  MOVIL = :MOVIL,\n"
-                                       "  NOMBRE = :NOMBRE,\n"
-                                       "  OBS = :OBS,\n"
-                                       "  PAIS = :PAIS,\n"
-                                       "  POBLACION = :POBLACION,\n"
-                                       "  PROVINCIA = :PROVINCIA,\n"
-                                       "  TELEFONO = :TELEFONO,\n"
-                                       "  ANIVERSARIO = :ANIVERSARIO\n"
-                                       "where\n"
-                                       "  ID = :OLD_ID");
+// The columns the row buffer writes and reads back, from the row's description.
+QString Lista(const QString& patron, const QString& separador)
+{
+    QStringList r;
+    for (const ColumnaAgenda* col : ColumnasEnUso())
+        r.append(patron.arg(QLatin1String(col->nombre)));
+    return r.join(separador);
+}
+
+const QString& SentenciaInsert()
+{
+    static const QString s = QStringLiteral("insert into AGENDA\n  (") +
+                             Lista(QStringLiteral("%1"), QStringLiteral(", ")) +
+                             QStringLiteral(")\nvalues\n  (") +
+                             Lista(QStringLiteral(":%1"), QStringLiteral(", ")) + u')';
+    return s;
+}
+
+const QString& SentenciaModify()
+{
+    static const QString s = QStringLiteral("update AGENDA\nset\n") +
+                             Lista(QStringLiteral("  %1 = :%1"), QStringLiteral(",\n")) +
+                             QStringLiteral("\nwhere\n  ID = :OLD_ID");
+    return s;
+}
+
+const QString& SentenciaRefresh()
+{
+    static const QString s = QStringLiteral("Select \n") +
+                             Lista(QStringLiteral("  %1"), QStringLiteral(",\n")) +
+                             QStringLiteral("\nfrom AGENDA \nwhere\n  ID = :ID");
+    return s;
+}
+
 const QString kDelete = QStringLiteral("delete from AGENDA\n"
                                        "where\n"
                                        "  ID = :OLD_ID");
-const QString kRefresh = QStringLiteral("Select \n"
-                                        "  ID,\n"
-                                        "  NOMBRE,\n"
-                                        "  DIRECCION,\n"
-                                        "  DIRECCION2,\n"
-                                        "  POBLACION,\n"
-                                        "  CP,\n"
-                                        "  PROVINCIA,\n"
-                                        "  PAIS,\n"
-                                        "  TELEFONO,\n"
-                                        "  MOVIL,\n"
-                                        "  EMAIL,\n"
-                                        "  FECHANACI,\n"
-                                        "  DIASANTO,\n"
-                                        "  MESSANTO,\n"
-                                        "  OBS,\n"
-                                        "  ANIVERSARIO\n"
-                                        "from AGENDA \n"
-                                        "where\n"
-                                        "  ID = :ID");
 
 // A buffer opened on the one row of this ID; empty when there is none (or no ID).
 void AbrirFila(data::DataSet& ds, const QVariant& id)
@@ -72,10 +62,10 @@ void PrepararFilaContacto(data::DataSet& ds, data::Transaction& tx)
 {
     ds.setTransaction(tx);
     ds.setSelectSql(QStringLiteral("select * from AGENDA"));
-    ds.setInsertSql(kInsert);
-    ds.setModifySql(kModify);
+    ds.setInsertSql(SentenciaInsert());
+    ds.setModifySql(SentenciaModify());
     ds.setDeleteSql(kDelete);
-    ds.setRefreshSql(kRefresh);
+    ds.setRefreshSql(SentenciaRefresh());
     ds.setGenerator(QStringLiteral("ID"), QStringLiteral("IDAGENDA"));
     ds.addCalculatedField(QStringLiteral("CALCFNACI"), data::FieldType::Text, 10);
     ds.addCalculatedField(QStringLiteral("CALCSANTO"), data::FieldType::Text, 13);
@@ -85,10 +75,16 @@ void PrepararFilaContacto(data::DataSet& ds, data::Transaction& tx)
         r.setValue(QStringLiteral("CALCSANTO"), TextoSanto(r.value(QStringLiteral("DIASANTO")),
                                                            r.value(QStringLiteral("MESSANTO"))));
     };
+    // Capitals are the editor's own typing; the post only trims (the name).
     ds.hooks.beforePost = [&ds] {
-        const QVariant nombre = ds.value(QStringLiteral("NOMBRE"));
-        if (nombre.isValid())
-            ds.setValue(QStringLiteral("NOMBRE"), RecortarNombre(nombre.toString()));
+        for (const ColumnaAgenda* col : ColumnasEnUso()) {
+            if (col->norma != NormaColumna::MayusculasRecortar)
+                continue;
+            const QString campo = QLatin1String(col->nombre);
+            const QVariant valor = ds.value(campo);
+            if (valor.isValid())
+                ds.setValue(campo, RecortarNombre(valor.toString()));
+        }
     };
     ds.hooks.afterPost = [&tx] { tx.commitRetaining(); };
     ds.hooks.afterDelete = [&tx] { tx.commitRetaining(); };

@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "data/rowsource.h"
 #include "data/textfold.h"
+#include "storage/columnasagenda.h"
 
 #include <QDate>
 
@@ -20,14 +21,15 @@ QString SentenciaLista(const QString& campoOrden)
     if (campoOrden == QLatin1String("CALCSANTO"))
         return base + QStringLiteral("messanto,diasanto");
     // Only a stored column of the grid goes into the statement, as the caller spelt it; text
-    // in Spanish order, equal texts by ID.
-    const std::pair<QString, int> columnas[] = {{QStringLiteral("NOMBRE"), 50},
-                                                {QStringLiteral("TELEFONO"), 30},
-                                                {QStringLiteral("MOVIL"), 30}};
-    for (const auto& [columna, largo] : columnas)
+    // in Spanish order (at its described length), equal texts by ID.
+    const auto orden = [&base](const QString& campo, const ColumnaAgenda& col) {
+        return base + data::spanishOrder(campo, col.longitud) + QStringLiteral(",id");
+    };
+    for (const QString& columna : ColumnasAgenda())
         if (campoOrden.compare(columna, Qt::CaseInsensitive) == 0)
-            return base + data::spanishOrder(campoOrden, largo) + QStringLiteral(",id");
-    return base + data::spanishOrder(QStringLiteral("nombre"), 50) + QStringLiteral(",id");
+            if (const ColumnaAgenda* col = ColumnaDescritaDe(qPrintable(columna)))
+                return orden(campoOrden, *col);
+    return orden(QStringLiteral("nombre"), *ColumnaDescritaDe("NOMBRE"));
 }
 
 QString TextoFechaNaci(const QVariant& fechanaci)

@@ -4,6 +4,7 @@
 #include "data/error.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
+#include "storage/columnasagenda.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 
@@ -39,6 +40,7 @@ private slots:
     void guardarNuevo_data();
     void guardarNuevo();
     void guardarExistente();
+    void todasLasColumnas();
     void guardarSinFila();
     void borrar();
     void errorAlGuardar_data();
@@ -92,6 +94,9 @@ void TestFilaContacto::guardarNuevo_data()
                                                << "ANA GIL";
     QTest::newRow("blanks inside stay") << " ANA  GIL "
                                         << "ANA  GIL";
+    // Capitals are the editor's typing: the post does not make them.
+    QTest::newRow("small letters stay") << " ana gil "
+                                        << "ana gil";
 }
 
 void TestFilaContacto::guardarNuevo()
@@ -155,6 +160,79 @@ void TestFilaContacto::guardarExistente()
     QCOMPARE(m_db->cuenta(), 2);
     QCOMPARE(m_db->columna(otro, "NOMBRE").toString(), QStringLiteral("PEDRO"));
     QCOMPARE(m_db->columna(otro, "TELEFONO").toString(), QStringLiteral("700"));
+}
+
+namespace {
+// A value for each column the program uses but the ID, of its described type; otra gives
+// different ones. A text fills the column's length.
+ValoresContacto ValoresDePrueba(bool otra)
+{
+    ValoresContacto r;
+    for (const ColumnaAgenda* col : ColumnasEnUso()) {
+        QVariant v;
+        switch (col->tipo) {
+        case TipoColumnaAgenda::Entero:
+            continue; // the key
+        case TipoColumnaAgenda::Varchar:
+        case TipoColumnaAgenda::Char:
+            v = QString(col->longitud, otra ? u'B' : u'A');
+            break;
+        case TipoColumnaAgenda::Smallint:
+            v = otra ? 9 : 4;
+            break;
+        case TipoColumnaAgenda::Fecha:
+            v = otra ? QDate(2001, 6, 2) : QDate(1980, 2, 29);
+            break;
+        case TipoColumnaAgenda::Blob:
+            v = otra ? QByteArray("{\\rtf1 b}") : QByteArray("{\\rtf1 a}");
+            break;
+        }
+        r.insert(QLatin1String(col->nombre), v);
+    }
+    return r;
+}
+} // namespace
+
+// The buffer's statements write and read back every described column.
+void TestFilaContacto::todasLasColumnas()
+{
+    const auto comprobar = [this](int id, const ValoresContacto& valores) {
+        for (auto it = valores.begin(); it != valores.end(); ++it)
+            QVERIFY2(m_db->columna(id, it.key()) == it.value(), qPrintable(it.key()));
+    };
+    const ValoresContacto primeros = ValoresDePrueba(false);
+    const ValoresContacto segundos = ValoresDePrueba(true);
+    QCOMPARE(primeros.size(), qsizetype(ColumnasEnUso().size() - 1));
+    const int id = GuardarContacto(tx(), primeros);
+    QVERIFY(id > 0);
+    comprobar(id, primeros);
+    ValoresContacto cambio = segundos;
+    cambio.insert(QStringLiteral("ID"), id);
+    QCOMPARE(GuardarContacto(tx(), cambio), id);
+    comprobar(id, segundos);
+
+    // A refresh reads back what another user wrote, every column.
+    data::DataSet ds;
+    PrepararFilaContacto(ds, tx());
+    ds.open();
+    QCOMPARE(ds.rowCount(), 1);
+    {
+        data::SqlStatement s(m_db->tx());
+        QStringList asignaciones;
+        for (auto it = primeros.begin(); it != primeros.end(); ++it)
+            asignaciones.append(it.key() + QStringLiteral(" = :") + it.key());
+        s.setSql(QStringLiteral("update AGENDA set ") + asignaciones.join(u',') +
+                 QStringLiteral(" where ID = :ID"));
+        for (auto it = primeros.begin(); it != primeros.end(); ++it)
+            s.setParam(it.key(), it.value());
+        s.setParam(QStringLiteral("ID"), id);
+        s.execute();
+        m_db->tx().commit();
+    }
+    tx().commitRetaining(); // a snapshot that sees the other user's commit
+    QVERIFY(ds.refresh());
+    for (auto it = primeros.begin(); it != primeros.end(); ++it)
+        QVERIFY2(ds.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void TestFilaContacto::guardarSinFila()
