@@ -5,6 +5,7 @@
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "exchange/notas.h"
+#include "storage/columnasagenda.h"
 
 #include <limits>
 #include <utility>
@@ -12,14 +13,6 @@
 namespace intercambio {
 
 namespace {
-
-QString Columnas()
-{
-    QString r = QStringLiteral("ID");
-    for (const ColumnaTexto& col : ColumnasTexto)
-        r += QStringLiteral(", ") + QLatin1String(col.nombre);
-    return r + QStringLiteral(", FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO, OBS");
-}
 
 QDate FechaLeida(const QDate& d)
 {
@@ -41,6 +34,65 @@ QVariant Numero(int n)
     return n > 0 ? QVariant(n) : QVariant();
 }
 
+// How a contact carries a column of AGENDA other than its ID: the value stored from it, and
+// the value read put back into it.
+struct Campo {
+    const char* nombre;
+    bool calendario;          // read for the calendar too (CamposLeidos::Fechas)
+    QString Contacto::*texto; // a text column's member; nullptr for the others
+    QVariant (*guardado)(const Contacto&, Notas&);
+    void (*leido)(Contacto&, const QVariant&, Notas&);
+};
+
+// The columns that are not text.
+const Campo kOtros[] = {
+    {"FECHANACI", true, nullptr, [](const Contacto& c, Notas&) { return Fecha(c.fechanaci); },
+     [](Contacto& c, const QVariant& v, Notas&) { c.fechanaci = FechaLeida(v.toDate()); }},
+    {"DIASANTO", true, nullptr, [](const Contacto& c, Notas&) { return Numero(c.diasanto); },
+     [](Contacto& c, const QVariant& v, Notas&) { c.diasanto = v.toInt(); }},
+    {"MESSANTO", true, nullptr, [](const Contacto& c, Notas&) { return Numero(c.messanto); },
+     [](Contacto& c, const QVariant& v, Notas&) { c.messanto = v.toInt(); }},
+    {"OBS", false, nullptr,
+     [](const Contacto& c, Notas& notas) {
+         return c.notas.isEmpty() ? QVariant() : QVariant(notas.rtf(c.notas));
+     },
+     [](Contacto& c, const QVariant& v, Notas& notas) {
+         if (const QByteArray obs = v.toByteArray(); !obs.isEmpty())
+             c.notas = notas.texto(obs);
+     }},
+    {"ANIVERSARIO", true, nullptr, [](const Contacto& c, Notas&) { return Fecha(c.aniversario); },
+     [](Contacto& c, const QVariant& v, Notas&) { c.aniversario = FechaLeida(v.toDate()); }},
+};
+
+// The columns a contact carries, in the order of the row's description; a described column
+// no contact carries is left out.
+const QList<Campo>& Campos()
+{
+    static const QList<Campo> campos = [] {
+        QList<Campo> r;
+        for (const ColumnaAgenda* col : ColumnasEnUso()) {
+            for (const ColumnaTexto& t : ColumnasTexto)
+                if (t.columna == col)
+                    r.append({t.nombre, t.campo == &Contacto::nombre, t.campo, nullptr, nullptr});
+            for (const Campo& otro : kOtros)
+                if (qstrcmp(otro.nombre, col->nombre) == 0)
+                    r.append(otro);
+        }
+        return r;
+    }();
+    return campos;
+}
+
+// The columns of Campos() read, every one after a comma, a blank and prefijo.
+QString Columnas(bool todos, QLatin1String prefijo = {})
+{
+    QString r;
+    for (const Campo& campo : Campos())
+        if (todos || campo.calendario)
+            r += QStringLiteral(", ") + prefijo + QLatin1String(campo.nombre);
+    return r;
+}
+
 // Same name and the same birth date, none matching none. The day number stands for the date
 // (a year past 9999 has no ISO text, so such a date counts as none).
 using Clave = std::pair<QString, qint64>;
@@ -60,35 +112,27 @@ int RecorrerAgenda(data::Transaction& tx, const QSet<int>& ids, CamposLeidos cam
     data::SqlStatement s(tx);
     // One contact asked for is read alone.
     const bool uno = ids.size() == 1;
-    s.setSql(QStringLiteral("select ") +
-             (todos ? Columnas()
-                    : QStringLiteral("ID, NOMBRE, FECHANACI, DIASANTO, MESSANTO, ANIVERSARIO")) +
-             QStringLiteral(" from AGENDA") +
+    s.setSql(QStringLiteral("select ID") + Columnas(todos) + QStringLiteral(" from AGENDA") +
              (uno ? QStringLiteral(" where ID = :ID") : QString()) +
              QStringLiteral(" order by NOMBRE, ID"));
     if (uno)
         s.setParam(QStringLiteral("ID"), *ids.cbegin());
     Notas notas;
     int n = 0;
-    const auto fecha = [&s](int f) { return FechaLeida(s.value(f).toDate()); };
     for (bool fila = s.execute(); fila; fila = s.next()) {
         Contacto c;
         c.id = s.value(0).toInt();
         if (!ids.isEmpty() && !ids.contains(c.id))
             continue;
         int f = 1;
-        if (todos)
-            for (const ColumnaTexto& col : ColumnasTexto)
-                c.*col.campo = s.value(f++).toString().trimmed();
-        else
-            c.nombre = s.value(f++).toString().trimmed();
-        c.fechanaci = fecha(f++);
-        c.diasanto = s.value(f++).toInt();
-        c.messanto = s.value(f++).toInt();
-        c.aniversario = fecha(f++);
-        if (todos)
-            if (const QByteArray obs = s.value(f).toByteArray(); !obs.isEmpty())
-                c.notas = notas.texto(obs);
+        for (const Campo& campo : Campos()) {
+            if (!todos && !campo.calendario)
+                continue;
+            if (campo.texto)
+                c.*campo.texto = s.value(f++).toString().trimmed();
+            else
+                campo.leido(c, s.value(f++), notas);
+        }
         if (!TieneOnomastica(c))
             c.diasanto = c.messanto = 0;
         cada(c);
@@ -128,22 +172,14 @@ int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<b
     // would find no transaction.
     tx.start();
     data::SqlStatement s(tx);
-    QString valores = QStringLiteral("gen_id(IDAGENDA, 1)");
-    for (const ColumnaTexto& col : ColumnasTexto)
-        valores += QStringLiteral(", :") + QLatin1String(col.nombre);
-    s.setSql(QStringLiteral("insert into AGENDA (") + Columnas() + QStringLiteral(") values (") +
-             valores + QStringLiteral(", :FECHANACI, :DIASANTO, :MESSANTO, :ANIVERSARIO, :OBS)"));
+    s.setSql(QStringLiteral("insert into AGENDA (ID") + Columnas(true) +
+             QStringLiteral(") values (gen_id(IDAGENDA, 1)") + Columnas(true, QLatin1String(":")) +
+             u')');
     // Bound by position, each found once: a name per row and column costs more than its value.
     const QStringList nombres = s.paramNames();
-    const auto posicion = [&](const QString& nombre) { return size_t(nombres.indexOf(nombre)); };
-    std::vector<size_t> textos;
-    for (const ColumnaTexto& col : ColumnasTexto)
-        textos.push_back(posicion(QLatin1String(col.nombre)));
-    const size_t fechanaci = posicion(QStringLiteral("FECHANACI"));
-    const size_t diasanto = posicion(QStringLiteral("DIASANTO"));
-    const size_t messanto = posicion(QStringLiteral("MESSANTO"));
-    const size_t obs = posicion(QStringLiteral("OBS"));
-    const size_t aniversario = posicion(QStringLiteral("ANIVERSARIO"));
+    std::vector<size_t> posiciones;
+    for (const Campo& campo : Campos())
+        posiciones.push_back(size_t(nombres.indexOf(QLatin1String(campo.nombre))));
     std::vector<QVariant> v(size_t(nombres.size()));
     Notas notas;
     int insertados = 0;
@@ -151,13 +187,11 @@ int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<b
         if (omitir.value(i))
             continue;
         const Contacto& c = contactos[i];
-        for (size_t k = 0; k < textos.size(); ++k)
-            v[textos[k]] = Texto(c.*ColumnasTexto[k].campo);
-        v[fechanaci] = Fecha(c.fechanaci);
-        v[diasanto] = Numero(c.diasanto);
-        v[messanto] = Numero(c.messanto);
-        v[obs] = c.notas.isEmpty() ? QVariant() : QVariant(notas.rtf(c.notas));
-        v[aniversario] = Fecha(c.aniversario);
+        for (qsizetype k = 0; k < Campos().size(); ++k) {
+            const Campo& campo = Campos()[k];
+            v[posiciones[size_t(k)]] =
+                campo.texto ? Texto(c.*campo.texto) : campo.guardado(c, notas);
+        }
         s.execute(v);
         ++insertados;
     }

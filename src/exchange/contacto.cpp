@@ -2,6 +2,7 @@
 
 #include "contacts/listacontactos.h"
 #include "data/cp1252.h"
+#include "storage/columnasagenda.h"
 
 #include <algorithm>
 
@@ -39,6 +40,16 @@ QString Mayusculas(const QString& nombre)
     return r;
 }
 
+// The text column of that name, as the row's description has it. Its values are put into
+// Windows-1252 (Reemplazar), the only code page a column has.
+ColumnaTexto Texto(const char* nombre, QString Contacto::*campo)
+{
+    const ColumnaAgenda* col = ColumnaDescritaDe(nombre);
+    if (!col || qstrcmp(col->codigo, CodigoWin1252) != 0)
+        qFatal("%s is no Windows-1252 text column of the row's description", nombre);
+    return {col->nombre, col->longitud, campo, col};
+}
+
 // QChar::category() == QChar::Other_Control, which is these 65 characters alone.
 bool EsControl(QChar c)
 {
@@ -49,16 +60,16 @@ bool EsControl(QChar c)
 } // namespace
 
 const std::array<ColumnaTexto, 10> ColumnasTexto = {{
-    {"NOMBRE", 50, &Contacto::nombre},
-    {"DIRECCION", 50, &Contacto::direccion},
-    {"DIRECCION2", 50, &Contacto::direccion2},
-    {"POBLACION", 50, &Contacto::poblacion},
-    {"CP", 5, &Contacto::cp},
-    {"PROVINCIA", 30, &Contacto::provincia},
-    {"PAIS", 30, &Contacto::pais},
-    {"TELEFONO", 30, &Contacto::telefono},
-    {"MOVIL", 30, &Contacto::movil},
-    {"EMAIL", 50, &Contacto::email},
+    Texto("NOMBRE", &Contacto::nombre),
+    Texto("DIRECCION", &Contacto::direccion),
+    Texto("DIRECCION2", &Contacto::direccion2),
+    Texto("POBLACION", &Contacto::poblacion),
+    Texto("CP", &Contacto::cp),
+    Texto("PROVINCIA", &Contacto::provincia),
+    Texto("PAIS", &Contacto::pais),
+    Texto("TELEFONO", &Contacto::telefono),
+    Texto("MOVIL", &Contacto::movil),
+    Texto("EMAIL", &Contacto::email),
 }};
 
 bool EsSinAnio(const QDate& fecha)
@@ -97,10 +108,13 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
         c.notas.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
         ++lectura.reemplazados;
     }
-    c.nombre = Mayusculas(RecortarNombre(c.nombre));
     for (const ColumnaTexto& col : ColumnasTexto) {
         QString& valor = c.*col.campo;
-        valor = valor.trimmed();
+        const NormaColumna norma = col.columna->norma;
+        if (norma == NormaColumna::MayusculasRecortar)
+            valor = Mayusculas(RecortarNombre(valor));
+        if (norma != NormaColumna::Ninguna)
+            valor = valor.trimmed();
         if (!data::cp1252::canEncode(valor)) {
             valor = Reemplazar(valor);
             ++lectura.reemplazados;

@@ -7,6 +7,8 @@
 #include <array>
 #include <stdexcept>
 
+struct ColumnaAgenda;
+
 // A contact as the address-book files carry it, and what reading a file found.
 namespace intercambio {
 
@@ -35,11 +37,13 @@ struct Contacto {
     bool operator==(const Contacto&) const = default;
 };
 
-// A text column of AGENDA: its name, its length and the member holding it.
+// A text column of AGENDA and the member holding it; name, length and the rest are the row
+// description's.
 struct ColumnaTexto {
     const char* nombre;
     int longitud;
     QString Contacto::*campo;
+    const ColumnaAgenda* columna;
 };
 extern const std::array<ColumnaTexto, 10> ColumnasTexto;
 
