@@ -5,11 +5,13 @@
 #include "data/query.h"
 #include "data/sqlstatement.h"
 #include "storage/actstru.h"
+#include "storage/columnasagenda.h"
 #include "storage/crearbd.h"
 #include "storage/datamod.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace testsupport {
 
@@ -57,32 +59,57 @@ data::Transaction& AgendaPrueba::tx()
     return *m_tx;
 }
 
+namespace {
+
+// The value of a described column the kit's contact carries; NULL for one it does not.
+QVariant Valor(const Contacto& c, const ColumnaAgenda& col)
+{
+    const auto texto = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    static const QHash<QByteArray, QString Contacto::*> textos = {
+        {"NOMBRE", &Contacto::nombre},
+        {"DIRECCION", &Contacto::direccion},
+        {"DIRECCION2", &Contacto::direccion2},
+        {"POBLACION", &Contacto::poblacion},
+        {"CP", &Contacto::cp},
+        {"PROVINCIA", &Contacto::provincia},
+        {"PAIS", &Contacto::pais},
+        {"TELEFONO", &Contacto::telefono},
+        {"MOVIL", &Contacto::movil},
+        {"EMAIL", &Contacto::email}};
+    static const QHash<QByteArray, QVariant Contacto::*> otros = {
+        {"FECHANACI", &Contacto::fechanaci},
+        {"DIASANTO", &Contacto::diasanto},
+        {"MESSANTO", &Contacto::messanto},
+        {"OBS", &Contacto::obs},
+        {"ANIVERSARIO", &Contacto::aniversario}};
+    if (const auto t = textos.constFind(col.nombre); t != textos.constEnd())
+        return texto(c.**t);
+    if (const auto o = otros.constFind(col.nombre); o != otros.constEnd())
+        return c.**o;
+    return {};
+}
+
+} // namespace
+
 int AgendaPrueba::insertarSinConfirmar(const Contacto& c)
 {
+    // Every column the program uses, from the row's description; the ID as given or the
+    // generator's.
+    QStringList columnas, valores;
+    for (const ColumnaAgenda* col : ColumnasEnUso()) {
+        if (qstrcmp(col->nombre, "ID") == 0)
+            continue;
+        columnas.append(QLatin1String(col->nombre));
+        valores.append(u':' + QLatin1String(col->nombre));
+    }
     data::SqlStatement s(tx());
-    s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, "
-                            "PROVINCIA, PAIS, TELEFONO, MOVIL, EMAIL, FECHANACI, DIASANTO, "
-                            "MESSANTO, OBS, ANIVERSARIO) values (%1, :NOMBRE, :DIRECCION, "
-                            ":DIRECCION2, :POBLACION, :CP, :PROVINCIA, :PAIS, :TELEFONO, :MOVIL, "
-                            ":EMAIL, :FECHANACI, :DIASANTO, :MESSANTO, :OBS, :ANIVERSARIO) "
-                            "returning ID")
-                 .arg(c.id ? QString::number(c.id) : QStringLiteral("gen_id(IDAGENDA, 1)")));
-    const auto texto = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
-    s.setParam(QStringLiteral("NOMBRE"), texto(c.nombre));
-    s.setParam(QStringLiteral("DIRECCION"), texto(c.direccion));
-    s.setParam(QStringLiteral("DIRECCION2"), texto(c.direccion2));
-    s.setParam(QStringLiteral("POBLACION"), texto(c.poblacion));
-    s.setParam(QStringLiteral("CP"), texto(c.cp));
-    s.setParam(QStringLiteral("PROVINCIA"), texto(c.provincia));
-    s.setParam(QStringLiteral("PAIS"), texto(c.pais));
-    s.setParam(QStringLiteral("TELEFONO"), texto(c.telefono));
-    s.setParam(QStringLiteral("MOVIL"), texto(c.movil));
-    s.setParam(QStringLiteral("EMAIL"), texto(c.email));
-    s.setParam(QStringLiteral("FECHANACI"), c.fechanaci);
-    s.setParam(QStringLiteral("DIASANTO"), c.diasanto);
-    s.setParam(QStringLiteral("MESSANTO"), c.messanto);
-    s.setParam(QStringLiteral("OBS"), c.obs);
-    s.setParam(QStringLiteral("ANIVERSARIO"), c.aniversario);
+    s.setSql(QStringLiteral("insert into AGENDA (ID, %1) values (%2, %3) returning ID")
+                 .arg(columnas.join(QStringLiteral(", ")),
+                      c.id ? QString::number(c.id) : QStringLiteral("gen_id(IDAGENDA, 1)"),
+                      valores.join(QStringLiteral(", "))));
+    for (const ColumnaAgenda* col : ColumnasEnUso())
+        if (qstrcmp(col->nombre, "ID") != 0)
+            s.setParam(QLatin1String(col->nombre), Valor(c, *col));
     s.execute();
     return s.value(QStringLiteral("ID")).toInt();
 }
