@@ -81,6 +81,7 @@ private slots:
     void ida_y_vuelta_data();
     void ida_y_vuelta();
     void columnas();
+    void longitudes();
     void repetidos();
     void repetidosPorFecha();
     void errorNoDejaNada();
@@ -191,6 +192,28 @@ void TestBdContactos::columnas()
     QCOMPARE(fechas.fechanaci, QDate(AnioSinAnio, 3, 10));
     QCOMPARE(fechas.diasanto, 26);
     QVERIFY(fechas.notas.isEmpty() && fechas.cp.isEmpty());
+}
+
+// A value longer than any column is cut at its column's described length, which is the
+// file's: the row goes in whole, each text filling its column.
+void TestBdContactos::longitudes()
+{
+    Bd bd;
+    Contacto c;
+    for (const ColumnaTexto& col : ColumnasTexto)
+        c.*col.campo = QString(60, u'x');
+    Lectura l;
+    QVERIFY(AnadirContacto(c, l));
+    QCOMPARE(l.recortados, qsizetype(ColumnasTexto.size()));
+    QCOMPARE(Importar(bd.db, l.contactos), 1);
+    data::Transaction t(bd.db);
+    for (const ColumnaTexto& col : ColumnasTexto) {
+        data::Query q(t);
+        q.setSql(QStringLiteral("select %1 from AGENDA").arg(QLatin1String(col.nombre)));
+        q.open();
+        QCOMPARE(q.value(0).toString().size(), qsizetype(col.longitud));
+    }
+    t.commit();
 }
 
 void TestBdContactos::repetidos()
