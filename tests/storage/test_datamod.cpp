@@ -23,7 +23,7 @@ class TestDataMod : public QObject {
         dm = new Tdm;
         // Files are brought up to date as at every start.
         if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
+            ActualizarEstructura(dm->Ibdb);
     }
     void stop()
     {
@@ -129,10 +129,10 @@ private slots:
     {
         start();
         CargarConfig(*dm);
-        ConfirmarTransaccion();
+        ConfirmarTransaccion(*dm);
         QVERIFY(!dm->Ibt.isActive());
         QVERIFY(!dm->IbdConfig.isActive()); // a full commit closes its datasets
-        ConfirmarTransaccion();             // nothing to do
+        ConfirmarTransaccion(*dm);          // nothing to do
         data::SqlStatement s(dm->Ibt);
         s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE) values (1, 'Ana')"));
         s.execute();
