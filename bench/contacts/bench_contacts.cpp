@@ -89,7 +89,7 @@ struct Env {
         dm = new Tdm;
         // Files are brought up to date as at every start.
         if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
+            ActualizarEstructura(dm->Ibdb);
         data::SqlStatement s(dm->Ibt);
         s.setSql(QString::fromLatin1(kFill));
         try {

@@ -96,7 +96,7 @@ void Preparar()
     dm = new Tdm;
     // Files are brought up to date as at every start.
     if (dm->Ibdb.isConnected())
-        ActualizarEstructura();
+        ActualizarEstructura(dm->Ibdb);
     // Every contact yields two or three events.
     data::SqlStatement ins(dm->Ibt);
     ins.setSql(QStringLiteral(

@@ -64,7 +64,7 @@ void Preparar(Carpeta& c, bool conContactos)
     dm = new Tdm;
     // Files are brought up to date as at every start.
     if (dm->Ibdb.isConnected())
-        ActualizarEstructura();
+        ActualizarEstructura(dm->Ibdb);
     data::SqlStatement s(dm->Ibt);
     EjecutarSql(s, QString::fromLatin1(kRellenar));
     dm->Ibt.commitRetaining();

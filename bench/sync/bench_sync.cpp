@@ -37,7 +37,7 @@ struct Bd {
         if (!CrearBaseDatos())
             qFatal("no database");
         dm = new Tdm;
-        ActualizarEstructura();
+        ActualizarEstructura(dm->Ibdb);
         delete dm;
         dm = nullptr;
         db.attach(RutaBd, UsuarioAdmin(), PasswordAdmin());

@@ -50,7 +50,7 @@ bool CrearModuloDatosAvisando()
 
 bool ActualizarEstructuraAvisando()
 {
-    if (!ActualizarEstructura()) {
+    if (!ActualizarEstructura(dm->Ibdb)) {
         AvisarSinConexion(
             QStringLiteral("Causa: la base de datos es de otro programa o de otra versión."));
         return false;

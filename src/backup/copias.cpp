@@ -302,6 +302,13 @@ QString ErrorEnSalida(const QStringList& lineas, const QString& lineaFinal,
     return terminada ? QString() : textoIncompleto;
 }
 
+QString TextoExcepcion(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const data::Error*>(&e))
+        return d->text();
+    return QString::fromUtf8(e.what());
+}
+
 void BorrarSiExiste(const QString& fichero)
 {
     if (QFileInfo(fichero).isFile())

@@ -89,6 +89,10 @@ data::Cause CausaFalloRestauracion(const std::exception& e, const QString& escri
 QString MensajeFallo(const QString& frase, data::Cause causa, const QString& escrito,
                      const QString& leido, const QString& detalle);
 
+// Text of an exception escaping the service or the file steps: the engine's own text for its
+// errors.
+QString TextoExcepcion(const std::exception& e);
+
 // Removes a file left over by an earlier, interrupted run; a missing file is fine.
 void BorrarSiExiste(const QString& fichero);
 

@@ -1,12 +1,11 @@
 #include "backup/copiasegrest.h"
 
-#include "backup/copias.h"
+#include "backup/trabajos.h"
 #include "common/funcion.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
-#include "platform/usererror.h"
+#include "storage/datamod.h"
 
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -20,7 +19,9 @@ Tfcopiasegrest::Tfcopiasegrest(QWidget* parent, ConexionPrograma* con,
 {
     setObjectName(QStringLiteral("fcopiasegrest"));
     if (!conexion) {
-        conexionPropia = ConexionDelModuloDeDatos();
+        if (!dm)
+            throw std::logic_error("the data module does not exist");
+        conexionPropia = ConexionSobre(dm->Ibdb, dm->Ibt);
         conexion = conexionPropia.get();
     }
     BbGo->setText(QStringLiteral("Iniciar restauración de copia de seguridad local"));
@@ -38,73 +39,26 @@ void Tfcopiasegrest::FormShow()
     swFinPrograma = false;
     BbGo->setText(QStringLiteral("Iniciar restauración de copia de seguridad local"));
     BbGo->setEnabled(false);
-    const QString b = CambiarExtension(FicheroBd, QStringLiteral(".gbk"));
-    DirRestaurar = DirRestauracion(PathGbk(), DirPrograma);
+    const ComprobacionParaRestaurar c = ComprobarParaRestaurar(PathGbk(), DirPrograma, RutaBd);
+    DirRestaurar = c.dirRestaurar;
     Memo1->clear();
-    const ComprobacionRestauracion c = ComprobarCopiaParaRestaurar(DirRestaurar, b);
-    AnadirLineas(c.lineas);
-    BbGo->setEnabled(c.hayCopia);
+    AnadirLineas(c.copia.lineas);
+    BbGo->setEnabled(c.copia.hayCopia);
 }
 
 void Tfcopiasegrest::BbGoClick()
 {
     platform::BusyCursor cursor;
     swOcupado = true;
-    QString error;
-    bool estabaConectada = false;
-    try {
-        estabaConectada = conexion->Cerrar();
-    } catch (const std::exception& e) {
-        error = platform::userText(e);
-    }
-
     PonerEstado(QStringLiteral("Procesando ..."));
     BbGo->setEnabled(false);
     BbSalir->setEnabled(false);
     Memo1->clear();
-
-    const QString b = CambiarExtension(FicheroBd, QStringLiteral(".gbk"));
-    const QString copia = DirGeneracion(DirRestaurar, 1) + QDir::separator() + b;
-    const QString destino = DirPrograma + FicheroBd;
-    // The service builds the database beside the old one; the old file is replaced only by a
-    // complete restore, so a damaged backup cannot destroy it.
-    const QString temporal = destino + QStringLiteral(".tmp");
-
-    if (error.isEmpty()) {
-        try {
-            BorrarSiExiste(temporal);
-            QStringList salida;
-            servicio(copia, temporal, [&](const QString& linea) {
-                salida << ConNombreReal(linea, temporal, destino);
-                AnadirLineaServicio(salida.back());
-            });
-            const QString incompleta = ErrorEnSalida(
-                salida, FinRestauracion,
-                QStringLiteral("La restauración no se ha completado; la base de datos no se ha "
-                               "sustituido."));
-            // What the engine could not read back is a damaged backup.
-            if (!incompleta.isEmpty())
-                throw data::Error(incompleta, data::Cause::Damaged);
-            // Kept as a new database is: for its user only.
-            HacerPrivado(temporal);
-            SustituirFichero(temporal, destino);
-            swRestaurado = true;
-        } catch (const std::exception& e) {
-            error = MensajeFallo(QStringLiteral("No se ha podido restaurar la copia de seguridad."),
-                                 CausaFalloRestauracion(e, temporal), destino, copia,
-                                 ConNombreReal(TextoExcepcion(e), temporal, destino));
-            BorrarSiExiste(temporal);
-            if (estabaConectada) {
-                try {
-                    conexion->Abrir();
-                } catch (const std::exception& e2) {
-                    error += SaltoLinea + platform::userText(e2);
-                }
-            }
-        }
-    }
-
-    TerminarTrabajo(cursor, error);
+    const ResultadoTrabajo r =
+        RestaurarCopia(DirRestaurar, RutaBd, *conexion, servicio,
+                       [this](const QString& linea) { AnadirLineaServicio(linea); });
+    swRestaurado = r.hecho();
+    TerminarTrabajo(cursor, r.error);
 }
 
 void Tfcopiasegrest::BbSalirClick()

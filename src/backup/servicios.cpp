@@ -5,9 +5,6 @@
 #include "data/error.h"
 #include "data/services.h"
 #include "data/transaction.h"
-#include "storage/datamod.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -66,11 +63,4 @@ FuncionRestauracion RestauracionDelServidor()
 std::unique_ptr<ConexionPrograma> ConexionSobre(data::Database& bd, data::Transaction& t)
 {
     return std::make_unique<ConexionBd>(bd, t);
-}
-
-std::unique_ptr<ConexionPrograma> ConexionDelModuloDeDatos()
-{
-    if (!dm)
-        throw std::logic_error("the data module does not exist");
-    return ConexionSobre(dm->Ibdb, dm->Ibt);
 }

@@ -38,7 +38,6 @@ public:
     virtual void Abrir() = 0;
 };
 
-// A connection and its default transaction; reconnects to the file it was attached to.
+// A connection and its default transaction (the data module's Ibdb and Ibt); reconnects to
+// the file it was attached to.
 std::unique_ptr<ConexionPrograma> ConexionSobre(data::Database& bd, data::Transaction& t);
-// The data module's connection (dm->Ibdb with its default transaction dm->Ibt).
-std::unique_ptr<ConexionPrograma> ConexionDelModuloDeDatos();

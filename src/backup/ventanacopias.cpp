@@ -1,7 +1,6 @@
 #include "backup/ventanacopias.h"
 
 #include "controls/ventanas.h"
-#include "data/error.h"
 #include "platform/application.h"
 #include "platform/messagebox.h"
 
@@ -163,11 +162,4 @@ void VentanaCopias::reject()
 {
     if (!swOcupado)
         QDialog::reject();
-}
-
-QString TextoExcepcion(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const data::Error*>(&e))
-        return d->text();
-    return QString::fromUtf8(e.what());
 }

@@ -52,6 +52,3 @@ private:
     int margenMemo; // client height minus memo height at the design size
     QString textoFallo;
 };
-
-// Text of an exception escaping the service or the file steps.
-QString TextoExcepcion(const std::exception& e);

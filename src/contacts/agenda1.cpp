@@ -253,7 +253,7 @@ void TfAgenda1::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    ConfirmarTransaccion();
+    ConfirmarTransaccion(*dm);
 }
 
 bool TfAgenda1::eventFilter(QObject* watched, QEvent* event)

@@ -3,11 +3,9 @@
 #include "common/funcion.h"
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
+#include "contacts/intercambioagenda.h"
 #include "contacts/onomasticas.h"
 #include "data/error.h"
-#include "exchange/bdcontactos.h"
-#include "exchange/exportacion.h"
-#include "exchange/fichero.h"
 #include "platform/busycursor.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
@@ -15,7 +13,6 @@
 #include "storage/datamod.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -55,28 +52,25 @@ bool ImportarContactos(QWidget* owner)
         QString());
     if (fichero.isEmpty())
         return false;
-    intercambio::Lectura lectura;
-    QList<bool> repetidos;
+    Importacion importacion;
     try {
         platform::BusyCursor cursor;
-        lectura = intercambio::LeerContactos(intercambio::LeerFichero(fichero));
-        // Read in the list's own transaction: it is running and sees what is committed.
-        repetidos = intercambio::Repetidos(dm->Ibt, lectura.contactos);
+        importacion = LeerParaImportar(dm->Ibt, fichero);
     } catch (const intercambio::ErrorFichero& e) {
         platform::showMessage(owner, kAtencion, e.mensaje(), platform::MsgIcon::Warning);
         return false;
     }
-    if (lectura.contactos.isEmpty()) {
+    if (importacion.lectura.contactos.isEmpty()) {
         platform::showMessage(owner, kAtencion,
                               QStringLiteral("El fichero no tiene ningún contacto que importar."),
                               platform::MsgIcon::Warning);
         return false;
     }
     TfImportar vista(owner);
-    vista.Mostrar(fichero, lectura, int(repetidos.count(true)));
+    vista.Mostrar(fichero, importacion.lectura, importacion.cuantosRepetidos());
     if (vista.exec() != QDialog::Accepted)
         return false;
-    if (vista.swOmitirRepetidos && !repetidos.contains(false)) {
+    if (vista.swOmitirRepetidos && importacion.todosRepetidos()) {
         platform::showMessage(owner, QStringLiteral("Info"),
                               QStringLiteral("Todos los contactos del fichero ya estaban en la "
                                              "agenda: no se ha importado ninguno."),
@@ -84,12 +78,11 @@ bool ImportarContactos(QWidget* owner)
         return false;
     }
     if (vista.CbSantoral->isChecked())
-        CompletarImportados(owner, lectura.contactos);
+        CompletarImportados(owner, importacion.lectura.contactos);
     int importados = 0;
     try {
         platform::BusyCursor cursor;
-        importados = intercambio::Importar(dm->Ibdb, lectura.contactos,
-                                           vista.swOmitirRepetidos ? repetidos : QList<bool>());
+        importados = ImportarLeidos(dm->Ibdb, importacion, vista.swOmitirRepetidos);
     } catch (const data::Error& e) {
         platform::showMessage(owner, kAtencion,
                               QStringLiteral("No se ha importado ningún contacto.") + SaltoLinea +
@@ -109,17 +102,10 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
     opciones.pubSeleccionado = idSeleccionado ? nombreSeleccionado : QString();
     if (opciones.exec() != QDialog::Accepted)
         return;
-    const TfExportar::Formato formato = opciones.formato();
-    const bool ics = formato == TfExportar::ICalendar;
-    const bool csv = formato == TfExportar::Csv;
-    const QString extension = ics   ? QStringLiteral("ics")
-                              : csv ? QStringLiteral("csv")
-                                    : QStringLiteral("vcf");
-    const QString titulo = ics   ? QStringLiteral("iCalendar")
-                           : csv ? QStringLiteral("CSV")
-                                 : QStringLiteral("vCard");
+    const intercambio::FormatoExportacion formato = Formato(opciones.formato());
+    const TipoFichero tipo = TipoDeFichero(formato);
     const QString fichero = platform::saveFileName(
-        owner, QStringLiteral("%1 (*.%2)|*.%2").arg(titulo, extension), extension);
+        owner, QStringLiteral("%1 (*.%2)|*.%2").arg(tipo.nombre, tipo.extension), tipo.extension);
     if (fichero.isEmpty())
         return;
     if (QFileInfo::exists(fichero) &&
@@ -132,10 +118,8 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
     int exportados = 0;
     try {
         platform::BusyCursor cursor;
-        exportados = intercambio::ExportarAgenda(
-            dm->Ibdb, fichero, Formato(formato),
-            opciones.soloSeleccionado() ? QSet<int>{idSeleccionado} : QSet<int>(), Hoy(),
-            QDateTime::currentDateTimeUtc());
+        exportados = ExportarAgendaA(dm->Ibdb, fichero, formato,
+                                     opciones.soloSeleccionado() ? idSeleccionado : 0);
     } catch (const intercambio::ErrorFichero& e) {
         platform::showMessage(owner, kAtencion, e.mensaje(), platform::MsgIcon::Error);
         return;

@@ -362,7 +362,7 @@ void TfConfig::done(int resultado)
     {
         platform::BusyCursor reloj;
         try {
-            ConfirmarTransaccion();
+            ConfirmarTransaccion(*dm);
         } catch (...) {
             error = std::current_exception();
         }

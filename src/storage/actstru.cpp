@@ -1,11 +1,11 @@
 #include "storage/actstru.h"
 
 #include "common/funcion.h"
+#include "data/database.h"
 #include "data/sqlparams.h"
 #include "data/sqlstatement.h"
 #include "data/transaction.h"
 #include "storage/columnasagenda.h"
-#include "storage/datamod.h"
 #include "storage/funcionbd.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,6 @@ struct Comprobacion {
     data::SqlStatement sentencia;
     QStringList lista;
 };
-Comprobacion* g_comprobacion = nullptr;
 
 bool existeTabla(Comprobacion& c, const QString& nombre)
 {
@@ -141,7 +140,7 @@ bool ColumnasQueFaltan(Comprobacion& c, QList<ColumnaAnadida>& faltan)
             tablas.append(QLatin1String(col.tabla));
     for (const QString& tabla : std::as_const(tablas)) {
         // A missing table is not repaired here (only the contacts table is created).
-        if (!ExisteTabla(tabla))
+        if (!existeTabla(c, tabla))
             continue;
         QHash<QString, Descrita> columnas = ColumnasDe(c, tabla);
         for (const ColumnaBase& col : ColumnasBase()) {
@@ -271,11 +270,9 @@ const QStringList& LineasTablaAgenda()
     return lineas;
 }
 
-bool ExisteTabla(const QString& nombre)
+bool ExisteTabla(data::Database& bd, const QString& nombre)
 {
-    if (g_comprobacion)
-        return existeTabla(*g_comprobacion, nombre);
-    Comprobacion c(dm->Ibdb); // outside the check: a short one of its own
+    Comprobacion c(bd); // outside the check: a short one of its own
     return existeTabla(c, nombre);
 }
 
@@ -285,22 +282,18 @@ void CrearTablasAnadidas(data::Database& bd)
     CrearTablas(c);
 }
 
-bool ActualizarEstructura()
+bool ActualizarEstructura(data::Database& bd)
 {
     swReiniciar = false;
     {
-        Comprobacion c(dm->Ibdb);
-        g_comprobacion = &c;
-        struct Fin {
-            ~Fin() { g_comprobacion = nullptr; }
-        } fin;
+        Comprobacion c(bd);
         // Looked at before anything is written, so a refused file stays as it was.
         QList<ColumnaAnadida> faltan;
         if (!ColumnasQueFaltan(c, faltan)) {
             QCoreApplication::quit();
             return false;
         }
-        if (!ExisteTabla(QStringLiteral("agenda"))) {
+        if (!existeTabla(c, QStringLiteral("agenda"))) {
             if (c.transaccion.isActive())
                 c.transaccion.commit();
             c.transaccion.start();

@@ -11,7 +11,7 @@ class Database;
 
 // True when the database holds a user table (not a system table, not a view) of that name,
 // compared in upper case.
-bool ExisteTabla(const QString& nombre);
+bool ExisteTabla(data::Database& bd, const QString& nombre);
 
 // Creates the contacts table and its generator in a database that lacks them, then sets
 // swReiniciar and asks the application to end; the start-up tells the user to start again.
@@ -20,7 +20,7 @@ bool ExisteTabla(const QString& nombre);
 // structure is looked at before anything is written: false when a table the program knows lacks one
 // of its columns or holds one of another type (or one of its own that an insert would have to
 // fill): the file is refused untouched, and the start-up tells the user it cannot work with it.
-bool ActualizarEstructura();
+bool ActualizarEstructura(data::Database& bd);
 
 // The 21 lines of the statement the check makes the contacts table with, from the row's
 // description: the unused pair included, the columns of later steps not.

@@ -91,8 +91,8 @@ void CargarConfig(Tdm& modulo)
     }
 }
 
-void ConfirmarTransaccion()
+void ConfirmarTransaccion(Tdm& modulo)
 {
-    if (dm->Ibt.isActive())
-        dm->Ibt.commit();
+    if (modulo.Ibt.isActive())
+        modulo.Ibt.commit();
 }

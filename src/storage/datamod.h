@@ -43,5 +43,5 @@ extern Tdm* dm;
 // creates row 1 (every other column NULL) and commits retaining, in the data module given.
 // IbdConfig stays open on row 1.
 void CargarConfig(Tdm& modulo);
-// Commits Ibt when it is active (its datasets close).
-void ConfirmarTransaccion();
+// Commits the module's Ibt when it is active (its datasets close).
+void ConfirmarTransaccion(Tdm& modulo);

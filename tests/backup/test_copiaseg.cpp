@@ -1,6 +1,7 @@
 #include "backup/copias.h"
 #include "backup/copiaseg.h"
 #include "bdprueba.h"
+#include "carpetas.h"
 #include "common/funcion.h"
 #include "data/database.h"
 #include "platform/messagebox.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -19,6 +19,7 @@
 #include <optional>
 
 using namespace bdprueba;
+using carpetas::SinEscritura;
 
 namespace {
 
@@ -29,44 +30,11 @@ QString En(int n, const QString& nombre)
     return DirGeneracion(QuitarDelimitador(DirPrograma), n) + Sep + nombre;
 }
 
-// Digest of every file of every generation, by path.
+// Digest of every file of every generation of the program folder, by path.
 QMap<QString, QByteArray> Generaciones()
 {
-    QMap<QString, QByteArray> huellas;
-    for (int n = 1; n <= NumeroGeneraciones; ++n) {
-        QDir d(DirGeneracion(QuitarDelimitador(DirPrograma), n));
-        for (const QString& f : d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            huellas.insert(QStringLiteral("Copia%1/").arg(n) + f,
-                           QFileInfo(d.filePath(f)).isDir()
-                               ? "<dir>"
-                               : testsupport::fileDigest(d.filePath(f)));
-    }
-    return huellas;
+    return carpetas::Generaciones(QuitarDelimitador(DirPrograma));
 }
-
-// Makes a folder one that nobody can write into, root included (as root, with the immutable
-// attribute), until it goes out of scope.
-class SinEscritura {
-public:
-    explicit SinEscritura(QString carpeta) : m_carpeta(std::move(carpeta))
-    {
-        if (geteuid() == 0)
-            m_hecho = QProcess::execute(QStringLiteral("chattr"), {"+i", m_carpeta}) == 0;
-        else
-            m_hecho = QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ~SinEscritura()
-    {
-        if (geteuid() == 0)
-            QProcess::execute(QStringLiteral("chattr"), {"-i", m_carpeta});
-        QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool hecho() const { return m_hecho; }
-
-private:
-    QString m_carpeta;
-    bool m_hecho = false;
-};
 
 QByteArray Leer(const QString& fichero)
 {

@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     dm = new Tdm;
     // Files are brought up to date as at every start.
     if (dm->Ibdb.isConnected())
-        ActualizarEstructura();
+        ActualizarEstructura(dm->Ibdb);
     if (!dm->Ibdb.isConnected())
         return 4;
     const int nota = argc > 2 ? atoi(argv[2]) : 0;

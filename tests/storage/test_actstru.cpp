@@ -101,7 +101,7 @@ private slots:
     {
         createConfigOnly();
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         QVERIFY(swReiniciar);
         stop();
 
@@ -121,7 +121,7 @@ private slots:
 
         // The next start finds the table and goes on.
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
     }
 
@@ -137,12 +137,12 @@ private slots:
             QCOMPARE(agenda.size(), 15);
         }
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
         // The sync's table is made by the sync, not by the start.
-        QVERIFY(!ExisteTabla(QStringLiteral("SYNCAGENDA")));
+        QVERIFY(!ExisteTabla(dm->Ibdb, QStringLiteral("SYNCAGENDA")));
         CrearTablasAnadidas(dm->Ibdb);
-        QVERIFY(ExisteTabla(QStringLiteral("SYNCAGENDA")));
+        QVERIFY(ExisteTabla(dm->Ibdb, QStringLiteral("SYNCAGENDA")));
         CrearTablasAnadidas(dm->Ibdb); // once made, left as it is
         stop();
         data::Database db;
@@ -197,7 +197,7 @@ private slots:
 
         for (int vez = 0; vez < 2; ++vez) {
             start();
-            QVERIFY(ActualizarEstructura());
+            QVERIFY(ActualizarEstructura(dm->Ibdb));
             QVERIFY(!swReiniciar);
             stop();
             despues.clear();
@@ -227,7 +227,7 @@ private slots:
         }
         data::backupDatabase(RutaBd, antigua, login); // made before the upgrade
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         stop();
         {
             data::Database db;
@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(StorageFixture::columns(db, QStringLiteral("AGENDA")).size(), 15);
         }
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
         stop();
         data::Database db;
@@ -272,7 +272,7 @@ private slots:
                                       SentenciasScript(LineasEsquemaBd()).at(1)});
         }
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
         stop();
         data::Database db;
@@ -302,7 +302,7 @@ private slots:
             config = StorageFixture::columns(db, QStringLiteral("CONFIG"));
         }
         start();
-        QVERIFY(!ActualizarEstructura());
+        QVERIFY(!ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
         stop();
         data::Database db;
@@ -351,7 +351,7 @@ private slots:
             config = StorageFixture::columns(db, QStringLiteral("CONFIG"));
         }
         start();
-        QVERIFY(!ActualizarEstructura());
+        QVERIFY(!ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
         stop();
         // Read back by the engine's own tool once the program has let the file go.
@@ -396,16 +396,16 @@ private slots:
         start();
         data::Database& db = dm->Ibdb;
         StorageFixture::exec(db, {QStringLiteral("create view VISTA as select ID from AGENDA")});
-        QCOMPARE(ExisteTabla(name), exists);
+        QCOMPARE(ExisteTabla(dm->Ibdb, name), exists);
     }
 
     void aViewNamedAgendaIsNotTheTable()
     {
         createConfigOnly({QStringLiteral("create view AGENDA (ID) as select ID from CONFIG")});
         start();
-        QVERIFY(!ExisteTabla(QStringLiteral("AGENDA")));
+        QVERIFY(!ExisteTabla(dm->Ibdb, QStringLiteral("AGENDA")));
         // The creation then fails on the taken name: the error goes up.
-        QVERIFY_THROWS_EXCEPTION(data::Error, ActualizarEstructura());
+        QVERIFY_THROWS_EXCEPTION(data::Error, ActualizarEstructura(dm->Ibdb));
         QVERIFY(!swReiniciar);
     }
 };

@@ -23,7 +23,7 @@ class TestDataMod : public QObject {
         dm = new Tdm;
         // Files are brought up to date as at every start.
         if (dm->Ibdb.isConnected())
-            ActualizarEstructura();
+            ActualizarEstructura(dm->Ibdb);
     }
     void stop()
     {
@@ -125,14 +125,38 @@ private slots:
         QCOMPARE(SmsPassword, QStringLiteral("viejo"));
     }
 
+    // Nothing of the storage reaches for dm: a module of its own, with no dm at all, is
+    // brought up to date, read and committed through what it is given.
+    void aModuleOtherThanDm()
+    {
+        QVERIFY(!dm);
+        Tdm modulo;
+        QVERIFY(modulo.Ibdb.isConnected());
+        QVERIFY(ActualizarEstructura(modulo.Ibdb));
+        QVERIFY(ExisteTabla(modulo.Ibdb, QStringLiteral("agenda")));
+        QVERIFY(!ExisteTabla(modulo.Ibdb, QStringLiteral("NO_HAY")));
+        CargarConfig(modulo);
+        QVERIFY(modulo.IbdConfig.isActive());
+        data::SqlStatement s(modulo.Ibt);
+        s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE) values (7, 'Eva')"));
+        s.execute();
+        ConfirmarTransaccion(modulo);
+        QVERIFY(!modulo.Ibt.isActive());
+        QVERIFY(!dm);
+        data::Database db;
+        StorageFixture::attach(db);
+        QCOMPARE(StorageFixture::rows(db, QStringLiteral("select NOMBRE from AGENDA")),
+                 (QList<QVariantList>{{QStringLiteral("Eva")}}));
+    }
+
     void explicitCommitAndCommitOnDestruction()
     {
         start();
         CargarConfig(*dm);
-        ConfirmarTransaccion();
+        ConfirmarTransaccion(*dm);
         QVERIFY(!dm->Ibt.isActive());
         QVERIFY(!dm->IbdConfig.isActive()); // a full commit closes its datasets
-        ConfirmarTransaccion();             // nothing to do
+        ConfirmarTransaccion(*dm);          // nothing to do
         data::SqlStatement s(dm->Ibt);
         s.setSql(QStringLiteral("insert into AGENDA (ID, NOMBRE) values (1, 'Ana')"));
         s.execute();

@@ -28,7 +28,7 @@ AgendaPrueba::AgendaPrueba(const QString& carpeta)
     dm = m_modulo.get();
     // Files are brought up to date as at every start.
     if (conectado())
-        ActualizarEstructura();
+        ActualizarEstructura(m_modulo->Ibdb);
 }
 
 AgendaPrueba::~AgendaPrueba()
