@@ -86,7 +86,7 @@ private slots:
         else
             QVERIFY(CrearBaseDatos());
         start();
-        QVERIFY(ActualizarEstructura());
+        QVERIFY(ActualizarEstructura(dm->Ibdb));
         stop();
         QStringList descritas;
         for (const ColumnaAgenda& col : DescripcionAgenda())
