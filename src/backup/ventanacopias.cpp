@@ -1,7 +1,7 @@
 #include "backup/ventanacopias.h"
 
 #include "controls/ventanas.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "platform/application.h"
 #include "platform/messagebox.h"
 

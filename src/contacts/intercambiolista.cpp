@@ -4,7 +4,7 @@
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
 #include "contacts/onomasticas.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/exportacion.h"
 #include "exchange/fichero.h"

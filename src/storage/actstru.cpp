@@ -1,9 +1,9 @@
 #include "storage/actstru.h"
 
 #include "common/funcion.h"
-#include "data/sqlparams.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlparams.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "storage/datamod.h"
 #include "storage/funcionbd.h"
 

@@ -2,7 +2,7 @@
 #include "backup/copiaseg.h"
 #include "bdprueba.h"
 #include "common/funcion.h"
-#include "data/database.h"
+#include "engine/database.h"
 #include "platform/messagebox.h"
 #include "support/testsupport.h"
 #include "support/ventanas.h"

@@ -1,9 +1,9 @@
 #include "common/funcion.h"
 #include "contacts/filacontacto.h"
 #include "data/dataset.h"
-#include "data/error.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/error.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 

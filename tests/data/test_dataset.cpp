@@ -1,10 +1,10 @@
 #include "data/dataset.h"
-#include "data/error.h"
-#include "data/generator.h"
-#include "data/message.h"
 #include "data/query.h"
-#include "data/sqlparams.h"
 #include "dbfixture.h"
+#include "engine/error.h"
+#include "engine/generator.h"
+#include "engine/message.h"
+#include "engine/sqlparams.h"
 
 #include <QSignalSpy>
 #include <QTest>
