@@ -6,8 +6,8 @@
 #include "backup/servicios.h"
 #include "bdprueba.h"
 #include "common/funcion.h"
-#include "data/database.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/transaction.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // ratio query_fetch: 100,000 AGENDA rows read through data::Query against a bare fetch loop
 // on the engine's API, in the same run. Goal: at most 1.2.
-#include "data/connection_state.h"
-#include "data/database.h"
-#include "data/fbapi.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/connection_state.h"
+#include "engine/database.h"
+#include "engine/fbapi.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "support/mejores.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 // against repainting it where it stands: no cost per row of the table.
 #include "common/funcion.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 #include "events/menu.h"
 #include "events/tablaeventos.h"
 #include "storage/actstru.h"

@@ -8,12 +8,12 @@
 // those 100,000 contacts to a file, against a process that reads the same rows through the
 // engine's cursor and keeps none of them. Goal: at most 1.5 (an export in bounded memory).
 #include "common/funcion.h"
-#include "data/connection_state.h"
-#include "data/cp1252.h"
-#include "data/database.h"
-#include "data/fbapi.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/connection_state.h"
+#include "engine/cp1252.h"
+#include "engine/database.h"
+#include "engine/fbapi.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/exportacion.h"
 #include "exchange/fichero.h"

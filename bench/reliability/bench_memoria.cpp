@@ -4,7 +4,7 @@
 // program keeps more than the whole file in memory.
 // ratio startup_100k: that start-up's time against reading the same rows with isql-fb.
 #include "common/funcion.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 #include "platform/singleinstance.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"

@@ -3,11 +3,11 @@
 // proposal written in one transaction) against the engine updating the same rows with the
 // same days, with one prepared statement in one transaction on its bare API. Goal: at most 1.5.
 #include "common/funcion.h"
-#include "data/connection_state.h"
-#include "data/database.h"
-#include "data/fbapi.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/connection_state.h"
+#include "engine/database.h"
+#include "engine/fbapi.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "exchange/bdcontactos.h"
 #include "santoral/completar.h"
 #include "santoral/delprograma.h"

@@ -4,7 +4,7 @@
 // file (read, repeated contacts, insert). Goal: at most 1.5.
 // Also prints how many requests a sync that finds one change among the 10,000 costs.
 #include "common/funcion.h"
-#include "data/database.h"
+#include "engine/database.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/texto.h"
 #include "exchange/vcard.h"

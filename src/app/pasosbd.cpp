@@ -1,7 +1,7 @@
 #include "app/pasosbd.h"
 
 #include "common/funcion.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "platform/messagebox.h"
 #include "storage/actstru.h"
 #include "storage/crearbd.h"

@@ -1,6 +1,6 @@
 #include "backup/copias.h"
 
-#include "data/error.h"
+#include "engine/error.h"
 
 #include <QDir>
 #include <QFile>

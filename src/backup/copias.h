@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/error.h"
+#include "engine/error.h"
 #include <QString>
 
 #include <QStringList>

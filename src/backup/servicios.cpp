@@ -1,10 +1,10 @@
 #include "backup/servicios.h"
 
 #include "common/funcion.h"
-#include "data/database.h"
-#include "data/error.h"
-#include "data/services.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/error.h"
+#include "engine/services.h"
+#include "engine/transaction.h"
 
 namespace {
 

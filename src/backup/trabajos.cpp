@@ -1,7 +1,7 @@
 #include "backup/trabajos.h"
 
 #include "common/funcion.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "platform/usererror.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "contacts/listacontactos.h"
 #include "data/dataset.h"
 #include "data/fields.h"
-#include "data/transaction.h"
+#include "engine/transaction.h"
 #include "storage/columnasagenda.h"
 
 #include <QStringList>

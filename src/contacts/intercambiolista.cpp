@@ -5,7 +5,7 @@
 #include "contacts/importar.h"
 #include "contacts/intercambioagenda.h"
 #include "contacts/onomasticas.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "platform/busycursor.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"

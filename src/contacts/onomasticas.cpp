@@ -4,7 +4,7 @@
 #include "contacts/santoral.h"
 #include "controls/rejillas.h"
 #include "controls/ventanas.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "storage/datamod.h"

@@ -1,20 +1,14 @@
 #include "data/dataset.h"
 
-#include "data/fetch.h"
-#include "data/generator.h"
-#include "data/packedrow.h"
-#include "data/rowbuffer.h"
-#include "data/statement.h"
-#include "data/transaction.h"
+#include "engine/bufferedstatement.h"
+#include "engine/error.h"
+#include "engine/generator.h"
+#include "engine/sqlparams.h"
+#include "engine/transaction.h"
 
 namespace data {
 
-namespace {
-bool isBlobRef(const QVariant& v)
-{
-    return v.userType() == qMetaTypeId<detail::BlobRef>();
-}
-} // namespace
+using detail::isBlobRef;
 
 // ---------------------------------------------------------------- CalcRow
 
@@ -37,13 +31,11 @@ void CalcRow::setValue(const QString& field, const QVariant& v)
 // ---------------------------------------------------------------- DataSet
 
 DataSet::DataSet(QObject* parent)
-    : RowSource(parent), m_select(std::make_unique<detail::Statement>()),
-      m_insert(std::make_unique<detail::Statement>()),
-      m_modify(std::make_unique<detail::Statement>()),
-      m_delete(std::make_unique<detail::Statement>()),
-      m_refresh(std::make_unique<detail::Statement>()),
-      m_raw(std::make_unique<detail::RowBuffer>()),
-      m_packed(std::make_unique<detail::PackedLayout>())
+    : RowSource(parent), m_select(std::make_unique<detail::BufferedStatement>()),
+      m_insert(std::make_unique<detail::BufferedStatement>()),
+      m_modify(std::make_unique<detail::BufferedStatement>()),
+      m_delete(std::make_unique<detail::BufferedStatement>()),
+      m_refresh(std::make_unique<detail::BufferedStatement>())
 {
 }
 
@@ -55,7 +47,7 @@ DataSet::DataSet(Transaction& t, QObject* parent) : DataSet(parent)
 DataSet::~DataSet()
 {
     if (m_tx)
-        m_tx->remove(this);
+        detail::removeClient(*m_tx, this);
 }
 
 void DataSet::setTransaction(Transaction& t)
@@ -142,28 +134,27 @@ void DataSet::open()
         return;
     if (!m_tx)
         throw Error(QStringLiteral("Dataset has no transaction"));
-    m_select->openCursor(*m_tx, detail::paramValues(m_select->paramNames(), m_params));
+    m_select->open(*m_tx, detail::paramValues(m_select->paramNames(), m_params));
     emit aboutToBeReset();
     try {
-        m_packed->build(m_select->output());
-        detail::fetchAll(*m_select, *m_packed, *m_raw);
+        m_select->fetch();
     } catch (...) {
         emit wasReset();
         throw;
     }
-    const size_t n = m_raw->size();
+    const size_t n = m_select->rowCount();
     m_rows.clear();
     m_rows.resize(n);
     for (size_t i = 0; i < n; ++i)
-        m_rows[i].raw = m_raw->at(i);
-    std::vector<FieldInfo> fields = detail::fieldsOf(m_select->output());
+        m_rows[i].raw = m_select->row(i);
+    std::vector<FieldInfo> fields = m_select->fields();
     m_dataCount = int(fields.size());
     for (const Calculated& c : m_calculated)
         fields.push_back(c.info);
     setFields(std::move(fields));
     m_calcRow = -1;
     m_modified = false;
-    m_tx->add(this);
+    detail::addClient(*m_tx, this);
     setState(State::Browse);
     resetPosition();
     emit wasReset();
@@ -176,13 +167,13 @@ void DataSet::close()
         return;
     emit aboutToBeReset();
     m_rows.clear();
-    m_raw->clear();
+    m_select->clearRows();
     m_buf.clear();
     m_old.clear();
     m_modified = false;
     m_calcRow = -1;
     if (m_tx)
-        m_tx->remove(this);
+        detail::removeClient(*m_tx, this);
     setState(State::Inactive);
     setCurrent(-1, true, true);
     emit wasReset();
@@ -201,7 +192,7 @@ void DataSet::materialize(int row) const
     auto values = std::make_unique<std::vector<QVariant>>(size_t(m_dataCount));
     if (r.raw)
         for (int f = 0; f < m_dataCount; ++f)
-            (*values)[size_t(f)] = m_packed->value(f, r.raw);
+            (*values)[size_t(f)] = m_select->value(f, r.raw);
     r.values = std::move(values);
     r.raw = nullptr;
 }
@@ -210,11 +201,7 @@ QVariant DataSet::resolveBlob(QVariant& cell, int field) const
 {
     if (!isBlobRef(cell))
         return cell;
-    if (!m_tx || !m_tx->isActive())
-        throw Error(QStringLiteral("Blob read outside its transaction"));
-    cell = detail::blobValue(
-        m_select->output().column(field),
-        detail::readBlob(m_tx->db->require(), m_tx->tra.get(), cell.value<detail::BlobRef>().id));
+    cell = m_select->readBlob(m_tx.get(), field, cell);
     return cell;
 }
 
@@ -224,7 +211,7 @@ QVariant DataSet::dataValue(int row, int field) const
         return resolveBlob(m_buf[size_t(field)], field);
     Row& r = m_rows[size_t(row)];
     if (r.raw) {
-        QVariant v = m_packed->value(field, r.raw);
+        QVariant v = m_select->value(field, r.raw);
         if (!isBlobRef(v))
             return v;
         materialize(row); // keeps the blob once read
@@ -319,14 +306,16 @@ void DataSet::edit()
     setState(State::Edit);
 }
 
-detail::Statement& DataSet::statementFor(std::unique_ptr<detail::Statement>& s, const char* what)
+detail::BufferedStatement& DataSet::statementFor(std::unique_ptr<detail::BufferedStatement>& s,
+                                                 const char* what)
 {
     if (s->sql().trimmed().isEmpty())
         throw Error(QStringLiteral("Dataset has no %1 statement").arg(QLatin1String(what)));
     return *s;
 }
 
-std::vector<QVariant> DataSet::paramsFor(detail::Statement& s, const std::vector<QVariant>& now,
+std::vector<QVariant> DataSet::paramsFor(detail::BufferedStatement& s,
+                                         const std::vector<QVariant>& now,
                                          const std::vector<QVariant>& old) const
 {
     s.prepare(*m_tx);
@@ -370,9 +359,9 @@ void DataSet::post()
         if (!m_buf[size_t(f)].isValid())
             m_buf[size_t(f)] = detail::nextValue(*m_tx, m_generator, m_genStep);
     }
-    detail::Statement& s =
+    detail::BufferedStatement& s =
         inserting ? statementFor(m_insert, "insert") : statementFor(m_modify, "modify");
-    s.execute(*m_tx, paramsFor(s, m_buf, m_old), nullptr);
+    s.execute(*m_tx, paramsFor(s, m_buf, m_old));
     const int row = rawCurrent();
     Row& r = m_rows[size_t(row)];
     r.raw = nullptr;
@@ -423,8 +412,8 @@ void DataSet::remove()
         hooks.beforeDelete();
     const int row = currentRow();
     const std::vector<QVariant> values = rowValues(row);
-    detail::Statement& s = statementFor(m_delete, "delete");
-    s.execute(*m_tx, paramsFor(s, values, values), nullptr);
+    detail::BufferedStatement& s = statementFor(m_delete, "delete");
+    s.execute(*m_tx, paramsFor(s, values, values));
     emit rowAboutToBeRemoved(row);
     m_rows.erase(m_rows.begin() + row);
     m_calcRow = -1;
@@ -444,31 +433,22 @@ bool DataSet::refresh()
     cancel();
     const int row = currentRow();
     std::vector<QVariant> values = rowValues(row);
-    detail::Statement& s = statementFor(m_refresh, "refresh");
-    s.openCursor(*m_tx, paramsFor(s, values, values));
-    const detail::OutputLayout& out = s.output();
-    std::vector<char> msg(out.stride());
-    bool found = false;
-    try {
-        found = s.fetchNext(msg.data());
-    } catch (...) {
-        s.closeCursorQuietly();
-        throw;
-    }
-    s.closeCursor();
-    if (!found)
+    detail::BufferedStatement& s = statementFor(m_refresh, "refresh");
+    s.open(*m_tx, paramsFor(s, values, values));
+    s.fetch(1);
+    if (s.rowCount() == 0)
         return false;
-    for (int i = 0; i < out.count(); ++i) {
-        const int f = fieldIndex(out.column(i).info.name);
+    const std::vector<FieldInfo> fields = s.fields();
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const int f = fieldIndex(fields[size_t(i)].name);
         if (f < 0 || f >= m_dataCount)
             continue;
-        QVariant v = out.value(i, msg.data());
+        QVariant v = s.value(i, s.row(0));
         if (isBlobRef(v)) // the refresh statement's blob, read while its layout is at hand
-            v = detail::blobValue(out.column(i),
-                                  detail::readBlob(m_tx->db->require(), m_tx->tra.get(),
-                                                   v.value<detail::BlobRef>().id));
+            v = s.readBlob(m_tx.get(), i, v);
         values[size_t(f)] = v;
     }
+    s.clearRows();
     m_rows[size_t(row)].values = std::make_unique<std::vector<QVariant>>(std::move(values));
     m_rows[size_t(row)].raw = nullptr;
     m_calcRow = -1;

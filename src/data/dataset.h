@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/clients.h"
 #include "data/rowsource.h"
+#include "engine/clients.h"
 
 #include <functional>
 #include <memory>
@@ -11,10 +11,8 @@ namespace data {
 class Transaction;
 class DataSet;
 namespace detail {
-class Statement;
-class RowBuffer;
-class PackedLayout;
-} // namespace detail
+class BufferedStatement;
+}
 
 // The row handed to the calculated-fields callback.
 class CalcRow {
@@ -116,15 +114,15 @@ private:
     QVariant dataValue(int row, int field) const;
     QVariant resolveBlob(QVariant& cell, int field) const;
     std::vector<QVariant> rowValues(int row) const;
-    std::vector<QVariant> paramsFor(detail::Statement& s, const std::vector<QVariant>& now,
+    std::vector<QVariant> paramsFor(detail::BufferedStatement& s, const std::vector<QVariant>& now,
                                     const std::vector<QVariant>& old) const;
-    detail::Statement& statementFor(std::unique_ptr<detail::Statement>& s, const char* what);
+    detail::BufferedStatement& statementFor(std::unique_ptr<detail::BufferedStatement>& s,
+                                            const char* what);
     void materialize(int row) const;
 
     std::shared_ptr<detail::TransactionState> m_tx;
-    std::unique_ptr<detail::Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
-    std::unique_ptr<detail::RowBuffer> m_raw;
-    std::unique_ptr<detail::PackedLayout> m_packed;
+    // The select keeps the rows as read.
+    std::unique_ptr<detail::BufferedStatement> m_select, m_insert, m_modify, m_delete, m_refresh;
     mutable std::vector<Row> m_rows;
     int m_dataCount = 0; // selected fields; calculated ones follow
     std::vector<Calculated> m_calculated;

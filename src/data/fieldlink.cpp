@@ -1,8 +1,8 @@
 #include "data/fieldlink.h"
 
-#include "data/cp1252.h"
 #include "data/cp1252validator.h"
 #include "data/dataset.h"
+#include "engine/cp1252.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>

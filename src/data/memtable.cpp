@@ -1,6 +1,6 @@
 #include "data/memtable.h"
 
-#include "data/error.h"
+#include "engine/error.h"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "data/plaintext.h"
 
-#include "data/cp1252.h"
+#include "engine/cp1252.h"
 
 #include <QStringDecoder>
 

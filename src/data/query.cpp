@@ -1,17 +1,14 @@
 #include "data/query.h"
 
-#include "data/fetch.h"
-#include "data/packedrow.h"
-#include "data/rowbuffer.h"
-#include "data/statement.h"
-#include "data/transaction.h"
+#include "engine/bufferedstatement.h"
+#include "engine/error.h"
+#include "engine/sqlparams.h"
+#include "engine/transaction.h"
 
 namespace data {
 
 Query::Query(QObject* parent)
-    : RowSource(parent), m_stmt(std::make_unique<detail::Statement>()),
-      m_rows(std::make_unique<detail::RowBuffer>()),
-      m_packed(std::make_unique<detail::PackedLayout>())
+    : RowSource(parent), m_stmt(std::make_unique<detail::BufferedStatement>())
 {
 }
 
@@ -23,7 +20,7 @@ Query::Query(Transaction& t, QObject* parent) : Query(parent)
 Query::~Query()
 {
     if (m_tx)
-        m_tx->remove(this);
+        detail::removeClient(*m_tx, this);
 }
 
 void Query::setTransaction(Transaction& t)
@@ -54,17 +51,11 @@ void Query::open()
         return;
     if (!m_tx)
         throw Error(QStringLiteral("Query has no transaction"));
-    m_stmt->openCursor(*m_tx, detail::paramValues(m_stmt->paramNames(), m_params));
+    m_stmt->open(*m_tx, detail::paramValues(m_stmt->paramNames(), m_params));
     emit aboutToBeReset();
-    try {
-        m_packed->build(m_stmt->output());
-    } catch (...) {
-        m_stmt->closeCursorQuietly();
-        throw;
-    }
-    detail::fetchAll(*m_stmt, *m_packed, *m_rows);
-    setFields(detail::fieldsOf(m_stmt->output()));
-    m_tx->add(this);
+    m_stmt->fetch();
+    setFields(m_stmt->fields());
+    detail::addClient(*m_tx, this);
     setState(State::Browse);
     resetPosition();
     emit wasReset();
@@ -75,11 +66,11 @@ void Query::close()
     if (!isActive())
         return;
     emit aboutToBeReset();
-    m_rows->clear();
+    m_stmt->clearRows();
     m_blobRow = m_blobField = -1;
     m_blobValue.clear();
     if (m_tx)
-        m_tx->remove(this);
+        detail::removeClient(*m_tx, this);
     setState(State::Inactive);
     setCurrent(-1, true, true);
     emit wasReset();
@@ -87,14 +78,14 @@ void Query::close()
 
 int Query::rowCount() const
 {
-    return int(m_rows->size());
+    return int(m_stmt->rowCount());
 }
 
 int Query::intValue(int row, int field) const
 {
     int v = 0;
     if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
-        m_packed->intValue(field, m_rows->at(size_t(row)), v))
+        m_stmt->intValue(field, m_stmt->row(size_t(row)), v))
         return v;
     return value(row, field).toInt();
 }
@@ -103,7 +94,7 @@ QDate Query::dateValue(int row, int field) const
 {
     QDate v;
     if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
-        m_packed->dateValue(field, m_rows->at(size_t(row)), v))
+        m_stmt->dateValue(field, m_stmt->row(size_t(row)), v))
         return v;
     return value(row, field).toDate();
 }
@@ -112,7 +103,7 @@ QString Query::textValue(int row, int field) const
 {
     QString v;
     if (row >= 0 && row < rowCount() && field >= 0 && field < fieldCount() &&
-        m_packed->textValue(field, m_rows->at(size_t(row)), v))
+        m_stmt->textValue(field, m_stmt->row(size_t(row)), v))
         return v;
     return value(row, field).toString();
 }
@@ -121,18 +112,13 @@ QVariant Query::value(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         return {};
-    const detail::OutputLayout& out = m_stmt->output();
-    QVariant v = m_packed->value(field, m_rows->at(size_t(row)));
+    QVariant v = m_stmt->value(field, m_stmt->row(size_t(row)));
     // Only a blob column holds a reference to read; a NULL blob is an invalid QVariant.
-    if (out.column(field).type != SQL_BLOB || !v.isValid())
+    if (!m_stmt->isBlob(field) || !v.isValid())
         return v;
     if (row == m_blobRow && field == m_blobField)
         return m_blobValue;
-    if (!m_tx || !m_tx->isActive())
-        throw Error(QStringLiteral("Blob read outside its transaction"));
-    m_blobValue =
-        detail::blobValue(out.column(field), detail::readBlob(m_tx->db->require(), m_tx->tra.get(),
-                                                              v.value<detail::BlobRef>().id));
+    m_blobValue = m_stmt->readBlob(m_tx.get(), field, v);
     m_blobRow = row;
     m_blobField = field;
     return m_blobValue;

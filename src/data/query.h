@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/clients.h"
 #include "data/rowsource.h"
+#include "engine/clients.h"
 
 #include <QByteArray>
 #include <memory>
@@ -10,10 +10,8 @@ namespace data {
 
 class Transaction;
 namespace detail {
-class Statement;
-class RowBuffer;
-class PackedLayout;
-} // namespace detail
+class BufferedStatement;
+}
 
 // Read-only, buffered: open() fetches every row and closes the cursor. Rows are kept
 // packed as the engine gave them and converted when a value is asked for; a blob is read only
@@ -45,9 +43,7 @@ private:
     void transactionEnding() override { close(); }
 
     std::shared_ptr<detail::TransactionState> m_tx;
-    std::unique_ptr<detail::Statement> m_stmt;
-    std::unique_ptr<detail::RowBuffer> m_rows;
-    std::unique_ptr<detail::PackedLayout> m_packed;
+    std::unique_ptr<detail::BufferedStatement> m_stmt; // keeps the rows
     QHash<QString, QVariant> m_params;
     // The last blob read, so a view asking twice does not read it twice.
     mutable int m_blobRow = -1, m_blobField = -1;

@@ -1,6 +1,6 @@
 #include "data/rowsource.h"
 
-#include "data/error.h"
+#include "engine/error.h"
 
 namespace data {
 

@@ -1,9 +1,9 @@
 #include "exchange/bdcontactos.h"
 
-#include "data/database.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "exchange/notas.h"
 #include "storage/columnasagenda.h"
 

@@ -1,7 +1,7 @@
 #include "exchange/contacto.h"
 
 #include "contacts/listacontactos.h"
-#include "data/cp1252.h"
+#include "engine/cp1252.h"
 #include "storage/columnasagenda.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "exchange/exportacion.h"
 
-#include "data/transaction.h"
+#include "engine/transaction.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/csv.h"
 #include "exchange/fichero.h"

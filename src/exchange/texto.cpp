@@ -1,7 +1,7 @@
 #include "exchange/texto.h"
 
-#include "data/cp1252.h"
 #include "data/plaintext.h"
+#include "engine/cp1252.h"
 
 #include <QStringDecoder>
 

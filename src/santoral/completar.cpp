@@ -1,8 +1,8 @@
 #include "santoral/completar.h"
 
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 
 namespace santoral {
 

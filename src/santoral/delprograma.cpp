@@ -1,7 +1,7 @@
 #include "santoral/delprograma.h"
 
 #include "common/funcion.h"
-#include "data/cp1252.h"
+#include "engine/cp1252.h"
 
 #include <QDateTime>
 #include <QFile>

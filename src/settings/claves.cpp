@@ -1,7 +1,7 @@
 #include "settings/claves.h"
 
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "platform/secretstore.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "settings/datosconfig.h"
 
 #include "data/dataset.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 #include "settings/claves.h"
 #include "settings/clavesync.h"
 #include "storage/datamod.h"

@@ -1,10 +1,10 @@
 #include "storage/actstru.h"
 
 #include "common/funcion.h"
-#include "data/database.h"
-#include "data/sqlparams.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/sqlparams.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "storage/columnasagenda.h"
 #include "storage/funcionbd.h"
 

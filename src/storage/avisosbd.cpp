@@ -1,8 +1,8 @@
 #include "storage/avisosbd.h"
 
-#include "data/cp1252.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/cp1252.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 
 QByteArray AvisosMostrados::aBytes() const
 {

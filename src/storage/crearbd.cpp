@@ -3,10 +3,10 @@
 #include <QCursor> // before platform/busycursor.h, which uses it without including it
 
 #include "common/funcion.h"
-#include "data/database.h"
-#include "data/error.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/error.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "platform/busycursor.h"
 #include "storage/esquema.h"
 #include "storage/funcionbd.h"

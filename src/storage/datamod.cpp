@@ -1,7 +1,7 @@
 #include "storage/datamod.h"
 
 #include "common/funcion.h"
-#include "data/error.h"
+#include "engine/error.h"
 #include "platform/secretstore.h"
 #include "storage/funcionbd.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "data/database.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
-#include "data/error.h"
 #include "data/memtable.h"
 #include "data/query.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/error.h"
+#include "engine/transaction.h"
 
 #include <QObject>
 #include <optional>

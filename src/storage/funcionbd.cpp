@@ -2,7 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 
 bool AbrirDataSet(data::DataSet& ds, const QString& sentencia)
 {

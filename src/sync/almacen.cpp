@@ -1,8 +1,8 @@
 #include "sync/almacen.h"
 
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "exchange/bdcontactos.h"
 #include "storage/columnasagenda.h"
 

@@ -1,6 +1,6 @@
 #include "sync/fusion.h"
 
-#include "data/transaction.h"
+#include "engine/transaction.h"
 #include "sync/almacen.h"
 
 namespace sincro {

@@ -1,6 +1,6 @@
 #include "sync/sincronizacion.h"
 
-#include "data/transaction.h"
+#include "engine/transaction.h"
 #include "exchange/vcard.h"
 #include "storage/actstru.h"
 #include "sync/descubrimiento.h"

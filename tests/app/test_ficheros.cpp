@@ -1,6 +1,6 @@
-#include "data/database.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "programa.h"
 #include "support/testsupport.h"
 

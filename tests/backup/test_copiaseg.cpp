@@ -3,7 +3,7 @@
 #include "bdprueba.h"
 #include "carpetas.h"
 #include "common/funcion.h"
-#include "data/database.h"
+#include "engine/database.h"
 #include "platform/messagebox.h"
 #include "support/testsupport.h"
 #include "support/ventanas.h"

@@ -5,7 +5,7 @@
 #include "controls/ezDBRichEdit.h"
 #include "controls/ezEditor.h"
 #include "data/dataset.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "richtext/rtfreader.h"

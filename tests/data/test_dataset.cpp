@@ -1,10 +1,10 @@
 #include "data/dataset.h"
-#include "data/error.h"
-#include "data/generator.h"
-#include "data/message.h"
 #include "data/query.h"
-#include "data/sqlparams.h"
 #include "dbfixture.h"
+#include "engine/error.h"
+#include "engine/generator.h"
+#include "engine/message.h"
+#include "engine/sqlparams.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -248,10 +248,13 @@ private slots:
         ds.open();
         QCOMPARE(ds.value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Again"));
         data::SqlStatement s(*f->tx);
-        s.setSql(QStringLiteral("update AGENDA set NOMBRE = 'Fresh' where ID = 1"));
+        s.setSql(QStringLiteral("update AGENDA set NOMBRE = 'Fresh', OBS = :OBS where ID = 1"));
+        s.setParam(QStringLiteral("OBS"), QByteArray("new notes"));
         s.execute();
         QVERIFY(ds.refresh());
         QCOMPARE(ds.value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Fresh"));
+        // The refresh statement's blob, read while that statement's row was at hand.
+        QCOMPARE(ds.value(QStringLiteral("OBS")).toByteArray(), QByteArray("new notes"));
         s.setSql(QStringLiteral("delete from AGENDA"));
         s.execute();
         QVERIFY(!ds.refresh());

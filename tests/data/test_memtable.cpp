@@ -1,5 +1,5 @@
-#include "data/error.h"
 #include "data/memtable.h"
+#include "engine/error.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "common/funcion.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 #include "events/finsesion.h"
 #include "platform/endsignals.h"
 #include "platform/messagebox.h"

@@ -1,6 +1,6 @@
 #include "common/funcion.h"
 #include "data/memtable.h"
-#include "data/sqlstatement.h"
+#include "engine/sqlstatement.h"
 #include "events/busquedaeventos.h"
 #include "events/menu.h"
 #include "platform/tray.h"

@@ -1,4 +1,4 @@
-#include "data/cp1252.h"
+#include "engine/cp1252.h"
 #include "exchange/vcard.h"
 
 #include <QTest>

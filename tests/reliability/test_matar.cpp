@@ -1,8 +1,8 @@
 #include "ayudas.h"
 
-#include "data/database.h"
 #include "data/query.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/transaction.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

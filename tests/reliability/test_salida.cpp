@@ -1,10 +1,10 @@
 #include "ayudas.h"
 
 #include "common/funcion.h"
-#include "data/database.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "storage/crearbd.h"
 #include "support/programacopiado.h"
 #include "support/testsupport.h"

@@ -1,6 +1,6 @@
-#include "data/database.h"
 #include "data/query.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/transaction.h"
 #include "support/programacopiado.h"
 #include "support/testsupport.h"
 

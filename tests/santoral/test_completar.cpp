@@ -1,5 +1,5 @@
-#include "data/error.h"
-#include "data/transaction.h"
+#include "engine/error.h"
+#include "engine/transaction.h"
 #include "santoral/completar.h"
 #include "santoral/delprograma.h"
 #include "storage/datamod.h"

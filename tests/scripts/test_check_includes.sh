@@ -31,6 +31,8 @@ caso "an indented include inside a condition is checked" fail data/a.cpp '#  inc
 caso "a base file in a window room's subfolder may be included from below" pass \
   data/a.cpp '#include "contacts/calculo/calculo.h"'
 caso "a window file of a window room may not" fail data/a.cpp '#include "contacts/lista.h"'
+caso "the dataset layer may include the engine wrapper" pass data/a.cpp '#include "engine/x.h"'
+caso "the engine wrapper may not include the dataset layer" fail engine/a.cpp '#include "data/x.h"'
 caso "a room missing from the table fails" fail data/a.cpp '#include "nuevo/cosa.h"'
 
 [ "$fallos" -eq 0 ]

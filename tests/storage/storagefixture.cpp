@@ -2,8 +2,8 @@
 
 #include "common/funcion.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "platform/secretstore.h"
 #include "support/testsupport.h"
 

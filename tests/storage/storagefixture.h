@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/database.h"
+#include "engine/database.h"
 
 #include <QString>
 #include <QStringList>

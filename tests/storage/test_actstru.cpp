@@ -1,6 +1,6 @@
 #include "common/funcion.h"
-#include "data/error.h"
-#include "data/services.h"
+#include "engine/error.h"
+#include "engine/services.h"
 #include "storage/actstru.h"
 #include "storage/columnasagenda.h"
 #include "storage/crearbd.h"

@@ -1,9 +1,9 @@
 #include "support/agendaprueba.h"
 
 #include "common/funcion.h"
-#include "data/generator.h"
 #include "data/query.h"
-#include "data/sqlstatement.h"
+#include "engine/generator.h"
+#include "engine/sqlstatement.h"
 #include "storage/actstru.h"
 #include "storage/columnasagenda.h"
 #include "storage/crearbd.h"

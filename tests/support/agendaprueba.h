@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/transaction.h"
+#include "engine/database.h"
+#include "engine/transaction.h"
 
 #include <QList>
 #include <QString>

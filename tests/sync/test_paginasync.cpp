@@ -1,6 +1,6 @@
 #include "common/funcion.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "platform/messagebox.h"
 #include "platform/secretstore.h"
 #include "servidordav.h"

@@ -1,6 +1,6 @@
 #include "data/query.h"
-#include "data/sqlstatement.h"
-#include "data/transaction.h"
+#include "engine/sqlstatement.h"
+#include "engine/transaction.h"
 #include "exchange/notas.h"
 #include "servidordav.h"
 #include "support/agendaprueba.h"
