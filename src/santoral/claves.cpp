@@ -4,19 +4,27 @@ namespace santoral {
 
 namespace {
 
-// The base letter of a character, in capitals.
-QChar Base(QChar c)
+// A character in capitals, the ordinal letters as their letter.
+QChar Mayuscula(QChar c)
 {
-    if (c.unicode() < 0x80)
-        return c.toUpper();
     if (c == u'ª')
         return u'A';
     if (c == u'º')
         return u'O';
+    return c.toUpper();
+}
+
+// The base letter of a character, in capitals; Ñ keeps its tilde.
+QChar Base(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c.toUpper();
+    if (c == u'ñ' || c == u'Ñ')
+        return u'Ñ';
     const QString d = c.decomposition();
     if (!d.isEmpty() && c.decompositionTag() == QChar::Canonical)
         return d.at(0).toUpper();
-    return c.toUpper();
+    return Mayuscula(c);
 }
 
 bool Separa(QChar c)
@@ -66,6 +74,11 @@ QString Plegar(QStringView texto)
     return r;
 }
 
+QString Suelta(QString plegada)
+{
+    return plegada.replace(u'Ñ', u'N');
+}
+
 QList<Palabra> Palabras(QStringView texto)
 {
     QList<Palabra> r;
@@ -89,8 +102,10 @@ QList<Palabra> Palabras(QStringView texto)
             continue;
         }
         actual.escrita.append(c);
-        if (!Sobra(c))
+        if (!Sobra(c)) {
+            actual.exacta.append(Mayuscula(c));
             actual.clave.append(Base(c));
+        }
     }
     cerrar();
     return r;
