@@ -126,7 +126,10 @@ void TestCalendario::frecuentes_data()
         "OLALLA", "ITZIAR", "ARANTXA", "ARÁNZAZU", "EDURNE", "ESTÍBALIZ", "MIREN", "MAITE", "ANE",
         "JONE", "NEKANE", "AMAIA", "LEIRE", "IRATI", "AINARA", "MAIALEN", "PILI", "CONCHA", "CHARO",
         "MERCHE", "LUPE", "PEPA", "PAQUI", "LOLI", "CONCHI", "INMA", "ENCARNA", "PURI", "MARISA",
-        "MARIBEL", "MARISOL", "MAMEN", "ASUN", "TERE"};
+        "MARIBEL", "MARISOL", "MAMEN", "ASUN", "TERE", "RAQUEL", "SOFÍA", "CLAUDIA", "SONIA",
+        "YOLANDA", "ADELA", "REBECA", "VALERIA", "ESTEFANÍA", "AURORA", "REMEDIOS", "LORETO",
+        "GLORIA", "MARÍA DEL MAR", "TOÑI", "RAÚL", "MARIANO", "ARTURO", "ALFREDO", "GUILLERMO",
+        "DARÍO", "TXEMA"};
     for (const char* n : nombres)
         QTest::newRow(n) << QString::fromUtf8(n);
 }
@@ -265,6 +268,18 @@ void TestCalendario::fechasCompletas_data()
     QTest::newRow("Begoña") << "BEGOÑA" << QStringList{"11/10"} << "Nuestra Señora de Begoña";
     QTest::newRow("Mercedes") << "MERCEDES" << QStringList{"24/09"}
                               << "Nuestra Señora de la Merced";
+    QTest::newRow("Sonia") << "SONIA" << QStringList{"30/09", "18/09"} << "Santa Sofía, mártir";
+    QTest::newRow("Estefanía") << "ESTEFANIA" << QStringList{"03/01", "26/12"}
+                               << "Beata Estefanía Quinzani";
+    QTest::newRow("Rebeca") << "REBECA" << QStringList{"23/03", "25/03"}
+                            << "Santa Rebeca (Rafqa) de Himlaya";
+    // A movable feast, then María's own days, the first of them the one proposed.
+    QTest::newRow("María del Mar")
+        << "MARÍA DEL MAR" << QStringList{"móvil", "15/08", "12/09", "08/12", "08/09"}
+        << "Nuestra Señora del Mar, patrona de Almería (sábado anterior al último domingo de "
+           "agosto)";
+    QTest::newRow("Gloria") << "GLORIA" << QStringList{"móvil"}
+                            << "Domingo de Resurrección (Domingo de Gloria)";
     QTest::newRow("Rocío") << "ROCIO" << QStringList{"móvil"}
                            << "Nuestra Señora del Rocío (lunes de Pentecostés)";
 }
