@@ -1,5 +1,7 @@
 #include "santoral/claves.h"
 
+#include <algorithm>
+
 namespace santoral {
 
 namespace {
@@ -60,10 +62,22 @@ bool Sobra(QChar c)
     }
 }
 
+// Text written with combining marks (a vCard from some phones: "N" then a combining tilde) in
+// its composed form, so that it folds like the same text typed with Ñ; kept in compuesto.
+QStringView Compuesto(QStringView texto, QString& compuesto)
+{
+    if (std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isMark(); }))
+        return texto;
+    compuesto = texto.toString().normalized(QString::NormalizationForm_C);
+    return compuesto;
+}
+
 } // namespace
 
 QString Plegar(QStringView texto)
 {
+    QString compuesto;
+    texto = Compuesto(texto, compuesto);
     QString r;
     r.reserve(texto.size());
     for (QChar c : texto) {
@@ -81,6 +95,8 @@ QString Suelta(QString plegada)
 
 QList<Palabra> Palabras(QStringView texto)
 {
+    QString compuesto;
+    texto = Compuesto(texto, compuesto);
     QList<Palabra> r;
     Palabra actual;
     const auto cerrar = [&] {

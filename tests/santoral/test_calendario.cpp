@@ -393,6 +393,14 @@ void TestCalendario::acentosYEnes_data()
     fila("BEGONA", {"11/10"});
     fila("Doña Begoña", {"11/10"});
     fila("DONA JULIA", {"22/05"});
+    // Written with combining marks: as if typed with the accent or the Ñ.
+    fila("Jose\xcc\x81", {"19/03", "01/05"});
+    fila("TON\xcc\x83"
+         "I",
+         {"13/06"});
+    fila("IN\xcc\x83"
+         "AKI",
+         {"31/07"});
     // Short forms.
     fila("PILI", {"12/10"});
     fila("CHEMA", {"19/03", "01/05"});
