@@ -129,7 +129,7 @@ void TestCalendario::frecuentes_data()
         "MARIBEL", "MARISOL", "MAMEN", "ASUN", "TERE", "RAQUEL", "SOFÍA", "CLAUDIA", "SONIA",
         "YOLANDA", "ADELA", "REBECA", "VALERIA", "ESTEFANÍA", "AURORA", "REMEDIOS", "LORETO",
         "GLORIA", "MARÍA DEL MAR", "TOÑI", "RAÚL", "MARIANO", "ARTURO", "ALFREDO", "GUILLERMO",
-        "DARÍO", "TXEMA", "JUDITH", "ERNESTO"};
+        "DARÍO", "TXEMA", "JUDITH", "ERNESTO", "NOEMÍ", "RUTH"};
     for (const char* n : nombres)
         QTest::newRow(n) << QString::fromUtf8(n);
 }
