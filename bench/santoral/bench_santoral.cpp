@@ -108,7 +108,7 @@ Entorno* g = nullptr;
 void ActualizarDirecto()
 {
     using namespace Firebird;
-    IAttachment* att = g->db.state()->att;
+    IAttachment* att = g->db.state()->att.get();
     data::fb::Status st;
     ITransaction* tra = att->startTransaction(&st, 0, nullptr);
     IStatement* stmt = att->prepare(

@@ -18,6 +18,23 @@ namespace {
 // How many of the user file's problems a message lists.
 constexpr int kMaxAvisos = 20;
 
+// The problems of one kind, by their line, at most kMaxAvisos of them.
+QString Lineas(const QList<santoral::Problema>& problemas, bool leidas)
+{
+    QStringList lineas;
+    qsizetype cuantas = 0;
+    for (const santoral::Problema& p : problemas) {
+        if (p.leida != leidas)
+            continue;
+        if (++cuantas <= kMaxAvisos)
+            lineas.append(p.linea > 0 ? QStringLiteral("Línea %1: %2").arg(p.linea).arg(p.texto)
+                                      : p.texto);
+    }
+    if (cuantas > kMaxAvisos)
+        lineas.append(QStringLiteral("… y %1 más.").arg(cuantas - kMaxAvisos));
+    return lineas.join(SaltoLinea);
+}
+
 } // namespace
 
 const santoral::Calendario& SantoralAvisado(QWidget* owner)
@@ -26,20 +43,19 @@ const santoral::Calendario& SantoralAvisado(QWidget* owner)
     const santoral::Avisos avisos = santoral::AvisosPendientes();
     if (avisos.problemas.isEmpty())
         return calendario;
-    QStringList lineas;
-    for (const santoral::Problema& p : avisos.problemas) {
-        if (lineas.size() == kMaxAvisos) {
-            lineas.append(QStringLiteral("… y %1 más.").arg(avisos.problemas.size() - kMaxAvisos));
-            break;
-        }
-        lineas.append(p.linea > 0 ? QStringLiteral("Línea %1: %2").arg(p.linea).arg(p.texto)
-                                  : p.texto);
-    }
-    platform::showMessage(owner, QStringLiteral("Aviso"),
-                          QStringLiteral("En el fichero %1 hay líneas que no se entienden; no "
-                                         "se han tenido en cuenta:")
-                                  .arg(QDir::toNativeSeparators(avisos.fichero)) +
-                              SaltoLinea + lineas.join(SaltoLinea),
+    const QString fichero = QDir::toNativeSeparators(avisos.fichero);
+    QStringList partes;
+    if (const QString malas = Lineas(avisos.problemas, false); !malas.isEmpty())
+        partes.append(QStringLiteral("En el fichero %1 hay líneas que no se entienden; no "
+                                     "se han tenido en cuenta:")
+                          .arg(fichero) +
+                      SaltoLinea + malas);
+    if (const QString leidas = Lineas(avisos.problemas, true); !leidas.isEmpty())
+        partes.append(QStringLiteral("En el fichero %1 hay nombres escritos como otros salvo "
+                                     "por los acentos:")
+                          .arg(fichero) +
+                      SaltoLinea + leidas);
+    platform::showMessage(owner, QStringLiteral("Aviso"), partes.join(SaltoLinea + SaltoLinea),
                           platform::MsgIcon::Warning);
     return calendario;
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QSet>
 
+#include <algorithm>
+
 namespace santoral {
 
 namespace {
@@ -33,21 +35,34 @@ const QSet<QString>& Enlaces()
 const QSet<QString>& Tratamientos()
 {
     static const QSet<QString> t{
-        QStringLiteral("D"),      QStringLiteral("DA"),    QStringLiteral("DNA"),
-        QStringLiteral("DON"),    QStringLiteral("DONA"),  QStringLiteral("DR"),
-        QStringLiteral("DRA"),    QStringLiteral("SR"),    QStringLiteral("SRA"),
-        QStringLiteral("SRTA"),   QStringLiteral("SOR"),   QStringLiteral("FRAY"),
-        QStringLiteral("TIO"),    QStringLiteral("TIA"),   QStringLiteral("ABUELO"),
-        QStringLiteral("ABUELA"), QStringLiteral("PRIMO"), QStringLiteral("PRIMA")};
+        QStringLiteral("D"),     QStringLiteral("DA"),     QStringLiteral("DNA"),
+        QStringLiteral("DÑA"),   QStringLiteral("DON"),    QStringLiteral("DONA"),
+        QStringLiteral("DOÑA"),  QStringLiteral("DR"),     QStringLiteral("DRA"),
+        QStringLiteral("SR"),    QStringLiteral("SRA"),    QStringLiteral("SRTA"),
+        QStringLiteral("SOR"),   QStringLiteral("FRAY"),   QStringLiteral("TIO"),
+        QStringLiteral("TIA"),   QStringLiteral("ABUELO"), QStringLiteral("ABUELA"),
+        QStringLiteral("PRIMO"), QStringLiteral("PRIMA")};
     return t;
 }
 
-QString Clave(const QList<Palabra>& palabras, qsizetype desde, qsizetype cuantas)
+// The words' form (exacta or clave) joined by single blanks.
+QString Clave(const QList<Palabra>& palabras, qsizetype desde, qsizetype cuantas,
+              QString Palabra::*forma = &Palabra::clave)
 {
-    QString r = palabras[desde].clave;
+    QString r = palabras[desde].*forma;
     for (qsizetype i = desde + 1; i < desde + cuantas; ++i)
-        r += QLatin1Char(' ') + palabras[i].clave;
+        r += QLatin1Char(' ') + palabras[i].*forma;
     return r;
+}
+
+void Retirar(QHash<QString, QStringList>& indice, const QString& clave, const QString& exacta)
+{
+    const auto it = indice.find(clave);
+    if (it == indice.end())
+        return;
+    it->removeOne(exacta);
+    if (it->isEmpty())
+        indice.erase(it);
 }
 
 QString Escrito(const QList<Palabra>& palabras, qsizetype desde, qsizetype hasta)
@@ -125,11 +140,18 @@ QList<Fecha> Encuentro::fijas() const
 
 void Calendario::leer(QStringView texto, QList<Problema>* problemas)
 {
+    // This text's names as written, and by their folded form the first line each was on.
     QSet<QString> deEsteTexto;
+    QHash<QString, std::pair<QString, int>> plegadosDeEsteTexto;
     int numero = 0;
-    const auto problema = [&](const QString& t) {
+    const auto problema = [&](const QString& t, bool leida = false) {
         if (problemas)
-            problemas->append({numero, t});
+            problemas->append({numero, t, leida});
+    };
+    struct Nombre {
+        QString escrito;
+        QString exacta;
+        QString clave;
     };
     for (QStringView linea : texto.split(u'\n')) {
         ++numero;
@@ -145,7 +167,7 @@ void Calendario::leer(QStringView texto, QList<Problema>* problemas)
             problema(QStringLiteral("falta el signo = entre los nombres y las fechas"));
             continue;
         }
-        QStringList claves;
+        QList<Nombre> nombres;
         QString error;
         for (QStringView nombre : linea.left(igual).split(u',')) {
             nombre = nombre.trimmed();
@@ -159,15 +181,15 @@ void Calendario::leer(QStringView texto, QList<Problema>* problemas)
                             .arg(nombre.left(kMaxNombre).toString());
                 break;
             }
-            const QString clave = Clave(palabras, 0, palabras.size());
-            if (deEsteTexto.contains(clave)) {
-                error = QStringLiteral("el nombre \"%1\" ya estaba en otra línea")
-                            .arg(nombre.toString());
+            const Nombre n{nombre.toString(), Clave(palabras, 0, palabras.size(), &Palabra::exacta),
+                           Clave(palabras, 0, palabras.size())};
+            if (deEsteTexto.contains(n.exacta)) {
+                error = QStringLiteral("el nombre \"%1\" ya estaba en otra línea").arg(n.escrito);
                 break;
             }
-            // The same name with and without its accent is one name.
-            if (!claves.contains(clave))
-                claves.append(clave);
+            if (std::none_of(nombres.cbegin(), nombres.cend(),
+                             [&](const Nombre& o) { return o.exacta == n.exacta; }))
+                nombres.append(n);
         }
         QList<Fecha> fechas;
         if (error.isEmpty()) {
@@ -186,18 +208,73 @@ void Calendario::leer(QStringView texto, QList<Problema>* problemas)
             problema(error);
             continue;
         }
-        for (const QString& clave : claves) {
-            deEsteTexto.insert(clave);
-            m_nombres.insert(clave, fechas);
-            m_maxPalabras = std::max<int>(m_maxPalabras, int(clave.count(u' ')) + 1);
+        for (const Nombre& n : nombres) {
+            const auto otro = plegadosDeEsteTexto.constFind(n.clave);
+            if (otro == plegadosDeEsteTexto.constEnd())
+                plegadosDeEsteTexto.insert(n.clave, {n.escrito, numero});
+            else if (otro->second != numero)
+                problema(QStringLiteral("el nombre \"%1\" solo se distingue por los acentos de "
+                                        "\"%2\", de la línea %3; valen los dos")
+                             .arg(n.escrito, otro->first)
+                             .arg(otro->second),
+                         true);
+            Poner(n.exacta, n.clave, fechas, deEsteTexto);
+            deEsteTexto.insert(n.exacta);
         }
     }
 }
 
-const QList<Fecha>* Calendario::fechas(const QString& clave) const
+void Calendario::Poner(const QString& exacta, const QString& clave, const QList<Fecha>& fechas,
+                       const QSet<QString>& deEsteTexto)
 {
-    const auto it = m_nombres.constFind(clave);
-    return it == m_nombres.constEnd() ? nullptr : &it.value();
+    // A name of an earlier text written the same: its dates change, its place stays.
+    if (const auto it = m_nombres.find(exacta); it != m_nombres.end()) {
+        *it = fechas;
+        return;
+    }
+    // Else the earlier texts' names written like it but for the accents give way to it.
+    for (const QString& antes : m_plegados.value(clave))
+        if (!deEsteTexto.contains(antes))
+            Quitar(antes);
+    m_nombres.insert(exacta, fechas);
+    m_plegados[clave].append(exacta);
+    m_sueltos[Suelta(clave)].append(exacta);
+    m_maxPalabras = std::max<int>(m_maxPalabras, int(clave.count(u' ')) + 1);
+}
+
+void Calendario::Quitar(const QString& exacta)
+{
+    m_nombres.remove(exacta);
+    const QString clave = Plegar(exacta);
+    Retirar(m_plegados, clave, exacta);
+    Retirar(m_sueltos, Suelta(clave), exacta);
+}
+
+QList<Fecha> Calendario::Fechas(const QString& exacta, const QString& clave) const
+{
+    if (const auto it = m_nombres.constFind(exacta); it != m_nombres.constEnd())
+        return *it;
+    auto it = m_plegados.constFind(clave);
+    if (it == m_plegados.constEnd()) {
+        it = m_sueltos.constFind(Suelta(clave));
+        if (it == m_sueltos.constEnd())
+            return {};
+    }
+    if (it->size() == 1)
+        return m_nombres.value(it->first());
+    QList<Fecha> r;
+    for (const QString& e : *it)
+        Anadir(r, m_nombres.value(e));
+    return r;
+}
+
+QList<Fecha> Calendario::fechas(QStringView nombre) const
+{
+    const QList<Palabra> palabras = Palabras(nombre);
+    if (palabras.isEmpty())
+        return {};
+    return Fechas(Clave(palabras, 0, palabras.size(), &Palabra::exacta),
+                  Clave(palabras, 0, palabras.size()));
 }
 
 int Calendario::MasLargo(const QList<Palabra>& palabras, qsizetype desde,
@@ -205,12 +282,15 @@ int Calendario::MasLargo(const QList<Palabra>& palabras, qsizetype desde,
 {
     int largo = 0;
     const qsizetype maximo = std::min<qsizetype>(m_maxPalabras, palabras.size() - desde);
-    for (qsizetype n = maximo; n >= 1; --n)
-        if (const QList<Fecha>* f = this->fechas(Clave(palabras, desde, n))) {
-            if (largo == 0)
-                largo = int(n);
-            Anadir(fechas, *f);
-        }
+    for (qsizetype n = maximo; n >= 1; --n) {
+        const QList<Fecha> f =
+            Fechas(Clave(palabras, desde, n, &Palabra::exacta), Clave(palabras, desde, n));
+        if (f.isEmpty())
+            continue;
+        if (largo == 0)
+            largo = int(n);
+        Anadir(fechas, f);
+    }
     return largo;
 }
 
@@ -233,7 +313,7 @@ Encuentro Calendario::BuscarEnParte(QStringView parte) const
         return r;
     }
     // María by what follows it, then María's own dates.
-    const QList<Fecha>* maria = this->fechas(QStringLiteral("MARIA"));
+    const QList<Fecha> maria = Fechas(QStringLiteral("MARÍA"), QStringLiteral("MARIA"));
     qsizetype sigue = 1;
     while (sigue < palabras.size() - 1 && Enlaces().contains(palabras[sigue].clave))
         ++sigue;
@@ -242,10 +322,10 @@ Encuentro Calendario::BuscarEnParte(QStringView parte) const
         r.nombre = Escrito(palabras, 0, sigue + n);
         r.fechas = compuesto;
     }
-    if (maria) {
+    if (!maria.isEmpty()) {
         if (r.fechas.isEmpty())
             r.nombre = palabras.first().escrita;
-        Anadir(r.fechas, *maria);
+        Anadir(r.fechas, maria);
     }
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // The calendar of saints' days: given names and the days they are celebrated on.
@@ -23,10 +24,12 @@ struct Fecha {
     bool operator==(const Fecha&) const = default;
 };
 
-// A line of a calendar text that was not understood.
+// A line of a calendar text that was not understood, or, when leida, one read all the same
+// that is worth a look (a name written like another line's but for its accents).
 struct Problema {
     int linea; // from 1
     QString texto;
+    bool leida = false;
     bool operator==(const Problema&) const = default;
 };
 
@@ -47,16 +50,21 @@ struct Encuentro {
 //   José, Pepe, Josep, Xosé = 19/03 San José; 01/05 San José Obrero
 //   Rocío = móvil Nuestra Señora del Rocío (lunes de Pentecostés)
 // Every name of a line (the forms of one name) shares the line's dates; '#' begins a comment
-// line. Names are compared folded (claves.h).
+// line. A name is looked up as typed (accents and all, case aside); when no name is written
+// so, by its folded form (claves.h), then with Ñ as N: a name several names fold to gives the
+// dates of each, in the order their lines came (the table puts the most common first).
 class Calendario {
 public:
     // Adds the lines of texto. A line for a name read from an earlier text replaces that
-    // name's dates. A line that is not understood, or that repeats a name of the same text,
-    // is skipped and, when problemas is given, told there.
+    // name's dates, or, when no name was written exactly so, those of the earlier names
+    // written like it but for the accents. A line that is not understood, or that repeats a
+    // name of the same text, is skipped and, when problemas is given, told there; a name
+    // written like one of another line of the same text but for its accents is kept and told.
     void leer(QStringView texto, QList<Problema>* problemas = nullptr);
 
-    // The dates of a name given as its folded words joined by single blanks; null when unknown.
-    const QList<Fecha>* fechas(const QString& clave) const;
+    // The dates of a name as a whole, as buscar looks each run of words up; empty when unknown.
+    QList<Fecha> fechas(QStringView nombre) const;
+    // How many names, as written.
     qsizetype size() const { return m_nombres.size(); }
 
     // The name day of a contact's name as users write it: the first given name of
@@ -65,12 +73,21 @@ public:
     Encuentro buscar(QStringView nombre) const;
 
 private:
+    // The dates of a name by its exact and its folded form; empty when unknown.
+    QList<Fecha> Fechas(const QString& exacta, const QString& clave) const;
     // The longest run of words from 'desde' that is a name: its length, 0 when none; the
     // dates of it and of the shorter runs that are names too are added to fechas.
     int MasLargo(const QList<Palabra>& palabras, qsizetype desde, QList<Fecha>& fechas) const;
     Encuentro BuscarEnParte(QStringView parte) const;
+    void Poner(const QString& exacta, const QString& clave, const QList<Fecha>& fechas,
+               const QSet<QString>& deEsteTexto);
+    void Quitar(const QString& exacta);
 
+    // By the name as written (capitals, accents kept).
     QHash<QString, QList<Fecha>> m_nombres;
+    // The names as written by their folded form, and by that with Ñ as N, in reading order.
+    QHash<QString, QStringList> m_plegados;
+    QHash<QString, QStringList> m_sueltos;
     int m_maxPalabras = 1;
 };
 

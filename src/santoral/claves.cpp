@@ -1,22 +1,32 @@
 #include "santoral/claves.h"
 
+#include <algorithm>
+
 namespace santoral {
 
 namespace {
 
-// The base letter of a character, in capitals.
-QChar Base(QChar c)
+// A character in capitals, the ordinal letters as their letter.
+QChar Mayuscula(QChar c)
 {
-    if (c.unicode() < 0x80)
-        return c.toUpper();
     if (c == u'ª')
         return u'A';
     if (c == u'º')
         return u'O';
+    return c.toUpper();
+}
+
+// The base letter of a character, in capitals; Ñ keeps its tilde.
+QChar Base(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return c.toUpper();
+    if (c == u'ñ' || c == u'Ñ')
+        return u'Ñ';
     const QString d = c.decomposition();
     if (!d.isEmpty() && c.decompositionTag() == QChar::Canonical)
         return d.at(0).toUpper();
-    return c.toUpper();
+    return Mayuscula(c);
 }
 
 bool Separa(QChar c)
@@ -52,10 +62,22 @@ bool Sobra(QChar c)
     }
 }
 
+// Text written with combining marks (a vCard from some phones: "N" then a combining tilde) in
+// its composed form, so that it folds like the same text typed with Ñ; kept in compuesto.
+QStringView Compuesto(QStringView texto, QString& compuesto)
+{
+    if (std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isMark(); }))
+        return texto;
+    compuesto = texto.toString().normalized(QString::NormalizationForm_C);
+    return compuesto;
+}
+
 } // namespace
 
 QString Plegar(QStringView texto)
 {
+    QString compuesto;
+    texto = Compuesto(texto, compuesto);
     QString r;
     r.reserve(texto.size());
     for (QChar c : texto) {
@@ -66,8 +88,15 @@ QString Plegar(QStringView texto)
     return r;
 }
 
+QString Suelta(QString plegada)
+{
+    return plegada.replace(u'Ñ', u'N');
+}
+
 QList<Palabra> Palabras(QStringView texto)
 {
+    QString compuesto;
+    texto = Compuesto(texto, compuesto);
     QList<Palabra> r;
     Palabra actual;
     const auto cerrar = [&] {
@@ -89,8 +118,10 @@ QList<Palabra> Palabras(QStringView texto)
             continue;
         }
         actual.escrita.append(c);
-        if (!Sobra(c))
+        if (!Sobra(c)) {
+            actual.exacta.append(Mayuscula(c));
             actual.clave.append(Base(c));
+        }
     }
     cerrar();
     return r;

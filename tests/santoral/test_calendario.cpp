@@ -43,6 +43,10 @@ private slots:
     void lineasMalas_data();
     void lineasMalas();
     void segundoTextoCambiaNombres();
+    void acentosYEnes_data();
+    void acentosYEnes();
+    void nombresQueSoloDifierenEnAcentos();
+    void segundoTextoPorAcentos();
     void ficheroDelUsuario();
     void ficheroDelUsuarioEnWindows1252();
     void ficheroDelUsuarioDemasiadoGrande();
@@ -58,14 +62,19 @@ void TestCalendario::tablaIncorporada()
     santoral::Calendario c;
     QList<santoral::Problema> problemas;
     c.leer(texto, &problemas);
+    // Only the names written on purpose like another line's but for the accents are told.
     QStringList lineas;
     for (const santoral::Problema& p : problemas)
-        lineas.append(QStringLiteral("%1: %2").arg(p.linea).arg(p.texto));
-    QVERIFY2(problemas.isEmpty(), qPrintable(lineas.join(QLatin1Char('\n'))));
+        lineas.append(QStringLiteral("%1%2").arg(p.leida ? "" : "no leída: ", p.texto));
+    const QStringList esperadas{
+        QStringLiteral("el nombre \"Julià\" solo se distingue por los acentos de \"Julia\"")};
+    QCOMPARE(lineas.size(), esperadas.size());
+    for (qsizetype i = 0; i < esperadas.size(); ++i)
+        QVERIFY2(lineas[i].startsWith(esperadas[i]), qPrintable(lineas.join(QLatin1Char('\n'))));
     QVERIFY2(c.size() > 500, qPrintable(QString::number(c.size())));
     // Every date of every name is a day of its month, with its saint or feast.
     for (const QString& nombre : {QStringLiteral("JOSE"), QStringLiteral("MARIA")})
-        for (const Fecha& f : *c.fechas(nombre))
+        for (const Fecha& f : c.fechas(nombre))
             QVERIFY(!f.santo.isEmpty());
 }
 
@@ -117,7 +126,10 @@ void TestCalendario::frecuentes_data()
         "OLALLA", "ITZIAR", "ARANTXA", "ARÁNZAZU", "EDURNE", "ESTÍBALIZ", "MIREN", "MAITE", "ANE",
         "JONE", "NEKANE", "AMAIA", "LEIRE", "IRATI", "AINARA", "MAIALEN", "PILI", "CONCHA", "CHARO",
         "MERCHE", "LUPE", "PEPA", "PAQUI", "LOLI", "CONCHI", "INMA", "ENCARNA", "PURI", "MARISA",
-        "MARIBEL", "MARISOL", "MAMEN", "ASUN", "TERE"};
+        "MARIBEL", "MARISOL", "MAMEN", "ASUN", "TERE", "RAQUEL", "SOFÍA", "CLAUDIA", "SONIA",
+        "YOLANDA", "ADELA", "REBECA", "VALERIA", "ESTEFANÍA", "AURORA", "REMEDIOS", "LORETO",
+        "GLORIA", "MARÍA DEL MAR", "TOÑI", "RAÚL", "MARIANO", "ARTURO", "ALFREDO", "GUILLERMO",
+        "DARÍO", "TXEMA", "JUDITH", "ERNESTO", "NOEMÍ", "RUTH"};
     for (const char* n : nombres)
         QTest::newRow(n) << QString::fromUtf8(n);
 }
@@ -256,6 +268,18 @@ void TestCalendario::fechasCompletas_data()
     QTest::newRow("Begoña") << "BEGOÑA" << QStringList{"11/10"} << "Nuestra Señora de Begoña";
     QTest::newRow("Mercedes") << "MERCEDES" << QStringList{"24/09"}
                               << "Nuestra Señora de la Merced";
+    QTest::newRow("Sonia") << "SONIA" << QStringList{"30/09", "18/09"} << "Santa Sofía, mártir";
+    QTest::newRow("Estefanía") << "ESTEFANIA" << QStringList{"03/01", "26/12"}
+                               << "Beata Estefanía Quinzani";
+    QTest::newRow("Rebeca") << "REBECA" << QStringList{"23/03", "25/03"}
+                            << "Santa Rebeca (Rafqa) de Himlaya";
+    // A movable feast, then María's own days, the first of them the one proposed.
+    QTest::newRow("María del Mar")
+        << "MARÍA DEL MAR" << QStringList{"móvil", "15/08", "12/09", "08/12", "08/09"}
+        << "Nuestra Señora del Mar, patrona de Almería (sábado anterior al último domingo de "
+           "agosto)";
+    QTest::newRow("Gloria") << "GLORIA" << QStringList{"móvil"}
+                            << "Domingo de Resurrección (Domingo de Gloria)";
     QTest::newRow("Rocío") << "ROCIO" << QStringList{"móvil"}
                            << "Nuestra Señora del Rocío (lunes de Pentecostés)";
 }
@@ -318,10 +342,10 @@ void TestCalendario::lineasMalas()
     QCOMPARE(problemas.size(), 1);
     QCOMPARE(problemas.first().linea, 3);
     QVERIFY2(problemas.first().texto.contains(problema), qPrintable(problemas.first().texto));
-    QVERIFY(!c.fechas(QStringLiteral("KEVIN")));
-    QVERIFY(!c.fechas(QStringLiteral("KEV")));
-    QCOMPARE(Cortas(*c.fechas(QStringLiteral("ANA"))), QStringList{"26/07"});
-    QCOMPARE(Cortas(*c.fechas(QStringLiteral("LUIS"))), QStringList{"21/06"});
+    QVERIFY(c.fechas(u"KEVIN").isEmpty());
+    QVERIFY(c.fechas(u"KEV").isEmpty());
+    QCOMPARE(Cortas(c.fechas(u"ANA")), QStringList{"26/07"});
+    QCOMPARE(Cortas(c.fechas(u"LUIS")), QStringList{"21/06"});
 }
 
 // A later text adds names and changes the dates of those it names, and only those.
@@ -337,6 +361,118 @@ void TestCalendario::segundoTextoCambiaNombres()
     QCOMPARE(Cortas(c.buscar(u"JOSE").fechas), (QStringList{"19/03", "01/05"}));
     QCOMPARE(Cortas(c.buscar(u"KEV PEREZ").fechas), QStringList{"12/02"});
     QCOMPARE(c.buscar(u"KEVIN").fechas.first().santo, QStringLiteral("San Kevin"));
+}
+
+void TestCalendario::acentosYEnes_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QStringList>("fechas"); // empty for unknown
+
+    const auto fila = [](const char* n, QStringList f) {
+        QTest::newRow(n) << QString::fromUtf8(n) << f;
+    };
+    // Typed as written in the table, accents and all: that name alone.
+    fila("JULIA", {"22/05"});
+    fila("Júlia", {"22/05"});
+    fila("JULIÀ", {"28/01"});
+    fila("Julià Puig Soler", {"28/01"});
+    fila("JULIÁN", {"28/01"});
+    fila("JULIAN", {"28/01"});
+    // An accent neither has: both names fold to it, the more common first.
+    fila("JULIÁ", {"22/05", "28/01"});
+    // Ñ is a letter of its own: Toni is Antonio, Toñi Antonia.
+    fila("TONI", {"13/06", "17/01"});
+    fila("toni", {"13/06", "17/01"});
+    fila("TOÑI", {"13/06"});
+    fila("toñi garcía", {"13/06"});
+    fila("TOÑO", {"13/06", "17/01"});
+    // Typed without Ñ where no name is written so: the name with Ñ.
+    fila("IÑAKI", {"31/07"});
+    fila("INAKI", {"31/07"});
+    fila("BEGOÑA", {"11/10"});
+    fila("BEGONA", {"11/10"});
+    fila("Doña Begoña", {"11/10"});
+    fila("DONA JULIA", {"22/05"});
+    // Written with combining marks: as if typed with the accent or the Ñ.
+    fila("Jose\xcc\x81", {"19/03", "01/05"});
+    fila("TON\xcc\x83"
+         "I",
+         {"13/06"});
+    fila("IN\xcc\x83"
+         "AKI",
+         {"31/07"});
+    // Short forms.
+    fila("PILI", {"12/10"});
+    fila("CHEMA", {"19/03", "01/05"});
+    fila("TXEMA", {"19/03", "01/05"});
+    fila("NACHO", {"31/07"});
+    fila("LUPE", {"12/12", "08/09"});
+    // Compound names and surnames first.
+    fila("JOSÉ LUIS", {"19/03", "01/05"});
+    fila("PÉREZ, TOÑI", {"13/06"});
+    fila("PUIG, JULIÀ", {"28/01"});
+    fila("GARCÍA, JULIA MARÍA", {"22/05"});
+    fila("MARIA JULIA", {"22/05", "15/08", "12/09", "08/12", "08/09"});
+    // Unknown.
+    fila("ÑOÑO", {});
+    fila("KEVIN", {});
+    fila("GARCÍA, KEVIN", {});
+}
+
+// A name typed as written in the table is that name; typed otherwise, the names it folds to.
+void TestCalendario::acentosYEnes()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QStringList, fechas);
+    santoral::Calendario c;
+    c.leer(santoral::TablaIncorporada());
+    QCOMPARE(Cortas(c.buscar(nombre).fechas), fechas);
+}
+
+// Two lines of one text with names alike but for the accents: both are kept and told, while a
+// name written the same on two lines is still a line skipped.
+void TestCalendario::nombresQueSoloDifierenEnAcentos()
+{
+    santoral::Calendario c;
+    QList<santoral::Problema> problemas;
+    c.leer(u"Julia = 22/05 Santa Julia\nJulià, Julián = 28/01 San Julián\n"
+           u"Ana = 26/07 Santa Ana\nJulia, Ana = 01/01 Otra\n",
+           &problemas);
+    QCOMPARE(problemas.size(), 2);
+    QCOMPARE(problemas[0].linea, 2);
+    QVERIFY(problemas[0].leida);
+    QVERIFY2(problemas[0].texto.contains(QStringLiteral("\"Julià\" solo se distingue por los "
+                                                        "acentos de \"Julia\", de la línea 1")),
+             qPrintable(problemas[0].texto));
+    QCOMPARE(problemas[1].linea, 4);
+    QVERIFY(!problemas[1].leida);
+    QVERIFY(problemas[1].texto.contains(QStringLiteral("ya estaba")));
+    QCOMPARE(Cortas(c.fechas(u"JULIA")), QStringList{"22/05"});
+    QCOMPARE(Cortas(c.fechas(u"JULIÀ")), QStringList{"28/01"});
+    QCOMPARE(Cortas(c.fechas(u"JULIÁ")), (QStringList{"22/05", "28/01"}));
+    QCOMPARE(Cortas(c.fechas(u"ANA")), QStringList{"26/07"});
+}
+
+// A later text's name written as an earlier one changes that one; written like it but for the
+// accents, it takes the place of every earlier name it folds like.
+void TestCalendario::segundoTextoPorAcentos()
+{
+    santoral::Calendario c;
+    c.leer(santoral::TablaIncorporada());
+    QList<santoral::Problema> problemas;
+    c.leer(u"Jose = 02/02 Mío\nJulia = 03/03 Mía\nToñi = 04/04 Suya\n", &problemas);
+    QVERIFY(problemas.isEmpty());
+    QCOMPARE(Cortas(c.buscar(u"JOSÉ").fechas), QStringList{"02/02"});
+    QCOMPARE(Cortas(c.buscar(u"JOSE").fechas), QStringList{"02/02"});
+    QCOMPARE(Cortas(c.buscar(u"PEPE").fechas), (QStringList{"19/03", "01/05"}));
+    QCOMPARE(Cortas(c.buscar(u"JULIA").fechas), QStringList{"03/03"});
+    QCOMPARE(Cortas(c.buscar(u"JULIÀ").fechas), QStringList{"28/01"});
+    // Only that spelling changed: Júlia, of the same line, keeps the table's day; and Julia
+    // keeps her place before Julià.
+    QCOMPARE(Cortas(c.buscar(u"JÚLIA").fechas), QStringList{"22/05"});
+    QCOMPARE(Cortas(c.buscar(u"JULIÁ").fechas), (QStringList{"03/03", "22/05", "28/01"}));
+    QCOMPARE(Cortas(c.buscar(u"TOÑI").fechas), QStringList{"04/04"});
+    QCOMPARE(Cortas(c.buscar(u"TONI").fechas), (QStringList{"13/06", "17/01"}));
 }
 
 // The user's file beside the executable: read over the table, its bad lines told once.

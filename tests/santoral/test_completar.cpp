@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void init();
     void proponer();
+    void proponerPorAcentos();
     void guardar();
     void guardarNoTocaLosQueYaTienen();
     void errorNoDejaNada();
@@ -74,6 +75,29 @@ void TestCompletar::proponer()
     QCOMPARE(p[2].fechas[0].dia, 16);
     QCOMPARE(p[2].fechas[0].mes, 7);
     QCOMPARE(p[3].id, pepe);
+}
+
+// A name several fold to is proposed the more common one's day, the other's offered after it.
+void TestCompletar::proponerPorAcentos()
+{
+    const int julia = m_db->insertar(C{.nombre = "JULIÁ"});
+    const int julian = m_db->insertar(C{.nombre = "PUIG, JULIÀ"});
+    const int toni = m_db->insertar(C{.nombre = "TONI"});
+    const int toni2 = m_db->insertar(C{.nombre = "TOÑI"});
+    const QList<santoral::Propuesta> p = Proponer();
+    QCOMPARE(p.size(), 4);
+    QCOMPARE(p[0].id, julia);
+    QCOMPARE(p[0].fechas.size(), 2);
+    QCOMPARE(p[0].fechas[0].santo, QStringLiteral("Santa Julia"));
+    QCOMPARE(p[0].fechas[1].mes, 1);
+    QCOMPARE(p[1].id, julian);
+    QCOMPARE(p[1].fechas.size(), 1);
+    QCOMPARE(p[1].fechas[0].dia, 28);
+    QCOMPARE(p[2].id, toni);
+    QCOMPARE(p[2].fechas.size(), 2);
+    QCOMPARE(p[3].id, toni2);
+    QCOMPARE(p[3].fechas.size(), 1);
+    QCOMPARE(p[3].fechas[0].dia, 13);
 }
 
 void TestCompletar::guardar()

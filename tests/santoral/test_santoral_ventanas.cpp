@@ -55,6 +55,8 @@ private slots:
     void completarCancela();
     void completarSinPropuestas();
     void ficheroMalAvisaUnaVez();
+    void ficheroConNombresPorAcentos_data();
+    void ficheroConNombresPorAcentos();
     void importarCompleta_data();
     void importarCompleta();
 
@@ -394,6 +396,34 @@ void TestSantoralVentanas::ficheroMalAvisaUnaVez()
         }
     }
     QVERIFY(!m_db->columna(kevin, "DIASANTO").isValid());
+}
+
+void TestSantoralVentanas::ficheroConNombresPorAcentos_data()
+{
+    QTest::addColumn<QByteArray>("fichero");
+    QTest::addColumn<bool>("malas");
+    QTest::newRow("only alike") << QByteArray("Julia = 01/02 Mía\nJùlia = 02/02 Otra\n") << false;
+    QTest::newRow("and a bad line")
+        << QByteArray("Julia = 01/02 Mía\nmal\nJùlia = 02/02 Otra\n") << true;
+}
+
+// Names alike but for the accents are told apart from the lines skipped: they count.
+void TestSantoralVentanas::ficheroConNombresPorAcentos()
+{
+    QFETCH(QByteArray, fichero);
+    QFETCH(bool, malas);
+    testsupport::writeFile(DirPrograma + santoral::FicheroUsuario, fichero);
+    const santoral::Calendario& c = SantoralAvisado(nullptr);
+    QCOMPARE(c.buscar(u"JÙLIA").fechas.first().santo, QStringLiteral("Otra"));
+    QCOMPARE(c.buscar(u"JULIA").fechas.first().santo, QStringLiteral("Mía"));
+    QCOMPARE(platform::shownMessages().size(), 1);
+    const QString texto = platform::shownMessages().first().text;
+    QVERIFY2(texto.contains(QStringLiteral("nombres escritos como otros salvo por los acentos:")),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("Línea %1: el nombre \"Jùlia\"").arg(malas ? 3 : 2)),
+             qPrintable(texto));
+    QCOMPARE(texto.contains(QStringLiteral("Línea 2: falta el signo =")), malas);
+    QCOMPARE(texto.contains(QStringLiteral("no se han tenido en cuenta")), malas);
 }
 
 void TestSantoralVentanas::importarCompleta_data()
