@@ -6,7 +6,7 @@
 #include "common/funcion.h"
 #include "engine/database.h"
 #include "exchange/bdcontactos.h"
-#include "exchange/texto.h"
+#include "exchange/fichero.h"
 #include "exchange/vcard.h"
 #include "servidordav.h"
 #include "storage/actstru.h"
@@ -138,8 +138,7 @@ int main(int argc, char** argv)
             Bd bd;
             const double t = Segundos([&] {
                 bare();
-                const intercambio::Lectura l =
-                    intercambio::LeerVCard(intercambio::DecodificarFichero(fichero));
+                const intercambio::Lectura l = intercambio::LeerContactos(fichero);
                 QList<bool> omitir;
                 {
                     data::Transaction tx(bd.db);
