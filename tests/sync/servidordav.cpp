@@ -234,7 +234,8 @@ bool ServidorDav::guardarEnCarpeta(const QString& nombre, const QByteArray& tarj
                     tarjeta);
 }
 
-FrenteApache::FrenteApache(const ServidorDav& detras) : m_detras(detras.libreta())
+FrenteApache::FrenteApache(const ServidorDav& detras, bool sinSyncCollection)
+    : m_detras(detras.libreta()), m_sinSyncCollection(sinSyncCollection)
 {
     // Digest's stored form: MD5 of user, realm and password.
     const QByteArray ha1 =
@@ -280,8 +281,12 @@ bool FrenteApache::arrancar()
               "/peticiones.log corto\n"
               "<Location \"/\">\nAuthType Digest\nAuthName \"agenda\"\nAuthDigestProvider file\n"
               "AuthUserFile " +
-              d +
-              "/digest\nRequire valid-user\n</Location>\n"
+              d + "/digest\nRequire valid-user\n" +
+              (m_sinSyncCollection ? QByteArray("<If \"%{REQUEST_METHOD} == 'REPORT' && "
+                                                "(-z req('Depth') || req('Depth') == '0')\">\n"
+                                                "Require all denied\n</If>\n")
+                                   : QByteArray()) +
+              "</Location>\n"
               "Redirect 301 /.well-known/carddav " +
               principal + "\nRedirect 301 " + vieja().path().toUtf8() + " " +
               m_detras.path().toUtf8() + "\nRedirect 301 " + fuera().path().toUtf8() + " " +

@@ -63,7 +63,9 @@ private:
 // server.
 class FrenteApache {
 public:
-    explicit FrenteApache(const ServidorDav& detras);
+    // sinSyncCollection: it refuses the sync-collection report (a REPORT at depth 0), as a
+    // server that offers no sync tokens does.
+    explicit FrenteApache(const ServidorDav& detras, bool sinSyncCollection = false);
     ~FrenteApache();
 
     bool arrancar();
@@ -81,6 +83,7 @@ public:
 
 private:
     QUrl m_detras;
+    bool m_sinSyncCollection;
     QTemporaryDir m_dir;
     int m_puerto = 0;
     std::unique_ptr<QProcess> m_proceso;

@@ -703,6 +703,61 @@ private slots:
         QCOMPARE(srv->tarjetas().size(), 2);
     }
 
+    // A server that offers no sync-collection: the token it gave is refused, the listing
+    // starts again, and the cards are known by a PROPFIND of their ETags, changes and deletes
+    // on both sides included.
+    void sinSyncCollectionPorLasEtiquetas()
+    {
+        srv = std::make_unique<ServidorDav>(TipoServidor::Xandikos);
+        QVERIFY(srv->arrancar());
+        FrenteApache frente(*srv, true);
+        QVERIFY(frente.arrancar());
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"), Tarjeta("b", "Berta")).estado / 100, 2);
+        AgendaPrueba a;
+        const int ana = a.insertar({.nombre = "ANA", .telefono = "1"});
+        const Acceso ac{frente.libreta(), frente.usuario(), frente.clave(), {}};
+        Resultado r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 2);
+
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"),
+                            Tarjeta("b", "Berta", "EMAIL:berta@example.org\r\n"))
+                         .estado /
+                     100,
+                 2);
+        QCOMPARE(srv->poner(QStringLiteral("c.vcf"), Tarjeta("c", "Carla")).estado / 100, 2);
+        sql(a, QStringLiteral("update AGENDA set TELEFONO = '2' where ID = %1").arg(ana));
+        const int antes = frente.peticiones("REPORT /user/contacts/addressbook/ 403");
+        const int listados = frente.peticiones("PROPFIND /user/contacts/addressbook/ 207");
+        r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        // Refused with its token and without one, then listed by ETags.
+        QCOMPARE(frente.peticiones("REPORT /user/contacts/addressbook/ 403") - antes, 2);
+        QCOMPARE(frente.peticiones("PROPFIND /user/contacts/addressbook/ 207") - listados, 1);
+        QCOMPARE(r.bajados, 1);
+        QCOMPARE(r.cambiadosAqui, 1);
+        QCOMPARE(r.cambiadosServidor, 1);
+        QCOMPARE(a.cuenta(), 3);
+        QCOMPARE(texto(a, idDe(a, QStringLiteral("BERTA")), "EMAIL"),
+                 QStringLiteral("berta@example.org"));
+        bool subida = false;
+        for (const QString& ruta : srv->tarjetas()) {
+            const QByteArray card = srv->leer(ruta).cuerpo;
+            subida = subida || (card.contains("FN:ANA") && card.contains("TEL;TYPE=voice:2"));
+        }
+        QVERIFY(subida);
+
+        // Deleted there, and here.
+        QCOMPARE(srv->peticion("DELETE", srv->libreta().resolved(QUrl("c.vcf"))).estado / 100, 2);
+        sql(a, QStringLiteral("delete from AGENDA where ID = %1").arg(ana));
+        r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.borradosAqui, 1);
+        QCOMPARE(r.borradosServidor, 1);
+        QCOMPARE(a.cuenta(), 1);
+        QCOMPARE(srv->tarjetas(), QStringList{srv->libreta().path() + QStringLiteral("b.vcf")});
+    }
+
     void certificadoPropioSoloConSuHuella()
     {
         srv = std::make_unique<ServidorDav>(TipoServidor::Radicale, true);
