@@ -10,6 +10,7 @@
 #include "sync/programador.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -127,6 +128,47 @@ private slots:
         QCOMPARE(m_agenda->ids(QStringLiteral("where NOMBRE = 'BERTA'")).size(), 1);
         QCOMPARE(m_srv->tarjetas().size(), 3);
         QVERIFY(EnServidor("FN:ANA"));
+    }
+
+    // The contacts window's Cancelar stops the sync under way; its Sincronizar finishes it,
+    // nothing twice.
+    void cancelarYSincronizarEnLaVentana()
+    {
+        constexpr int Contactos = 150;
+        QList<testsupport::Contacto> lista;
+        for (int i = 0; i < Contactos; ++i)
+            lista.append({.nombre = QStringLiteral("CONTACTO %1").arg(i, 3, 10, QLatin1Char('0'))});
+        m_agenda->reemplazar(lista);
+        sincro::Programador* p = Configurar();
+        QVERIFY(p);
+        QSignalSpy cambios(p, &sincro::Programador::estadoCambiado);
+        TfAgenda1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* cancelar = w.findChild<QPushButton*>(QStringLiteral("BbCancelarSincro"));
+        auto* sincronizar = w.findChild<QAction*>(QStringLiteral("acSincronizar"));
+        QVERIFY(cancelar && sincronizar);
+        QTRY_VERIFY_WITH_TIMEOUT(m_srv->tarjetas().size() >= 10 || !p->enCurso(), 120000);
+        QVERIFY(p->enCurso());
+        QVERIFY(cancelar->isVisible());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        QVERIFY(Terminada(*p, cambios));
+        QCOMPARE(p->estado(), QStringLiteral("Sincronización cancelada."));
+        QVERIFY(!cancelar->isVisible());
+        QVERIFY(m_srv->tarjetas().size() < Contactos);
+
+        cambios.clear();
+        sincronizar->trigger();
+        QVERIFY(Terminada(*p, cambios));
+        QVERIFY2(p->ultimo().error.isEmpty(), qPrintable(p->ultimo().error));
+        QCOMPARE(m_srv->tarjetas().size(), Contactos);
+        QCOMPARE(m_agenda->cuenta(), Contactos);
+        cambios.clear();
+        sincronizar->trigger();
+        QVERIFY(Terminada(*p, cambios));
+        QCOMPARE(p->ultimo().subidos + p->ultimo().bajados, 0);
+        QCOMPARE(m_srv->tarjetas().size(), Contactos);
+        QCOMPARE(m_agenda->cuenta(), Contactos);
     }
 
     void guardarYBorrarEnLaVentanaSincroniza()
