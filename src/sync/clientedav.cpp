@@ -130,7 +130,11 @@ void ClienteDav::terminado(QNetworkReply* r)
         const QUrl destino = c.url.resolved(r->header(QNetworkRequest::LocationHeader).toUrl());
         if (destino.isValid() && MismoOrigen(destino, c.url) &&
             en.redirecciones < MaxRedirecciones) {
+            // The new address is a new request: what the redirect said is not its answer,
+            // and its server may ask for the password again.
             ++en.redirecciones;
+            en.leido.clear();
+            en.intentosClave = 0;
             lanzar(destino, std::move(en));
             return;
         }

@@ -52,6 +52,13 @@ bool EsMovil(const QString& parametros)
            p.contains(QLatin1String("iphone"));
 }
 
+// A value that says nothing ("", "tel:").
+bool EnBlanco(const QString& valor)
+{
+    const QString v = valor.trimmed();
+    return v.isEmpty() || v.compare(QLatin1String("tel:"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 bool MismoCampo(const Ficha& a, const Ficha& b, Campo campo)
@@ -320,8 +327,9 @@ bool TarjetaDav::leer(Ficha& f) const
     static thread_local intercambio::Notas notas;
     intercambio::Lectura lectura;
     try {
-        lectura =
-            intercambio::LeerVCard(QString::fromUtf8(m_original.isNull() ? texto() : m_original));
+        lectura = intercambio::LeerVCard(
+            telefonoEnBlanco() ? conTelefonosPropios()
+                               : QString::fromUtf8(m_original.isNull() ? texto() : m_original));
     } catch (const intercambio::ErrorFichero&) {
         return false;
     }
@@ -384,11 +392,13 @@ void TarjetaDav::quitar(const char* nombre)
 void TarjetaDav::telefonos(qsizetype& telefono, qsizetype& movil) const
 {
     // As the import takes them: the first mobile is MOVIL, the first other TELEFONO. A
-    // group's Apple label may say mobile too.
+    // group's Apple label may say mobile too. A blank one keeps its place: it is one the
+    // program emptied.
+    desplegar();
     telefono = movil = -1;
     for (qsizetype i = 0; i < m_lineas.size(); ++i) {
         const Linea& l = m_lineas[i];
-        if (l.nombre != QLatin1String("TEL") || l.valor.trimmed().isEmpty())
+        if (l.nombre != QLatin1String("TEL"))
             continue;
         bool esMovil = EsMovil(l.parametros);
         if (!esMovil && !l.grupo.isEmpty())
@@ -403,6 +413,60 @@ void TarjetaDav::telefonos(qsizetype& telefono, qsizetype& movil) const
         else if (telefono < 0)
             telefono = i;
     }
+}
+
+bool TarjetaDav::telefonoEnBlanco() const
+{
+    // Only a card with an empty value somewhere is split to look.
+    if (!m_desplegada && !m_original.contains(":\n") && !m_original.contains(":\r\n"))
+        return false;
+    desplegar();
+    for (const Linea& l : m_lineas)
+        if (l.nombre == QLatin1String("TEL") && EnBlanco(l.valor))
+            return true;
+    return false;
+}
+
+QString TarjetaDav::conTelefonosPropios() const
+{
+    // The import skips a blank telephone and would give its place to the next one: it reads
+    // the card with the two telephones telefonos() names, marked so that each goes to its own.
+    qsizetype t, m;
+    telefonos(t, m);
+    QString r;
+    for (const Linea& l : m_lineas) {
+        if (l.nombre == QLatin1String("END")) {
+            if (m >= 0 && !EnBlanco(m_lineas[m].valor))
+                r += QStringLiteral("TEL;TYPE=cell:") + m_lineas[m].valor + QStringLiteral("\r\n");
+            if (t >= 0 && !EnBlanco(m_lineas[t].valor))
+                r += QStringLiteral("TEL;TYPE=voice:") + m_lineas[t].valor + QStringLiteral("\r\n");
+        }
+        if (l.nombre != QLatin1String("TEL"))
+            r += l.texto + QStringLiteral("\r\n");
+    }
+    return r;
+}
+
+void TarjetaDav::cambiarTelefono(bool esMovil, const QString& valor)
+{
+    qsizetype t, m;
+    telefonos(t, m);
+    const qsizetype i = esMovil ? m : t;
+    if (i >= 0 && valor.isEmpty()) {
+        // Removed only when no other telephone of the card would move into one of the
+        // program's two places; otherwise it stays, blank, holding its place.
+        const Linea quitada = m_lineas.takeAt(i);
+        const qsizetype otra = esMovil ? t : m;
+        qsizetype t2, m2;
+        telefonos(t2, m2);
+        if ((esMovil ? m2 : t2) < 0 && (esMovil ? t2 : m2) == (otra > i ? otra - 1 : otra))
+            return;
+        m_lineas.insert(i, quitada);
+        poner(i, quitada.nombre, quitada.parametros, QString());
+        return;
+    }
+    cambiarTexto(i, "TEL", esMovil ? QStringLiteral(";TYPE=cell") : QStringLiteral(";TYPE=voice"),
+                 QStringLiteral("tel:"), valor);
 }
 
 qsizetype TarjetaDav::direccion() const
@@ -499,19 +563,12 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
         case Campo::Pais:
             direccionCambia = true;
             break;
-        case Campo::Telefono: {
-            qsizetype t, m;
-            telefonos(t, m);
-            cambiarTexto(t, "TEL", QStringLiteral(";TYPE=voice"), QStringLiteral("tel:"),
-                         c.telefono);
+        case Campo::Telefono:
+            cambiarTelefono(false, c.telefono);
             break;
-        }
-        case Campo::Movil: {
-            qsizetype t, m;
-            telefonos(t, m);
-            cambiarTexto(m, "TEL", QStringLiteral(";TYPE=cell"), QStringLiteral("tel:"), c.movil);
+        case Campo::Movil:
+            cambiarTelefono(true, c.movil);
             break;
-        }
         case Campo::Email:
             cambiarTexto(buscar("EMAIL"), "EMAIL", QStringLiteral(";TYPE=internet"),
                          QStringLiteral("mailto:"), c.email);

@@ -75,6 +75,11 @@ private:
     qsizetype buscar(const char* nombre) const;
     // The lines the import takes for TELEFONO and MOVIL, -1 when none.
     void telefonos(qsizetype& telefono, qsizetype& movil) const;
+    // Some TEL is blank: telefonos() and the import would not agree.
+    bool telefonoEnBlanco() const;
+    // The card's text with only the program's two telephones, each marked as its kind.
+    QString conTelefonosPropios() const;
+    void cambiarTelefono(bool movil, const QString& valor);
     qsizetype direccion() const;
     bool v4() const;
     void fecha(std::initializer_list<const char*> nombres, const char* nuevo, const QDate& d);

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 
+#include <unistd.h>
+
 namespace {
 
 int PuertoLibre()
@@ -33,6 +35,46 @@ bool Responde(int puerto)
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, quint16(puerto));
     return s.waitForConnected(1000);
+}
+
+// Until its port answers, with a generous bound for a busy machine.
+bool Escuchando(QProcess& proceso, int puerto)
+{
+    if (!proceso.waitForStarted(10000))
+        return false;
+    QDeadlineTimer limite(60000);
+    while (!Responde(puerto)) {
+        if (limite.hasExpired() || proceso.state() != QProcess::Running)
+            return false;
+        proceso.waitForFinished(100); // wakes at once if it ends
+    }
+    return true;
+}
+
+// suave: SIGTERM first, for a server whose children end only with it.
+void Acabar(std::unique_ptr<QProcess>& proceso, bool suave)
+{
+    if (!proceso)
+        return;
+    if (proceso->state() != QProcess::NotRunning) {
+        if (suave)
+            proceso->terminate();
+        if (!suave || !proceso->waitForFinished(20000)) {
+            proceso->kill();
+            proceso->waitForFinished(10000);
+        }
+    }
+    proceso.reset();
+}
+
+QUrl Local(int puerto, const QString& ruta)
+{
+    QUrl u;
+    u.setScheme(QStringLiteral("http"));
+    u.setHost(QStringLiteral("127.0.0.1"));
+    u.setPort(puerto);
+    u.setPath(ruta);
+    return u;
 }
 
 } // namespace
@@ -103,36 +145,19 @@ bool ServidorDav::arrancar()
                           QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                           QString::number(m_puerto)});
     }
-    if (!m_proceso->waitForStarted(10000))
-        return false;
-    // Until its port answers, with a generous bound for a busy machine.
-    QDeadlineTimer limite(60000);
-    while (!Responde(m_puerto)) {
-        if (limite.hasExpired() || m_proceso->state() != QProcess::Running)
-            return false;
-        m_proceso->waitForFinished(100); // wakes at once if it ends
-    }
-    return true;
+    return Escuchando(*m_proceso, m_puerto);
 }
 
 void ServidorDav::parar()
 {
-    if (!m_proceso)
-        return;
-    if (m_proceso->state() != QProcess::NotRunning) {
-        m_proceso->kill();
-        m_proceso->waitForFinished(10000);
-    }
-    m_proceso.reset();
+    Acabar(m_proceso, false);
 }
 
 QUrl ServidorDav::raiz() const
 {
-    QUrl u;
-    u.setScheme(m_https ? QStringLiteral("https") : QStringLiteral("http"));
-    u.setHost(QStringLiteral("127.0.0.1"));
-    u.setPort(m_puerto);
-    u.setPath(QStringLiteral("/"));
+    QUrl u = Local(m_puerto, QStringLiteral("/"));
+    if (m_https)
+        u.setScheme(QStringLiteral("https"));
     return u;
 }
 
@@ -207,4 +232,111 @@ bool ServidorDav::guardarEnCarpeta(const QString& nombre, const QByteArray& tarj
     return m_tipo == TipoServidor::Radicale &&
            Escribir(m_dir.path() + QStringLiteral("/col/collection-root/ana/libreta/") + nombre,
                     tarjeta);
+}
+
+FrenteApache::FrenteApache(const ServidorDav& detras, bool sinSyncCollection)
+    : m_detras(detras.libreta()), m_sinSyncCollection(sinSyncCollection)
+{
+    // Digest's stored form: MD5 of user, realm and password.
+    const QByteArray ha1 =
+        QCryptographicHash::hash((usuario() + QStringLiteral(":agenda:") + clave()).toUtf8(),
+                                 QCryptographicHash::Md5)
+            .toHex();
+    Escribir(m_dir.path() + QStringLiteral("/digest"),
+             usuario().toUtf8() + ":agenda:" + ha1 + "\n");
+    QDir().mkpath(m_dir.path() + QStringLiteral("/vacia"));
+}
+
+FrenteApache::~FrenteApache()
+{
+    parar();
+}
+
+bool FrenteApache::arrancar()
+{
+    parar();
+    if (m_puerto == 0)
+        m_puerto = PuertoLibre();
+    const QByteArray d = m_dir.path().toUtf8();
+    const QByteArray m = "/usr/lib/apache2/modules/mod_";
+    // The principal's folder of the server behind (Xandikos: /user/) is what passes on.
+    const QByteArray principal = "/" + m_detras.path().section(u'/', 1, 1).toUtf8() + "/";
+    const QByteArray detras = Local(m_detras.port(), QString::fromUtf8(principal)).toEncoded();
+    QByteArray config = "ServerRoot \"" + d + "\"\nServerName 127.0.0.1\nListen 127.0.0.1:" +
+                        QByteArray::number(m_puerto) + "\nPidFile " + d + "/httpd.pid\nErrorLog " +
+                        d + "/error.log\nLogLevel warn\nDocumentRoot " + d + "/vacia\n";
+    for (const char* modulo : {"mpm_event", "authn_core", "authn_file", "authz_core", "authz_user",
+                               "auth_digest", "proxy", "proxy_http", "alias"})
+        config += QByteArray("LoadModule ") + modulo + "_module " + m + modulo + ".so\n";
+    if (geteuid() == 0) {
+        // Started by root, Apache serves as another user, which must read the password file.
+        config += "User #65534\nGroup #65534\n";
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther);
+        QFile::setPermissions(m_dir.path() + QStringLiteral("/digest"),
+                              QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    }
+    config += "LogFormat \"%m %U %>s\" corto\nCustomLog " + d +
+              "/peticiones.log corto\n"
+              "<Location \"/\">\nAuthType Digest\nAuthName \"agenda\"\nAuthDigestProvider file\n"
+              "AuthUserFile " +
+              d + "/digest\nRequire valid-user\n" +
+              (m_sinSyncCollection ? QByteArray("<If \"%{REQUEST_METHOD} == 'REPORT' && "
+                                                "(-z req('Depth') || req('Depth') == '0')\">\n"
+                                                "Require all denied\n</If>\n")
+                                   : QByteArray()) +
+              "</Location>\n"
+              "Redirect 301 /.well-known/carddav " +
+              principal + "\nRedirect 301 " + vieja().path().toUtf8() + " " +
+              m_detras.path().toUtf8() + "\nRedirect 301 " + fuera().path().toUtf8() + " " +
+              m_detras.toEncoded() + "\nProxyPass " + principal + " " + detras +
+              "\nProxyPassReverse " + principal + " " + detras + "\n";
+    Escribir(m_dir.path() + QStringLiteral("/httpd.conf"), config);
+    m_proceso = std::make_unique<QProcess>();
+    m_proceso->setStandardOutputFile(m_dir.path() + QStringLiteral("/salida.log"),
+                                     QIODevice::Append);
+    m_proceso->setStandardErrorFile(m_dir.path() + QStringLiteral("/salida.log"),
+                                    QIODevice::Append);
+    m_proceso->start(QStringLiteral("/usr/sbin/apache2"),
+                     {QStringLiteral("-f"), m_dir.path() + QStringLiteral("/httpd.conf"),
+                      QStringLiteral("-DFOREGROUND")});
+    return Escuchando(*m_proceso, m_puerto);
+}
+
+void FrenteApache::parar()
+{
+    Acabar(m_proceso, true);
+}
+
+QUrl FrenteApache::raiz() const
+{
+    return Local(m_puerto, QStringLiteral("/"));
+}
+
+QUrl FrenteApache::libreta() const
+{
+    return Local(m_puerto, m_detras.path());
+}
+
+QUrl FrenteApache::vieja() const
+{
+    return Local(m_puerto, QStringLiteral("/libreta-vieja/"));
+}
+
+QUrl FrenteApache::fuera() const
+{
+    return Local(m_puerto, QStringLiteral("/en-otro-sitio/"));
+}
+
+int FrenteApache::peticiones(const QByteArray& comienzo) const
+{
+    QFile f(m_dir.path() + QStringLiteral("/peticiones.log"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(comienzo))
+            ++n;
+    return n;
 }

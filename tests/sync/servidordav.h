@@ -55,3 +55,36 @@ private:
     QString m_huella;
     std::unique_ptr<QProcess> m_proceso;
 };
+
+// Apache on 127.0.0.1, on a free port, with a configuration of its own in a folder of its own,
+// in front of a Xandikos started by the test (which has no password): it asks for the user and
+// password with Digest, passes the address book's requests on, and sends the well-known
+// address and an old address-book path on to the real ones. Its root is no address-book
+// server.
+class FrenteApache {
+public:
+    // sinSyncCollection: it refuses the sync-collection report (a REPORT at depth 0), as a
+    // server that offers no sync tokens does.
+    explicit FrenteApache(const ServidorDav& detras, bool sinSyncCollection = false);
+    ~FrenteApache();
+
+    bool arrancar();
+    // Ends it (SIGTERM, so that its children end with it) and waits for it.
+    void parar();
+
+    QUrl raiz() const;
+    QUrl libreta() const; // the address book behind it
+    QUrl vieja() const;   // an old address of the address book, sent on to libreta()
+    QUrl fuera() const;   // an address sent on to the server behind it itself: another origin
+    QString usuario() const { return QStringLiteral("ana"); }
+    QString clave() const { return QStringLiteral("secreta"); }
+    // Requests it has answered whose line in its log ("PUT /ruta 201") starts so.
+    int peticiones(const QByteArray& comienzo) const;
+
+private:
+    QUrl m_detras;
+    bool m_sinSyncCollection;
+    QTemporaryDir m_dir;
+    int m_puerto = 0;
+    std::unique_ptr<QProcess> m_proceso;
+};

@@ -341,6 +341,31 @@ private slots:
         QVERIFY(despues.contains("CATEGORIES:familia,amigos"));
     }
 
+    // The phone's card has three telephones; the program holds two. Emptied here, its own goes
+    // and no other of the card's takes its place, sync after sync.
+    void vaciarUnTelefonoNoTraeOtroNiLoBorra_data() { servidores(); }
+    void vaciarUnTelefonoNoTraeOtroNiLoBorra()
+    {
+        arrancar();
+        AgendaPrueba a;
+        QCOMPARE(srv->poner(QStringLiteral("m.vcf"), TarjetaMovil).estado / 100, 2);
+        QVERIFY(sincronizar(a).error.isEmpty());
+        const int luisa = idDe(a, QStringLiteral("LUISA GÓMEZ"));
+        QCOMPARE(texto(a, luisa, "TELEFONO"), QStringLiteral("975000000"));
+        sql(a, QStringLiteral("update AGENDA set TELEFONO = null where ID = %1").arg(luisa));
+        for (int vez = 0; vez < 3; ++vez) {
+            const Resultado r = sincronizar(a);
+            QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+            QCOMPARE(texto(a, luisa, "TELEFONO"), QString());
+            QCOMPARE(texto(a, luisa, "MOVIL"), QStringLiteral("600111222"));
+            const QByteArray card =
+                srv->leer(srv->libreta().path() + QStringLiteral("m.vcf")).cuerpo;
+            QVERIFY2(!card.contains("975000000"), card.constData());
+            QVERIFY2(card.contains("TEL;TYPE=WORK:975999999"), card.constData());
+            QVERIFY(card.contains("TEL;TYPE=CELL:600111222"));
+        }
+    }
+
     void unCambioEnElServidorEntreLeerYEscribir_data() { servidores(); }
     void unCambioEnElServidorEntreLeerYEscribir()
     {
@@ -615,6 +640,122 @@ private slots:
         const Resultado r = sincronizar(a, ac);
         QCOMPARE(r.error, QStringLiteral("El servidor no acepta el usuario o la contraseña."));
         QCOMPARE(srv->tarjetas(), QStringList());
+    }
+
+    // Behind Apache: Digest authentication, and the redirects it answers with.
+    void detrasDeApache_data()
+    {
+        QTest::addColumn<QString>("desde"); // raiz, libreta, vieja, fuera
+        QTest::addColumn<bool>("claveBuena");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("la raíz lleva por la dirección conocida") << "raiz" << true << QString();
+        QTest::newRow("la libreta") << "libreta" << true << QString();
+        QTest::newRow("una dirección vieja de la libreta") << "vieja" << true << QString();
+        QTest::newRow("contraseña mala")
+            << "libreta" << false
+            << QStringLiteral("El servidor no acepta el usuario o la contraseña.");
+        QTest::newRow("a otro origen no se sigue")
+            << "fuera" << true
+            << QStringLiteral("El servidor envía a otra dirección que no se sigue.");
+    }
+    void detrasDeApache()
+    {
+        QFETCH(QString, desde);
+        QFETCH(bool, claveBuena);
+        QFETCH(QString, error);
+        srv = std::make_unique<ServidorDav>(TipoServidor::Xandikos);
+        QVERIFY(srv->arrancar());
+        FrenteApache frente(*srv);
+        QVERIFY(frente.arrancar());
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"), Tarjeta("b", "Berta")).estado / 100, 2);
+        AgendaPrueba a;
+        a.insertar({.nombre = "ANA"});
+        const QUrl url = desde == QLatin1String("raiz")      ? frente.raiz()
+                         : desde == QLatin1String("libreta") ? frente.libreta()
+                         : desde == QLatin1String("vieja")   ? frente.vieja()
+                                                             : frente.fuera();
+        const Acceso ac{
+            url, frente.usuario(), claveBuena ? frente.clave() : QStringLiteral("otra"), {}};
+        Resultado r = sincronizar(a, ac);
+        QCOMPARE(r.error, error);
+        if (!error.isEmpty()) {
+            QCOMPARE(a.cuenta(), 1);
+            QCOMPARE(srv->tarjetas().size(), 1);
+            return;
+        }
+        QCOMPARE(r.subidos, 1);
+        QCOMPARE(r.bajados, 1);
+        QCOMPARE(a.cuenta(), 2);
+        QCOMPARE(srv->tarjetas().size(), 2);
+        // The address book kept is the real one, asked through the front.
+        data::Transaction t(a.db());
+        QCOMPARE(QUrl(LeerPunto(t).libreta), frente.libreta());
+        t.commit();
+        QVERIFY(frente.peticiones("PUT ") >= 1);
+        // Through the redirect asked for.
+        if (desde == QLatin1String("raiz"))
+            QVERIFY(frente.peticiones("PROPFIND /.well-known/carddav 301") >= 1);
+        if (desde == QLatin1String("vieja"))
+            QVERIFY(frente.peticiones("PROPFIND /libreta-vieja/ 301") >= 1);
+        r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 2);
+        QCOMPARE(srv->tarjetas().size(), 2);
+    }
+
+    // A server that offers no sync-collection: the token it gave is refused, the listing
+    // starts again, and the cards are known by a PROPFIND of their ETags, changes and deletes
+    // on both sides included.
+    void sinSyncCollectionPorLasEtiquetas()
+    {
+        srv = std::make_unique<ServidorDav>(TipoServidor::Xandikos);
+        QVERIFY(srv->arrancar());
+        FrenteApache frente(*srv, true);
+        QVERIFY(frente.arrancar());
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"), Tarjeta("b", "Berta")).estado / 100, 2);
+        AgendaPrueba a;
+        const int ana = a.insertar({.nombre = "ANA", .telefono = "1"});
+        const Acceso ac{frente.libreta(), frente.usuario(), frente.clave(), {}};
+        Resultado r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(a.cuenta(), 2);
+
+        QCOMPARE(srv->poner(QStringLiteral("b.vcf"),
+                            Tarjeta("b", "Berta", "EMAIL:berta@example.org\r\n"))
+                         .estado /
+                     100,
+                 2);
+        QCOMPARE(srv->poner(QStringLiteral("c.vcf"), Tarjeta("c", "Carla")).estado / 100, 2);
+        sql(a, QStringLiteral("update AGENDA set TELEFONO = '2' where ID = %1").arg(ana));
+        const int antes = frente.peticiones("REPORT /user/contacts/addressbook/ 403");
+        const int listados = frente.peticiones("PROPFIND /user/contacts/addressbook/ 207");
+        r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        // Refused with its token and without one, then listed by ETags.
+        QCOMPARE(frente.peticiones("REPORT /user/contacts/addressbook/ 403") - antes, 2);
+        QCOMPARE(frente.peticiones("PROPFIND /user/contacts/addressbook/ 207") - listados, 1);
+        QCOMPARE(r.bajados, 1);
+        QCOMPARE(r.cambiadosAqui, 1);
+        QCOMPARE(r.cambiadosServidor, 1);
+        QCOMPARE(a.cuenta(), 3);
+        QCOMPARE(texto(a, idDe(a, QStringLiteral("BERTA")), "EMAIL"),
+                 QStringLiteral("berta@example.org"));
+        bool subida = false;
+        for (const QString& ruta : srv->tarjetas()) {
+            const QByteArray card = srv->leer(ruta).cuerpo;
+            subida = subida || (card.contains("FN:ANA") && card.contains("TEL;TYPE=voice:2"));
+        }
+        QVERIFY(subida);
+
+        // Deleted there, and here.
+        QCOMPARE(srv->peticion("DELETE", srv->libreta().resolved(QUrl("c.vcf"))).estado / 100, 2);
+        sql(a, QStringLiteral("delete from AGENDA where ID = %1").arg(ana));
+        r = sincronizar(a, ac);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.borradosAqui, 1);
+        QCOMPARE(r.borradosServidor, 1);
+        QCOMPARE(a.cuenta(), 1);
+        QCOMPARE(srv->tarjetas(), QStringList{srv->libreta().path() + QStringLiteral("b.vcf")});
     }
 
     void certificadoPropioSoloConSuHuella()

@@ -109,6 +109,56 @@ private slots:
         QCOMPARE(Leida(TarjetaDav(nueva)), f);
     }
 
+    // Emptied here, the program's telephone leaves the card; when another of the card's
+    // telephones would then be read in its place, it stays blank instead, and the others stay.
+    void vaciarUnTelefonoNoAsciendeOtro_data()
+    {
+        QTest::addColumn<QByteArray>("tels");
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QByteArray>("queda"); // the TEL lines after, in order
+        QTest::newRow("fijo con otro fijo detrás")
+            << QByteArray("TEL;TYPE=CELL:600\r\nTEL;TYPE=HOME:975\r\nTEL;TYPE=WORK:976\r\n")
+            << int(Campo::Telefono)
+            << QByteArray("TEL;TYPE=CELL:600|TEL;TYPE=HOME:|TEL;TYPE=WORK:976");
+        QTest::newRow("fijo solo") << QByteArray("TEL;TYPE=CELL:600\r\nTEL;TYPE=HOME:975\r\n")
+                                   << int(Campo::Telefono) << QByteArray("TEL;TYPE=CELL:600");
+        QTest::newRow("móvil con otro móvil detrás")
+            << QByteArray("TEL;TYPE=CELL:600\r\nTEL;TYPE=HOME:975\r\nTEL;TYPE=CELL:601\r\n")
+            << int(Campo::Movil)
+            << QByteArray("TEL;TYPE=CELL:|TEL;TYPE=HOME:975|TEL;TYPE=CELL:601");
+        // The second mobile holds TELEFONO: gone the first, it would be read as MOVIL.
+        QTest::newRow("móvil con un segundo móvil de teléfono")
+            << QByteArray("TEL;TYPE=CELL:600\r\nTEL;TYPE=CELL:601\r\n") << int(Campo::Movil)
+            << QByteArray("TEL;TYPE=CELL:|TEL;TYPE=CELL:601");
+        QTest::newRow("móvil solo") << QByteArray("TEL;TYPE=CELL:600\r\nTEL;TYPE=HOME:975\r\n")
+                                    << int(Campo::Movil) << QByteArray("TEL;TYPE=HOME:975");
+    }
+    void vaciarUnTelefonoNoAsciendeOtro()
+    {
+        QFETCH(QByteArray, tels);
+        QFETCH(int, campo);
+        QFETCH(QByteArray, queda);
+        const QByteArray card =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:t\r\nFN:Ana\r\n" + tels + "END:VCARD\r\n";
+        TarjetaDav t(card);
+        Ficha f = Leida(t);
+        (Campo(campo) == Campo::Movil ? f.c.movil : f.c.telefono).clear();
+        t.cambiar(f, {Campo(campo)});
+        QList<QByteArray> lineas;
+        for (const QByteArray& l : t.texto().split('\n'))
+            if (l.startsWith("TEL"))
+                lineas.append(l.trimmed());
+        QCOMPARE(lineas.join('|'), queda);
+        // Read back (and by the next sync) as it was left: no other telephone took the place.
+        QCOMPARE(Leida(TarjetaDav(t.texto())), f);
+        // Filled again, the blank one takes the number.
+        Ficha g = f;
+        (Campo(campo) == Campo::Movil ? g.c.movil : g.c.telefono) = QStringLiteral("699");
+        TarjetaDav otra(t.texto());
+        otra.cambiar(g, {Campo(campo)});
+        QCOMPARE(Leida(TarjetaDav(otra.texto())), g);
+    }
+
     void fechasYNotaPropia()
     {
         intercambio::Notas notas;
