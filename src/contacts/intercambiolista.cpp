@@ -20,21 +20,6 @@ namespace {
 
 const QString kAtencion = QStringLiteral("¡ Atención !");
 
-intercambio::FormatoExportacion Formato(TfExportar::Formato f)
-{
-    switch (f) {
-    case TfExportar::VCard30:
-        return intercambio::FormatoExportacion::VCard30;
-    case TfExportar::Csv:
-        return intercambio::FormatoExportacion::Csv;
-    case TfExportar::ICalendar:
-        return intercambio::FormatoExportacion::ICalendar;
-    case TfExportar::VCard40:
-        break;
-    }
-    return intercambio::FormatoExportacion::VCard40;
-}
-
 QString Contactos(qsizetype n)
 {
     return n == 1 ? QStringLiteral("1 contacto")
@@ -102,7 +87,7 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
     opciones.pubSeleccionado = idSeleccionado ? nombreSeleccionado : QString();
     if (opciones.exec() != QDialog::Accepted)
         return;
-    const intercambio::FormatoExportacion formato = Formato(opciones.formato());
+    const intercambio::FormatoExportacion formato = opciones.formato();
     const TipoFichero tipo = TipoDeFichero(formato);
     const QString fichero = platform::saveFileName(
         owner, QStringLiteral("%1 (*.%2)|*.%2").arg(tipo.nombre, tipo.extension), tipo.extension);
