@@ -4,7 +4,7 @@
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
 #include "contacts/intercambioagenda.h"
-#include "contacts/onomasticas.h"
+#include "contacts/santoral.h"
 #include "engine/error.h"
 #include "platform/busycursor.h"
 #include "platform/filedialog.h"
@@ -63,7 +63,7 @@ bool ImportarContactos(QWidget* owner)
         return false;
     }
     if (vista.CbSantoral->isChecked())
-        CompletarImportados(owner, importacion.lectura.contactos);
+        CompletarImportados(importacion, SantoralAvisado(owner));
     int importados = 0;
     try {
         platform::BusyCursor cursor;
