@@ -14,6 +14,7 @@
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "storage/columnasagenda.h"
 #include "storage/imagenes/imagenes.h"
 
 #include <QAbstractItemView>
@@ -157,19 +158,21 @@ TfAgenda2::TfAgenda2(QWidget* parent) : QDialog(parent)
         return l;
     };
     data::DataSet* dataset = ds();
-    const auto edit = [&](const QString& field, int left, int top, int width, bool autoSelect,
-                          bool mayusculas = false) {
+    const auto edit = [&](const QString& field, int left, int top, int width, bool autoSelect) {
         auto* e = new EdCampo(autoSelect, TsDp);
         e->setObjectName(field);
         e->setGeometry(left, top, width, kAltoControl);
-        e->setValidator(new data::Cp1252Validator(e, mayusculas));
+        // A column stored in capitals is typed in capitals; the blanks are the post's.
+        const ColumnaAgenda* col = ColumnaDescritaDe(qPrintable(field));
+        e->setValidator(
+            new data::Cp1252Validator(e, col && col->norma == NormaColumna::MayusculasRecortar));
         if (dataset)
             data::FieldLink::bind(e, dataset, field);
         return e;
     };
 
     // Each label names its control for assistive technology (its buddy).
-    DbEdNom = edit(QStringLiteral("NOMBRE"), 108, 21, 461, false, true);
+    DbEdNom = edit(QStringLiteral("NOMBRE"), 108, 21, 461, false);
     etiqueta(QStringLiteral("Nombre"), 21)->setBuddy(DbEdNom);
     DBEdit7 = edit(QStringLiteral("DIRECCION"), 108, 48, 461, false);
     etiqueta(QStringLiteral("Dirección"), 48)->setBuddy(DBEdit7);

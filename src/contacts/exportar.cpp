@@ -23,12 +23,13 @@ TfExportar::TfExportar(QWidget* parent) : QDialog(parent)
         QStringLiteral("CSV, con las columnas de Google Contactos (.csv)"),
         QStringLiteral("iCalendar: cumpleaños, onomásticas y aniversarios (.ics)"),
     };
+    // In the order of intercambio::FormatoExportacion.
     for (int i = 0; i < 4; ++i) {
         auto* rb = new QRadioButton(textos[i], formatos);
         RgFormato->addButton(rb, i);
         lf->addWidget(rb);
     }
-    RgFormato->button(VCard40)->setChecked(true);
+    RgFormato->button(int(intercambio::FormatoExportacion::VCard40))->setChecked(true);
     layout->addWidget(formatos);
 
     auto* cuales = new QGroupBox(QStringLiteral("Contactos"), this);
@@ -60,9 +61,9 @@ void TfExportar::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-TfExportar::Formato TfExportar::formato() const
+intercambio::FormatoExportacion TfExportar::formato() const
 {
-    return Formato(RgFormato->checkedId());
+    return intercambio::FormatoExportacion(RgFormato->checkedId());
 }
 
 bool TfExportar::soloSeleccionado() const

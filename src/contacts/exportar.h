@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/exportacion.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -12,14 +14,13 @@ class QRadioButton;
 class TfExportar : public QDialog {
     Q_OBJECT
 public:
-    enum Formato { VCard40, VCard30, Csv, ICalendar };
-
     explicit TfExportar(QWidget* parent = nullptr);
 
     // Name of the contact selected in the list; empty when none.
     QString pubSeleccionado;
 
-    Formato formato() const;
+    // Each format's button has the format's value as its id in RgFormato.
+    intercambio::FormatoExportacion formato() const;
     bool soloSeleccionado() const;
 
     QButtonGroup* RgFormato;

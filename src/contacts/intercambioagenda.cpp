@@ -3,6 +3,7 @@
 #include "common/funcion.h"
 #include "exchange/bdcontactos.h"
 #include "exchange/fichero.h"
+#include "santoral/calendario.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -13,6 +14,22 @@ Importacion LeerParaImportar(data::Transaction& tx, const QString& fichero)
     i.lectura = intercambio::LeerContactos(intercambio::LeerFichero(fichero));
     i.repetidos = intercambio::Repetidos(tx, i.lectura.contactos);
     return i;
+}
+
+int CompletarImportados(Importacion& importacion, const santoral::Calendario& calendario)
+{
+    int completados = 0;
+    for (intercambio::Contacto& c : importacion.lectura.contactos) {
+        if (intercambio::TieneOnomastica(c))
+            continue;
+        const QList<santoral::Fecha> fechas = calendario.buscar(c.nombre).fijas();
+        if (fechas.isEmpty())
+            continue;
+        c.diasanto = fechas.first().dia;
+        c.messanto = fechas.first().mes;
+        ++completados;
+    }
+    return completados;
 }
 
 int ImportarLeidos(data::Database& db, const Importacion& importacion, bool omitirRepetidos)

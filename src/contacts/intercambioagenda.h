@@ -11,6 +11,10 @@ class Database;
 class Transaction;
 } // namespace data
 
+namespace santoral {
+class Calendario;
+}
+
 // The contact list's import and export without their dialogs: what is read, compared and
 // written, in which transaction.
 
@@ -28,6 +32,11 @@ struct Importacion {
 // is running and sees what is committed). Throws intercambio::ErrorFichero when the file
 // cannot be read and data::Error when the agenda cannot.
 Importacion LeerParaImportar(data::Transaction& tx, const QString& fichero);
+
+// The import's "Completar las onomásticas desde el santoral": each contact read without a name
+// day whose name the calendar knows gets the name's first fixed date; one that has a name day
+// keeps it. Returns how many got one.
+int CompletarImportados(Importacion& importacion, const santoral::Calendario& calendario);
 
 // Writes the contacts read, without the repeated ones when omitirRepetidos, in a transaction
 // of its own on db that is committed only when every row is in. Returns how many were

@@ -4,7 +4,7 @@
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
 #include "contacts/intercambioagenda.h"
-#include "contacts/onomasticas.h"
+#include "contacts/santoral.h"
 #include "engine/error.h"
 #include "platform/busycursor.h"
 #include "platform/filedialog.h"
@@ -19,21 +19,6 @@
 namespace {
 
 const QString kAtencion = QStringLiteral("¡ Atención !");
-
-intercambio::FormatoExportacion Formato(TfExportar::Formato f)
-{
-    switch (f) {
-    case TfExportar::VCard30:
-        return intercambio::FormatoExportacion::VCard30;
-    case TfExportar::Csv:
-        return intercambio::FormatoExportacion::Csv;
-    case TfExportar::ICalendar:
-        return intercambio::FormatoExportacion::ICalendar;
-    case TfExportar::VCard40:
-        break;
-    }
-    return intercambio::FormatoExportacion::VCard40;
-}
 
 QString Contactos(qsizetype n)
 {
@@ -78,7 +63,7 @@ bool ImportarContactos(QWidget* owner)
         return false;
     }
     if (vista.CbSantoral->isChecked())
-        CompletarImportados(owner, importacion.lectura.contactos);
+        CompletarImportados(importacion, SantoralAvisado(owner));
     int importados = 0;
     try {
         platform::BusyCursor cursor;
@@ -102,7 +87,7 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
     opciones.pubSeleccionado = idSeleccionado ? nombreSeleccionado : QString();
     if (opciones.exec() != QDialog::Accepted)
         return;
-    const intercambio::FormatoExportacion formato = Formato(opciones.formato());
+    const intercambio::FormatoExportacion formato = opciones.formato();
     const TipoFichero tipo = TipoDeFichero(formato);
     const QString fichero = platform::saveFileName(
         owner, QStringLiteral("%1 (*.%2)|*.%2").arg(tipo.nombre, tipo.extension), tipo.extension);

@@ -290,20 +290,3 @@ bool CompletarOnomasticas(QWidget* owner)
                           platform::MsgIcon::Information);
     return ventana.guardadas > 0;
 }
-
-int CompletarImportados(QWidget* owner, QList<intercambio::Contacto>& contactos)
-{
-    const santoral::Calendario& calendario = SantoralAvisado(owner);
-    int completados = 0;
-    for (intercambio::Contacto& c : contactos) {
-        if (intercambio::TieneOnomastica(c))
-            continue;
-        const QList<santoral::Fecha> fechas = calendario.buscar(c.nombre).fijas();
-        if (fechas.isEmpty())
-            continue;
-        c.diasanto = fechas.first().dia;
-        c.messanto = fechas.first().mes;
-        ++completados;
-    }
-    return completados;
-}

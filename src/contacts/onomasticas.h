@@ -1,6 +1,5 @@
 #pragma once
 
-#include "exchange/contacto.h"
 #include "santoral/completar.h"
 
 #include <QAbstractTableModel>
@@ -77,7 +76,3 @@ private:
 // The contact list's "Santoral…": proposes, shows the window, writes what the user chose.
 // True when name days were written.
 bool CompletarOnomasticas(QWidget* owner);
-
-// The same rule for contacts coming in from a file: each one without a name day whose name
-// the calendar knows gets the name's first fixed date. Returns how many got one.
-int CompletarImportados(QWidget* owner, QList<intercambio::Contacto>& contactos);

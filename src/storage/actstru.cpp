@@ -94,23 +94,16 @@ short TipoMotor(TipoColumnaAgenda tipo)
     return 0;
 }
 
-// The contacts table's come from the row's description; the settings table is not described.
+// The contacts table's come from the row's description, the settings table's from its first
+// columns.
 const QList<ColumnaBase>& ColumnasBase()
 {
     static const QList<ColumnaBase> columnas = [] {
         QList<ColumnaBase> r;
         for (const ColumnaAgenda* col : ColumnasInicialesAgenda(false))
             r.append({"AGENDA", col->nombre, TipoMotor(col->tipo), short(col->longitud)});
-        r += QList<ColumnaBase>{
-            {"CONFIG", "ID", kInteger, 0},
-            {"CONFIG", "EMAILORIGEN", kVarchar, 40},
-            {"CONFIG", "EMAILSMTP", kVarchar, 50},
-            {"CONFIG", "EMAILPUERTO", kInteger, 0},
-            {"CONFIG", "EMAILUSUARIO", kVarchar, 40},
-            {"CONFIG", "EMAILPWD", kVarchar, 40},
-            {"CONFIG", "SMSUSU", kVarchar, 40},
-            {"CONFIG", "SMSPWD", kVarchar, 40},
-        };
+        for (const ColumnaConfig& col : ColumnasInicialesConfig())
+            r.append({"CONFIG", col.nombre, col.tipoMotor, col.longitud});
         return r;
     }();
     return columnas;
@@ -236,6 +229,24 @@ const QList<TablaAnadida>& TablasAnadidas()
                        "SEGMENT SIZE 80, PRIMARY KEY (ID))"},
     };
     return tablas;
+}
+
+const QList<ColumnaConfig>& ColumnasInicialesConfig()
+{
+    // One column a line, as the table reads.
+    // clang-format off
+    static const QList<ColumnaConfig> columnas = {
+        {"ID", "INTEGER NOT NULL", kInteger, 0},
+        {"EMAILORIGEN", "VARCHAR(40)", kVarchar, 40},
+        {"EMAILSMTP", "VARCHAR(50)", kVarchar, 50},
+        {"EMAILPUERTO", "INTEGER", kInteger, 0},
+        {"EMAILUSUARIO", "VARCHAR(40)", kVarchar, 40},
+        {"EMAILPWD", "VARCHAR(40)", kVarchar, 40},
+        {"SMSUSU", "VARCHAR(40)", kVarchar, 40},
+        {"SMSPWD", "VARCHAR(40)", kVarchar, 40},
+    };
+    // clang-format on
+    return columnas;
 }
 
 QList<const ColumnaAgenda*> ColumnasInicialesAgenda(bool conSinUso)

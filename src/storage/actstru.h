@@ -41,6 +41,17 @@ const QList<ColumnaAnadida>& ColumnasAnadidas();
 // unused pair (the check's table) or without it (the schema script's).
 QList<const ColumnaAgenda*> ColumnasInicialesAgenda(bool conSinUso);
 
+// A column the settings table is made with (the schema script's CONFIG, as the first files had
+// it); the later ones are steps of ColumnasAnadidas.
+struct ColumnaConfig {
+    const char* nombre;
+    const char* tipoSql; // as in CREATE TABLE
+    short tipoMotor;     // RDB$FIELD_TYPE of that type
+    short longitud;      // characters of a text column; 0 for the others
+};
+// Those columns, in the table's order.
+const QList<ColumnaConfig>& ColumnasInicialesConfig();
+
 // A table later versions added, made in a file that lacks it.
 struct TablaAnadida {
     const char* tabla;

@@ -6,9 +6,10 @@
 
 // The one description of the contacts table's row: what each AGENDA column is, how a value is
 // put into it and which vCard property carries it. The schema script, the structure check,
-// the contact list's statements, import and export take their columns from here. Adding a
-// column is one entry here plus its step in the structure check (ColumnasAnadidas); a column
-// with a step is not in the schema script, which stays as the first files had it.
+// the contact list's statements, the editor's capitals, import and export take their columns
+// from here. Adding a column is one entry here plus its step in the structure check
+// (ColumnasAnadidas); a column with a step is not in the schema script, which stays as the
+// first files had it.
 
 enum class TipoColumnaAgenda { Entero, Smallint, Varchar, Char, Fecha, Blob };
 

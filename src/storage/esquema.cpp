@@ -28,15 +28,10 @@ const QStringList& LineasEsquemaBd()
         QList<std::pair<const char*, const char*>> agenda;
         for (const ColumnaAgenda* col : ColumnasInicialesAgenda(false))
             agenda.append(std::pair(col->nombre, col->tipoSql));
-        return LineasTabla(QStringLiteral("CREATE TABLE \"CONFIG\""),
-                           {{"ID", "INTEGER NOT NULL"},
-                            {"EMAILORIGEN", "VARCHAR(40)"},
-                            {"EMAILSMTP", "VARCHAR(50)"},
-                            {"EMAILPUERTO", "INTEGER"},
-                            {"EMAILUSUARIO", "VARCHAR(40)"},
-                            {"EMAILPWD", "VARCHAR(40)"},
-                            {"SMSUSU", "VARCHAR(40)"},
-                            {"SMSPWD", "VARCHAR(40)"}}) +
+        QList<std::pair<const char*, const char*>> config;
+        for (const ColumnaConfig& col : ColumnasInicialesConfig())
+            config.append(std::pair(col.nombre, col.tipoSql));
+        return LineasTabla(QStringLiteral("CREATE TABLE \"CONFIG\""), config) +
                QStringList{QString(61, u'-')} +
                LineasTabla(QStringLiteral("CREATE TABLE \"AGENDA\" "), agenda) +
                QStringList{QString(63, u'-'), QStringLiteral("CREATE GENERATOR \"IDAGENDA\";"),

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // The script a new database is built from: 35 lines, statements separated by lines of
-// dashes, the contacts table's columns from the row's description. The splash window shows
+// dashes, the settings table's columns from ColumnasInicialesConfig and the contacts table's
+// from the row's description. The splash window shows
 // these lines as its hidden memo MemoGdb.
 const QStringList& LineasEsquemaBd();
 

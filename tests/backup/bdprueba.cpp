@@ -1,6 +1,7 @@
 #include "bdprueba.h"
 
 #include "common/funcion.h"
+#include "storage/esquema.h"
 
 #include <QFile>
 #include <QProcess>
@@ -56,17 +57,14 @@ bool Isql(const QString& bd, const QString& script, QString* salida)
 
 bool CrearAgenda(const QString& bd, int tamanoPagina)
 {
-    const QString script =
-        QStringLiteral("create database '%1' user '%2' password '%3' page_size %4;\n"
-                       "create table AGENDA (ID integer not null primary key, NOMBRE "
-                       "varchar(50), DIRECCION varchar(50), DIRECCION2 varchar(50), POBLACION "
-                       "varchar(50), CP char(5), PROVINCIA varchar(30), PAIS varchar(30), "
-                       "TELEFONO varchar(30), MOVIL varchar(30), EMAIL varchar(50), FECHANACI "
-                       "date, DIASANTO smallint, MESSANTO smallint, OBS blob sub_type 0 segment "
-                       "size 80);\n"
-                       "create generator IDAGENDA;\ncommit;\n")
-            .arg(bd, UsuarioAdmin(), PasswordAdmin())
-            .arg(tamanoPagina);
+    // The program's own schema script, as a new file is built from it; its statements end in
+    // ';' as isql-fb wants them.
+    QString script = QStringLiteral("create database '%1' user '%2' password '%3' page_size %4;\n")
+                         .arg(bd, UsuarioAdmin(), PasswordAdmin())
+                         .arg(tamanoPagina);
+    for (const QString& sentencia : SentenciasScript(LineasEsquemaBd()))
+        script += sentencia;
+    script += QStringLiteral("commit;\n");
     QString salida;
     QStringList args = {QStringLiteral("-q"), QStringLiteral("-bail")};
     const bool ok = Ejecutar(QStringLiteral("isql-fb"), args, &salida, script.toUtf8());
@@ -77,6 +75,8 @@ bool CrearAgenda(const QString& bd, int tamanoPagina)
 
 bool AnadirContactos(const QString& bd, int desde, int n)
 {
+    // Made by the engine's own tool, outside the program, naming only the columns it fills:
+    // the others stay NULL, as in a row the program writes without them.
     const QString script =
         QStringLiteral(
             "set term ^;\n"

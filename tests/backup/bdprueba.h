@@ -10,7 +10,7 @@ namespace bdprueba {
 
 // Runs an isql-fb script on the database; false (and the tool's output in salida) on failure.
 bool Isql(const QString& bd, const QString& script, QString* salida = nullptr);
-// Creates a database with the contacts table.
+// Creates a database from the program's schema script, as a new file before its first start.
 bool CrearAgenda(const QString& bd, int tamanoPagina = 4096);
 // Adds contacts "Contacto <desde>" .. "Contacto <desde+n-1>", each with notes.
 bool AnadirContactos(const QString& bd, int desde, int n);

@@ -4,6 +4,8 @@
 #include "engine/sqlstatement.h"
 #include "engine/transaction.h"
 #include "exchange/fichero.h"
+#include "santoral/calendario.h"
+#include "santoral/delprograma.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
@@ -129,6 +131,38 @@ private slots:
         QCOMPARE(ImportarLeidos(dm->Ibdb, i, omitir), escritos);
         // Committed: another attachment sees them.
         QCOMPARE(NombresEnLaAgenda(), nombres);
+    }
+
+    // Only the contacts without a name day whose name the calendar knows get one, the name's
+    // first fixed date, and they are written with it.
+    void completarImportados()
+    {
+        santoral::Calendario calendario;
+        calendario.leer(santoral::TablaIncorporada());
+        Importacion i = LeerParaImportar(
+            dm->Ibt, Escribir("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:José Luis Pérez\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Kevin\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Pilar\r\n"
+                              "X-MEMORELIA-ONOMASTICA:--0101\r\nEND:VCARD\r\n",
+                              "santos.vcf"));
+        QCOMPARE(CompletarImportados(i, calendario), 1);
+        QCOMPARE(ImportarLeidos(dm->Ibdb, i, false), 3);
+        const auto onomastica = [&](const char* nombre) {
+            const int id =
+                m_db->ids(QStringLiteral("where NOMBRE = '%1'").arg(QString::fromUtf8(nombre)))
+                    .value(0);
+            QStringList r;
+            for (const char* col : {"DIASANTO", "MESSANTO"}) {
+                const QVariant v = m_db->columna(id, QLatin1String(col));
+                r.append(v.isValid() ? QString::number(v.toInt()) : QStringLiteral("null"));
+            }
+            return r.join(u'/');
+        };
+        QCOMPARE(onomastica("JOSÉ LUIS PÉREZ"), QStringLiteral("19/3"));
+        QCOMPARE(onomastica("KEVIN"), QStringLiteral("null/null"));
+        QCOMPARE(onomastica("PILAR"), QStringLiteral("1/1"));
+        // A second pass finds nothing left to complete.
+        QCOMPARE(CompletarImportados(i, calendario), 0);
     }
 
     void todosRepetidosNoEscribeNada()

@@ -4,6 +4,7 @@
 #include "contacts/exportar.h"
 #include "contacts/importar.h"
 #include "data/dataset.h"
+#include "exchange/exportacion.h"
 #include "exchange/fichero.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using C = testsupport::Contacto;
+using intercambio::FormatoExportacion;
 using testsupport::onNextModal;
 
 QString Escribir(const QByteArray& bytes, const QString& nombre)
@@ -258,10 +260,11 @@ void TestIntercambioLista::exportar_data()
     QTest::addColumn<int>("formato");
     QTest::addColumn<bool>("solo");
     QTest::addColumn<QString>("extension"); // the dialog adds it to a name typed without one
-    QTest::newRow("vCard 4.0, all") << int(TfExportar::VCard40) << false << "vcf";
-    QTest::newRow("vCard 3.0, the selected one") << int(TfExportar::VCard30) << true << "vcf";
-    QTest::newRow("CSV, all") << int(TfExportar::Csv) << false << "csv";
-    QTest::newRow("iCalendar, all") << int(TfExportar::ICalendar) << false << "ics";
+    QTest::newRow("vCard 4.0, all") << int(FormatoExportacion::VCard40) << false << "vcf";
+    QTest::newRow("vCard 3.0, the selected one")
+        << int(FormatoExportacion::VCard30) << true << "vcf";
+    QTest::newRow("CSV, all") << int(FormatoExportacion::Csv) << false << "csv";
+    QTest::newRow("iCalendar, all") << int(FormatoExportacion::ICalendar) << false << "ics";
 }
 
 void TestIntercambioLista::exportar()
@@ -286,6 +289,7 @@ void TestIntercambioLista::exportar()
     onNextModal<TfExportar>([&](TfExportar* e) {
         seleccionado = e->RbSeleccionado->text();
         e->RgFormato->button(formato)->click();
+        QCOMPARE(e->formato(), FormatoExportacion(formato));
         (solo ? e->RbSeleccionado : e->RbTodos)->click();
         e->accept();
     });
@@ -293,7 +297,7 @@ void TestIntercambioLista::exportar()
     QTRY_VERIFY(QFile::exists(ruta));
     QCOMPARE(seleccionado, QStringLiteral("Solo el contacto seleccionado: LUIS"));
     const QByteArray bytes = intercambio::LeerFichero(ruta);
-    if (formato == TfExportar::ICalendar) {
+    if (formato == int(FormatoExportacion::ICalendar)) {
         QCOMPARE(bytes.count("BEGIN:VEVENT"), 3);
         QVERIFY(bytes.contains("SUMMARY:Onomástica de ANA"));
     } else {

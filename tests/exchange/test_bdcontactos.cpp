@@ -107,33 +107,29 @@ void TestBdContactos::ida_y_vuelta()
 {
     QFETCH(QString, formato);
     Bd bd;
-    const QString insert = QStringLiteral(
-        "insert into AGENDA (ID, NOMBRE, DIRECCION, DIRECCION2, POBLACION, CP, PROVINCIA, PAIS, "
-        "TELEFONO, MOVIL, EMAIL, FECHANACI, DIASANTO, MESSANTO, OBS, ANIVERSARIO) values "
-        "(gen_id(IDAGENDA, 1), :N, :D, :D2, :P, :CP, :PR, :PA, :T, :M, :E, :F, :DS, :MS, :O, :A)");
-    bd.sql(insert, {{"N", "MARÍA PEÑA"},
-                    {"D", "Calle Mayor, 5"},
-                    {"D2", "2º B; izq."},
-                    {"P", "Alcalá de Henares"},
-                    {"CP", "288"},
-                    {"PR", "Madrid"},
-                    {"PA", "España"},
-                    {"T", "91 555 12 34"},
-                    {"M", "600 11 22 33"},
-                    {"E", "maria@ejemplo.es"},
-                    {"F", QDate(1992, 2, 29)},
-                    {"DS", 31},
-                    {"MS", 4},
-                    {"O", QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}"
-                                     "\\f0\\fs20 Le gusta el \\b caf\\'e9\\b0 .\\par Segunda "
-                                     "l\\'ednea\\par}")},
-                    {"A", QDate(2015, 9, 12)}});
-    bd.sql(insert, {{"N", "LUIS"}, {"F", QDate(1899, 12, 30)}});
-    bd.sql(insert, {{"N", "EVA SIN AÑO"},
-                    {"F", QDate(AnioSinAnio, 2, 29)},
-                    {"A", QDate(AnioSinAnio, 1, 1)},
-                    {"DS", 0},
-                    {"MS", 0}});
+    bd.agenda.insertar({.nombre = "MARÍA PEÑA",
+                        .fechanaci = QDate(1992, 2, 29),
+                        .diasanto = 31,
+                        .messanto = 4,
+                        .aniversario = QDate(2015, 9, 12),
+                        .obs = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 "
+                                          "Arial;}}\\f0\\fs20 Le gusta el \\b caf\\'e9\\b0 "
+                                          ".\\par Segunda l\\'ednea\\par}"),
+                        .telefono = "91 555 12 34",
+                        .movil = "600 11 22 33",
+                        .email = "maria@ejemplo.es",
+                        .poblacion = "Alcalá de Henares",
+                        .direccion = "Calle Mayor, 5",
+                        .direccion2 = "2º B; izq.",
+                        .cp = "288",
+                        .provincia = "Madrid",
+                        .pais = "España"});
+    bd.agenda.insertar({.nombre = "LUIS", .fechanaci = QDate(1899, 12, 30)});
+    bd.agenda.insertar({.nombre = "EVA SIN AÑO",
+                        .fechanaci = QDate(AnioSinAnio, 2, 29),
+                        .diasanto = 0,
+                        .messanto = 0,
+                        .aniversario = QDate(AnioSinAnio, 1, 1)});
     const QList<Contacto> antes = bd.leer();
     QCOMPARE(antes.size(), 3);
     QCOMPARE(antes[0].nombre, QStringLiteral("EVA SIN AÑO"));
@@ -222,8 +218,7 @@ void TestBdContactos::repetidos()
     QCOMPARE(Importar(bd.db,
                       {Uno(QStringLiteral("ANA"), QDate(1980, 5, 1)), Uno(QStringLiteral("LUIS"))}),
              2);
-    bd.sql(QStringLiteral("insert into AGENDA (ID, NOMBRE, FECHANACI) values "
-                          "(gen_id(IDAGENDA, 1), 'PEPE', '1899-12-30')"));
+    bd.agenda.insertar({.nombre = "PEPE", .fechanaci = QDate(1899, 12, 30)});
     const QList<Contacto> nuevos = {Uno(QStringLiteral("ANA"), QDate(1980, 5, 1)),
                                     Uno(QStringLiteral("ANA"), QDate(1981, 5, 1)),
                                     Uno(QStringLiteral("LUIS")), Uno(QStringLiteral("PEPE")),
