@@ -1,5 +1,7 @@
 #include "contacts/exportar.h"
 
+#include "controls/ventanas.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -10,8 +12,6 @@
 TfExportar::TfExportar(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Exportar contactos"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
 
     auto* formatos = new QGroupBox(QStringLiteral("Formato"), this);
@@ -49,6 +49,8 @@ TfExportar::TfExportar(QWidget* parent) : QDialog(parent)
     connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(botones);
+    // Sized by what it holds, once it holds it.
+    PrepararMarco(this, Marco::MenuSistema, sizeHint());
 }
 
 void TfExportar::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "contacts/importar.h"
 
 #include "common/funcion.h"
+#include "controls/ventanas.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,9 +14,7 @@
 TfImportar::TfImportar(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Importar contactos"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(560, 380);
+    PrepararMarco(this, Marco::MenuSistema, QSize(560, 380));
     auto* layout = new QVBoxLayout(this);
     LbResumen = new QLabel(this);
     LbResumen->setObjectName(QStringLiteral("LbResumen"));

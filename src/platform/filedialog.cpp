@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <deque>
@@ -12,6 +14,7 @@ namespace platform {
 namespace {
 std::deque<QString> g_names;
 std::deque<std::pair<bool, QString>> g_printAnswers;
+std::deque<std::pair<bool, QPageLayout>> g_pageSetupAnswers;
 QStringList g_shown;
 QString g_lastJobTitle;
 bool g_nonInteractive = false;
@@ -102,6 +105,23 @@ bool printDialog(QWidget* owner, QPrinter* printer, int pageCount, bool currentP
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool pageSetupDialog(QWidget* owner, QPrinter* printer)
+{
+    g_shown.append(QStringLiteral("pagesetup"));
+    if (!g_pageSetupAnswers.empty()) {
+        auto [accept, layout] = g_pageSetupAnswers.front();
+        g_pageSetupAnswers.pop_front();
+        if (accept)
+            printer->setPageLayout(layout);
+        return accept;
+    }
+    if (g_nonInteractive)
+        return false;
+    QPageSetupDialog dialog(printer, owner);
+    dialog.setWindowTitle(QStringLiteral("Configurar página"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void queueFileName(const QString& fileName)
 {
     g_names.push_back(fileName);
@@ -112,10 +132,16 @@ void queuePrintAnswer(bool print, const QString& pdfPath)
     g_printAnswers.emplace_back(print, pdfPath);
 }
 
+void queuePageSetupAnswer(bool accept, const QPageLayout& layout)
+{
+    g_pageSetupAnswers.emplace_back(accept, layout);
+}
+
 void clearScriptedDialogs()
 {
     g_names.clear();
     g_printAnswers.clear();
+    g_pageSetupAnswers.clear();
     g_shown.clear();
     g_lastJobTitle.clear();
 }

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class QPageLayout;
 class QPrinter;
+class QWidget;
 
 namespace platform {
 
@@ -26,15 +27,22 @@ QString saveFileName(QWidget* owner, const QString& filter, const QString& defau
 // the user picks pages from 1 to pageCount, and with currentPage also the page on screen.
 bool printDialog(QWidget* owner, QPrinter* printer, int pageCount = 0, bool currentPage = false);
 
+// The standard page setup dialog over printer; true when the user accepted it, the printer
+// then holding the paper and margins chosen.
+bool pageSetupDialog(QWidget* owner, QPrinter* printer);
+
 // Test seam, like the message boxes: while names are queued a file dialog returns the next
 // one, as typed, without showing anything (an empty name means cancelled; a save dialog
 // adds its default suffix to a name without one); while print answers are
 // queued the print dialog returns the next one, and a non-empty pdfPath sends the job to
-// that PDF file.
+// that PDF file; while page setup answers are queued the page setup dialog returns the next
+// one, an accepted one giving the printer its layout.
 void queueFileName(const QString& fileName);
 void queuePrintAnswer(bool print, const QString& pdfPath = QString());
+void queuePageSetupAnswer(bool accept, const QPageLayout& layout);
 void clearScriptedDialogs();
-// Dialogs requested since the last clearScriptedDialogs(), as "open", "save" or "print".
+// Dialogs requested since the last clearScriptedDialogs(), as "open", "save", "print" or
+// "pagesetup".
 const QStringList& shownDialogs();
 // Print job title the last print dialog was given.
 QString lastPrintJobTitle();

@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QRadioButton>
@@ -619,9 +618,7 @@ bool PreviewWindow::pageSetup()
     printer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter),
                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       page.marginsMm, QPageLayout::Millimeter));
-    QPageSetupDialog dlg(&printer, this);
-    dlg.setWindowTitle(QStringLiteral("Configurar página"));
-    if (dlg.exec() != QDialog::Accepted)
+    if (!platform::pageSetupDialog(this, &printer))
         return false;
     const QPageLayout layout = printer.pageLayout();
     PageTemplate changed = page;

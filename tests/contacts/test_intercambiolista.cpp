@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -55,6 +56,7 @@ private slots:
     void init();
     void cleanup();
     void botones();
+    void marcos();
     void importar_data();
     void importar();
     void ficheroRechazado();
@@ -119,6 +121,24 @@ void TestIntercambioLista::botones()
     QVERIFY(derecha < w.width());
     QVERIFY(w.acImportar->isEnabled());
     QVERIFY(w.acExportar->isEnabled());
+}
+
+// Both windows take the program's frame: close box and system menu, no minimise or maximise,
+// centred on the desktop before they show.
+void TestIntercambioLista::marcos()
+{
+    TfImportar importar;
+    TfExportar exportar;
+    for (QWidget* w : {static_cast<QWidget*>(&importar), static_cast<QWidget*>(&exportar)}) {
+        const Qt::WindowFlags f = w->windowFlags();
+        QVERIFY(f.testFlag(Qt::WindowSystemMenuHint) && f.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+        const QPoint centro = w->screen()->availableGeometry().center();
+        QVERIFY2((w->geometry().center() - centro).manhattanLength() <= 2,
+                 qPrintable(w->windowTitle()));
+    }
+    QCOMPARE(importar.size(), QSize(560, 380));
 }
 
 void TestIntercambioLista::importar_data()

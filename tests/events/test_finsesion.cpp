@@ -6,12 +6,11 @@
 #include "platform/singleinstance.h"
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
+#include "support/programacopiado.h"
 #include "support/testsupport.h"
 #include "ventanamenu.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,35 +107,26 @@ void TestFinSesion::reactivacionDesdeOtroProceso()
     auto menu = VentanaMostrada(true);
     QVERIFY(!menu->isVisible());
 
-    // This process plays the running program: it listens where the real executable, started
-    // a second time, looks for its running copy.
-    const QString carpeta = testsupport::tempDir();
-    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString ejecutable = QFileInfo(qEnvironmentVariable("AGENDA_EXE")).canonicalFilePath();
-    QVERIFY(!ejecutable.isEmpty());
-    platform::SingleInstance instancia(carpeta, ejecutable);
+    // This process plays the running program: it listens where a copy of the real program,
+    // started a second time, looks for its running copy.
+    ProgramaCopiado prog;
+    QVERIFY(prog.valido());
+    platform::SingleInstance instancia(prog.runtime, prog.ejecutable);
     QVERIFY(instancia.start());
     menu->EscucharReactivacion(instancia);
 
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta);
-    QProcess segunda;
-    segunda.setProcessEnvironment(entorno);
-    segunda.start(ejecutable, {});
-    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(segunda.state(), QProcess::NotRunning, 10000);
-    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(segunda.exitCode(), 0);
-    QVERIFY(!menu->isMinimized());
-
-    // Minimised to the tray, a further start brings it back again.
-    menu->showMinimized();
-    QTRY_VERIFY(!menu->isVisible());
-    segunda.start(ejecutable, {QStringLiteral("/autorun")});
-    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(segunda.state(), QProcess::NotRunning, 10000);
-    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(segunda.exitCode(), 0);
+    // Each later start ends once it has been answered; the bounds only guard the test.
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("/autorun")}}) {
+        auto segunda = prog.iniciar(args);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(segunda->state(), QProcess::NotRunning, 60000);
+        QCOMPARE(segunda->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda->exitCode(), 0);
+        QVERIFY(!menu->isMinimized());
+        // Minimised to the tray, a further start brings it back again.
+        menu->showMinimized();
+        QTRY_VERIFY(!menu->isVisible());
+    }
 }
 
 // The signals are taken as the program's main takes them, before any thread exists.

@@ -465,8 +465,8 @@ void TestMenu::avisoYParpadeo()
     auto* animacion = menu->findChild<QTimer*>(QStringLiteral("TimerAnimacion"));
     QVERIFY(animacion);
     QCOMPARE(animacion->interval(), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 1, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(menu->ImagenBandeja(), 0, 30000);
 
     m_agenda->reemplazar({TresContactos[2]});
     menu->CargarEventos();

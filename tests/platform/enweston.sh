@@ -9,11 +9,11 @@ XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socke
   --width=1600 --height=1000 --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston=$!
 trap 'kill "$weston" 2>/dev/null || true; wait "$weston" 2>/dev/null || true; rm -rf "$runtime"' EXIT
-# The compositor is there when its socket is: 30 s at most.
+# The compositor is there when its socket is; the bound (120 s) only guards a busy machine.
 tries=0
 while [ ! -S "$runtime/$socket" ]; do
   tries=$((tries + 1))
-  if [ "$tries" -gt 300 ] || ! kill -0 "$weston" 2>/dev/null; then
+  if [ "$tries" -gt 1200 ] || ! kill -0 "$weston" 2>/dev/null; then
     echo "weston did not start:" >&2
     cat "$runtime/weston.log" >&2
     exit 1

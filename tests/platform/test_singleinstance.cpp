@@ -15,7 +15,8 @@
 
 namespace {
 
-// A copy of the helper started as the program would be.
+// A copy of the helper started as the program would be, in a session of its own as a launcher
+// starts it (a stopped copy is then safe from the kernel's SIGHUP to orphaned groups).
 class Copy {
 public:
     // answerMs: how long a later copy waits for the answer; the answering copies get all the
@@ -24,6 +25,7 @@ public:
     {
         process.setProgram(exe);
         process.setArguments({folder, QString::number(answerMs)});
+        testsupport::startInOwnSession(process);
     }
     QProcess process;
 

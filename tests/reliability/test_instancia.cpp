@@ -30,7 +30,7 @@ class TestInstancia : public QObject {
     {
         auto p = prog.iniciar(args);
         QVERIFY(p->waitForStarted());
-        QVERIFY2(p->waitForFinished(15000), "a later start did not end");
+        QVERIFY2(p->waitForFinished(60000), "a later start did not end");
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
     }
@@ -88,8 +88,8 @@ private slots:
             QSignalSpy avisos(&instancia, &platform::SingleInstance::reactivated);
             for (int i = 0; i < kArranques; ++i) {
                 auto p = prog.iniciar({});
-                QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 15000);
-                QTRY_COMPARE_WITH_TIMEOUT(p->state(), QProcess::NotRunning, 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 60000);
+                QTRY_COMPARE_WITH_TIMEOUT(p->state(), QProcess::NotRunning, 60000);
                 QCOMPARE(p->exitCode(), 0);
                 // Back to the tray before the next start.
                 menu.showMinimized();

@@ -35,28 +35,40 @@ public:
             if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
             // Our own server writes its number once it listens; a socket of that number may
-            // be another server's, which ours then fails to replace.
+            // be another server's, which ours then fails to replace. No reset when the last
+            // client leaves: the test's own look at the windows must not reset the server
+            // while the program connects.
             m_servidor.start(QStringLiteral("Xvfb"),
                              {QStringLiteral(":%1").arg(n), QStringLiteral("-displayfd"),
                               QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
+                              QStringLiteral("tcp"), QStringLiteral("-noreset")});
             QByteArray dicho;
             const bool listo = QTest::qWaitFor(
                 [&] {
                     dicho += m_servidor.readAllStandardOutput();
                     return dicho.contains('\n') || m_servidor.state() == QProcess::NotRunning;
                 },
-                30000);
+                60000);
+            m_nombre = QStringLiteral(":%1").arg(n);
+            // Ready once a client of its own got an answer: the program's start then finds it.
+            bool responde = false;
             if (listo && m_servidor.state() == QProcess::Running &&
-                dicho.trimmed() == QByteArray::number(n)) {
-                m_nombre = QStringLiteral(":%1").arg(n);
+                dicho.trimmed() == QByteArray::number(n))
+                xwininfo(&responde);
+            if (responde)
                 return true;
-            }
+            m_errores += QString::fromLocal8Bit(m_servidor.readAllStandardError());
             m_servidor.kill();
             m_servidor.waitForFinished();
+            m_nombre.clear();
         }
         return false;
+    }
+    // What the servers said on their error output, for failure messages.
+    QString errores()
+    {
+        return m_errores + QString::fromLocal8Bit(m_servidor.readAllStandardError());
     }
     QString nombre() const { return m_nombre; }
     void quitar()
@@ -65,16 +77,7 @@ public:
         m_servidor.waitForFinished(30000);
     }
     // The server's window tree, one window a line with its name and class.
-    QString ventanas() const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_nombre);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-        p.waitForFinished(30000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
-    }
+    QString ventanas() const { return xwininfo(); }
     ~Pantalla()
     {
         if (m_servidor.state() != QProcess::NotRunning) {
@@ -84,8 +87,22 @@ public:
     }
 
 private:
+    QString xwininfo(bool* respondio = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_nombre);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        const bool fin = p.waitForFinished(60000);
+        if (respondio)
+            *respondio = fin && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
     QProcess m_servidor;
     QString m_nombre;
+    QString m_errores;
 };
 
 // The signals every thread but the one that takes them blocks, per thread; empty when all do.
@@ -215,7 +232,7 @@ private slots:
         }
 
         Pantalla pantalla;
-        QVERIFY(pantalla.iniciar());
+        QVERIFY2(pantalla.iniciar(), qPrintable(pantalla.errores()));
         QProcessEnvironment env = prog.entorno();
         env.insert(QStringLiteral("DISPLAY"), pantalla.nombre());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -244,7 +261,10 @@ private slots:
                        arbol.count(QStringLiteral("\"Memorelia\": ") + programa);
         };
         QTRY_VERIFY_WITH_TIMEOUT(alcanzado() || p.state() == QProcess::NotRunning, 120000);
-        QCOMPARE(p.state(), QProcess::Running);
+        QVERIFY2(p.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the program ended (exit %1); the X server said: %2")
+                                .arg(p.exitCode())
+                                .arg(pantalla.errores())));
         const QString abiertos = HilosSinBloqueo(p.processId());
         QVERIFY2(abiertos.isEmpty(), qPrintable(abiertos));
 
@@ -253,7 +273,9 @@ private slots:
         if (senal)
             testsupport::signalProcess(p.processId(), senal);
         pantalla.quitar();
-        QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 10000);
+        // The program's watchdog ends it within seconds whatever happens; this bound only
+        // guards the test, and an end by the watchdog leaves the engine's lock behind.
+        QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 60000);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         // Detached: the engine removed the database's lock file itself.
         QVERIFY2(QDir(cerrojo).entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty(),

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -187,6 +188,38 @@ private slots:
         QVERIFY(!w.quickExportPdf()); // cancelled: no message
         QCOMPARE(platform::shownMessages().size(), 1);
     }
+
+    // The paper chosen in the page setup dialog becomes the report's and the pages are laid
+    // out again on it; a cancelled dialog keeps the pages and the paper as they were.
+    void pageSetupLaysThePagesOutAgain()
+    {
+        report::PreviewWindow w(*m_report);
+        const report::PageTemplate antes = m_report->reportTemplate().page;
+        platform::queuePageSetupAnswer(false, QPageLayout());
+        QVERIFY(!w.pageSetup());
+        QCOMPARE(platform::shownDialogs(), QStringList{QStringLiteral("pagesetup")});
+        QCOMPARE(m_report->reportTemplate().page.sizeMm, antes.sizeMm);
+        QCOMPARE(w.prepared().pageCount(), 3);
+
+        // A5 landscape, 5 mm margins: 138 mm of height hold 24 rows under the header.
+        platform::queuePageSetupAnswer(true,
+                                       QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                                   QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        QVERIFY(w.pageSetup());
+        const report::PageTemplate despues = m_report->reportTemplate().page;
+        QCOMPARE(despues.sizeMm.toSize(), QSize(210, 148));
+        QCOMPARE(despues.marginsMm, QMarginsF(5, 5, 5, 5));
+        QCOMPARE(w.prepared().pageCount(), 2);
+        QCOMPARE(w.prepared().pageSize.toSize(), despues.sizeUnits().toSize());
+        QVERIFY(w.findNext(QStringLiteral("Pag. 2 / 2")));
+
+        // With nothing queued and no one to answer, the dialog counts as cancelled.
+        platform::setNonInteractiveDialogs(true);
+        QVERIFY(!w.pageSetup());
+        QCOMPARE(platform::shownDialogs().size(), 3);
+        QCOMPARE(m_report->reportTemplate().page.sizeMm.toSize(), QSize(210, 148));
+    }
+
     // A name typed without ".pdf" is checked as the file it becomes: the dialog asks before
     // replacing it, and "No" leaves the old file as it was.
     void typedNameIsCheckedWithItsSuffix_data()

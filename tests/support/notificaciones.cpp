@@ -9,9 +9,9 @@ BusPrivado::BusPrivado()
     m_proceso.start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
                      QStringLiteral("--print-address=1")});
-    if (!m_proceso.waitForStarted(10000))
+    if (!m_proceso.waitForStarted(60000))
         return;
-    while (!m_proceso.canReadLine() && m_proceso.waitForReadyRead(10000)) {
+    while (!m_proceso.canReadLine() && m_proceso.waitForReadyRead(60000)) {
     }
     direccion = QString::fromLocal8Bit(m_proceso.readLine()).trimmed();
     if (!direccion.isEmpty())

@@ -53,6 +53,7 @@ std::unique_ptr<QProcess> ProgramaCopiado::iniciar(const QStringList& args) cons
     p->setProcessEnvironment(entorno());
     p->setWorkingDirectory(runtime); // not the program folder
     p->setProcessChannelMode(QProcess::ForwardedChannels);
+    testsupport::startInOwnSession(*p); // a copy a test stops must outlive its group's orphaning
     p->start(ejecutable, args);
     p->waitForStarted();
     return p;

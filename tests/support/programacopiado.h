@@ -27,7 +27,8 @@ struct ProgramaCopiado {
     bool copiar();
 
     QProcessEnvironment entorno() const;
-    // Starts a copy with the given arguments; the caller owns the process.
+    // Starts a copy with the given arguments, in a session of its own as a launcher starts it;
+    // the caller owns the process.
     std::unique_ptr<QProcess> iniciar(const QStringList& args) const;
     // True once the running copy listens for later starts.
     bool escuchando() const;

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -47,6 +48,11 @@ void signalProcess(qint64 pid, int signalNumber)
 {
     if (pid > 0)
         ::kill(pid_t(pid), signalNumber);
+}
+
+void startInOwnSession(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::setsid(); });
 }
 
 QString pdfText(const QString& pdf)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QAbstractItemModel;
+class QProcess;
 
 // Shared helpers for the test executables: keep this small.
 namespace testsupport {
@@ -30,6 +31,12 @@ unsigned fileMode(const QString& path);
 // Sends a signal to a process; a process that already ended has no id (0), and id 0 would
 // signal the whole process group, so nothing is sent then.
 void signalProcess(qint64 pid, int signalNumber);
+
+// Makes the process, when it starts, the leader of a session of its own. A test that stops a
+// copy (SIGSTOP) needs it: when the test's process group is left without its link to the
+// session (the shell that started the run ends first), the kernel sends SIGHUP to every stopped
+// member of the group, and the stopped copy would die of it half-way through the test.
+void startInOwnSession(QProcess& process);
 
 // The text of a PDF file as "pdftotext -layout" reads it, a form feed after each page; when the
 // tool is missing or fails, a text in angle brackets that says so.
