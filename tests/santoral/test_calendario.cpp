@@ -302,6 +302,9 @@ void TestCalendario::fechasCompletas_data()
            "agosto)";
     QTest::newRow("Gloria") << "GLORIA" << QStringList{"móvil"}
                             << "Domingo de Resurrección (Domingo de Gloria)";
+    QTest::newRow("Araceli") << "ARACELI" << QStringList{"móvil"}
+                             << "Nuestra Señora de Araceli, patrona de Lucena (primer domingo de "
+                                "mayo)";
     QTest::newRow("Rocío") << "ROCIO" << QStringList{"móvil"}
                            << "Nuestra Señora del Rocío (lunes de Pentecostés)";
 }
