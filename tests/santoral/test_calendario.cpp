@@ -180,6 +180,10 @@ void TestCalendario::nombres_data()
     fila("RAFA", "RAFA", "29/09");
     fila("TONI", "TONI", "13/06");
     fila("LUPE", "LUPE", "12/12");
+    fila("TEO", "TEO", "09/11");
+    fila("NORA", "NORA", "01/07");
+    // A foreign form of a saint's name is that saint's, not a near spelling's (Luca is not Lucía).
+    fila("LUCA", "LUCA", "18/10");
     // Catalan, Galician and Basque forms.
     fila("JORDI", "JORDI", "23/04");
     fila("MONTSERRAT", "MONTSERRAT", "27/04");
@@ -193,6 +197,15 @@ void TestCalendario::nombres_data()
     fila("ITZIAR", "ITZIAR", "15/08");
     fila("ARANTXA", "ARANTXA", "09/09");
     fila("UXÍA", "UXÍA", "25/12");
+    fila("MARCEL", "MARCEL", "16/01");
+    fila("ELIONOR", "ELIONOR", "01/07");
+    // Marian names: the feast of their advocation.
+    fila("SAGRARIO", "SAGRARIO", "15/08");
+    fila("CONSUELO", "CONSUELO", "04/09");
+    fila("LUZ", "LUZ", "01/06");
+    // Names with no saint of their own: All Saints.
+    fila("ENZO", "ENZO", "01/11");
+    fila("IZAN", "IZAN", "01/11");
     // Compound names.
     fila("JOSÉ LUIS PÉREZ", "JOSÉ", "19/03");
     fila("JOSE MARIA AZNAR", "JOSE", "19/03");
@@ -203,6 +216,7 @@ void TestCalendario::nombres_data()
     fila("MARÍA TERESA", "MARÍA TERESA", "15/10");
     fila("MARIA PILAR", "MARIA PILAR", "12/10");
     fila("MARÍA DEL PILAR", "MARÍA DEL PILAR", "12/10");
+    fila("MARÍA DEL SOCORRO", "MARÍA DEL SOCORRO", "27/06");
     fila("Mª DOLORES", "Mª DOLORES", "15/09");
     fila("MARIA DE LOS ANGELES", "MARIA DE LOS ANGELES", "02/08");
     fila("MARI CARMEN", "MARI CARMEN", "16/07");
@@ -273,6 +287,14 @@ void TestCalendario::fechasCompletas_data()
                                << "Beata Estefanía Quinzani";
     QTest::newRow("Rebeca") << "REBECA" << QStringList{"23/03", "25/03"}
                             << "Santa Rebeca (Rafqa) de Himlaya";
+    // A Marian name whose feast differs by town says where the first one is kept.
+    QTest::newRow("Estrella") << "ESTRELLA" << QStringList{"08/09"}
+                              << "Nuestra Señora de la Estrella de Los Santos de Maimona (en "
+                                 "otros pueblos, otro día)";
+    QTest::newRow("Socorro") << "SOCORRO" << QStringList{"27/06", "08/09"}
+                             << "Nuestra Señora del Perpetuo Socorro";
+    // A short form has every date of its saint's line.
+    QTest::newRow("Marcel") << "MARCEL" << QStringList{"16/01", "30/10"} << "San Marcelo I, papa";
     // A movable feast, then María's own days, the first of them the one proposed.
     QTest::newRow("María del Mar")
         << "MARÍA DEL MAR" << QStringList{"móvil", "15/08", "12/09", "08/12", "08/09"}
@@ -280,6 +302,9 @@ void TestCalendario::fechasCompletas_data()
            "agosto)";
     QTest::newRow("Gloria") << "GLORIA" << QStringList{"móvil"}
                             << "Domingo de Resurrección (Domingo de Gloria)";
+    QTest::newRow("Araceli") << "ARACELI" << QStringList{"móvil"}
+                             << "Nuestra Señora de Araceli, patrona de Lucena (primer domingo de "
+                                "mayo)";
     QTest::newRow("Rocío") << "ROCIO" << QStringList{"móvil"}
                            << "Nuestra Señora del Rocío (lunes de Pentecostés)";
 }
