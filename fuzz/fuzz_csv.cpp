@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    using namespace intercambio;
+    using namespace exchange;
     return ProbarIdaYVuelta(
         data, size,
         [](const QByteArray& b) {

@@ -20,18 +20,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-using LeerFn = std::function<intercambio::Lectura(const QByteArray&)>;
-using EscribirFn = std::function<QByteArray(const QList<intercambio::Contacto>&)>;
+using LeerFn = std::function<exchange::Lectura(const QByteArray&)>;
+using EscribirFn = std::function<QByteArray(const QList<exchange::Contacto>&)>;
 
 inline int ProbarIdaYVuelta(const uint8_t* data, size_t size, const LeerFn& leer,
                             const EscribirFn& escribir)
 {
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    intercambio::Lectura l;
+    exchange::Lectura l;
     try {
         l = leer(input);
-    } catch (const intercambio::ErrorFichero&) {
+    } catch (const exchange::ErrorFichero&) {
         return 0;
     }
     if (l.contactos.isEmpty())
@@ -39,13 +39,13 @@ inline int ProbarIdaYVuelta(const uint8_t* data, size_t size, const LeerFn& leer
     // The first writing puts what the writer cannot say (a date it takes as none, a carriage
     // return) into its own form; from then on nothing may change.
     try {
-        const QList<intercambio::Contacto> una = leer(escribir(l.contactos)).contactos;
-        const QList<intercambio::Contacto> dos = leer(escribir(una)).contactos;
+        const QList<exchange::Contacto> una = leer(escribir(l.contactos)).contactos;
+        const QList<exchange::Contacto> dos = leer(escribir(una)).contactos;
         if (una != dos) {
             fprintf(stderr, "contacts changed on a second writing\n");
             abort();
         }
-    } catch (const intercambio::ErrorFichero& e) {
+    } catch (const exchange::ErrorFichero& e) {
         fprintf(stderr, "the writer's own file was refused: %s\n", e.what());
         abort();
     }

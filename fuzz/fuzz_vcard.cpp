@@ -7,7 +7,7 @@ namespace {
 
 QByteArray Filtrar(QByteArrayView bytes, qsizetype trozo)
 {
-    intercambio::SinFotos filtro;
+    exchange::SinFotos filtro;
     QByteArray salida;
     for (qsizetype i = 0; i < bytes.size(); i += trozo)
         filtro.anadir(bytes.sliced(i, std::min(trozo, bytes.size() - i)), salida);
@@ -19,7 +19,7 @@ QByteArray Filtrar(QByteArrayView bytes, qsizetype trozo)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    using namespace intercambio;
+    using namespace exchange;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (size > 0) {
         const QByteArray entero = Filtrar(bytes, bytes.size());

@@ -145,7 +145,7 @@ QScrollBar* BarraVertical()
     return g_menu->DBGrid1->verticalScrollBar();
 }
 
-void BM_PintarRejilla(benchmark::State& state)
+void BM_PintarRejillaEventos(benchmark::State& state)
 {
     if (dm->Cds.rowCount() == 0) {
         g_menu->CargarEventos();
@@ -157,7 +157,7 @@ void BM_PintarRejilla(benchmark::State& state)
     state.counters["filas"] = g_menu->DBGrid1->model()->rowCount();
 }
 
-void BM_DesplazarRejilla(benchmark::State& state)
+void BM_DesplazarRejillaEventos(benchmark::State& state)
 {
     QScrollBar* barra = BarraVertical();
     quint32 semilla = 12345;
@@ -173,8 +173,8 @@ void BM_DesplazarRejilla(benchmark::State& state)
 
 BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CargarEventos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PintarRejilla)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_DesplazarRejilla)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PintarRejillaEventos)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_DesplazarRejillaEventos)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -187,8 +187,8 @@ int main(int argc, char** argv)
     const double tiempo = informe.times["BM_CargarEventos"];
     if (limite > 0 && tiempo > 0)
         std::printf("ratio events_100k %.3f\n", tiempo / limite);
-    const double pintar = informe.times["BM_PintarRejilla"];
-    const double desplazar = informe.times["BM_DesplazarRejilla"];
+    const double pintar = informe.times["BM_PintarRejillaEventos"];
+    const double desplazar = informe.times["BM_DesplazarRejillaEventos"];
     if (pintar > 0 && desplazar > 0)
         std::printf("ratio grid_scroll_200k %.3f\n", desplazar / pintar);
     delete g_menu;

@@ -80,11 +80,11 @@ struct Bd {
     }
 };
 
-QList<intercambio::Contacto> Generar(int n)
+QList<exchange::Contacto> Generar(int n)
 {
-    QList<intercambio::Contacto> r;
+    QList<exchange::Contacto> r;
     for (int i = 1; i <= n; ++i) {
-        intercambio::Contacto c;
+        exchange::Contacto c;
         c.nombre = QStringLiteral("CONTACTO NÚMERO %1").arg(i);
         c.direccion = QStringLiteral("Calle Mayor %1").arg(i % 200);
         c.direccion2 = i % 3 ? QString() : QStringLiteral("2º B");
@@ -96,7 +96,7 @@ QList<intercambio::Contacto> Generar(int n)
         c.movil = QStringLiteral("600 %1").arg(i);
         c.email = QStringLiteral("persona%1@ejemplo.es").arg(i);
         c.fechanaci = i % 7 ? QDate(1950, 1, 1).addDays(i % 20000)
-                            : QDate(intercambio::AnioSinAnio, 1 + i % 12, 1 + i % 28);
+                            : QDate(exchange::AnioSinAnio, 1 + i % 12, 1 + i % 28);
         c.diasanto = 1 + i % 28;
         c.messanto = 1 + i % 12;
         if (i % 5 == 0)
@@ -109,7 +109,7 @@ QList<intercambio::Contacto> Generar(int n)
 }
 
 // The same rows through the engine's API alone: one prepared statement, one message buffer.
-void InsertarDirecto(data::Database& db, const QList<intercambio::Contacto>& contactos,
+void InsertarDirecto(data::Database& db, const QList<exchange::Contacto>& contactos,
                      const QList<QByteArray>& rtf)
 {
     using namespace Firebird;
@@ -148,9 +148,9 @@ void InsertarDirecto(data::Database& db, const QList<intercambio::Contacto>& con
         *reinterpret_cast<short*>(&msg[in->getOffset(&st, i)]) = short(v);
     };
     for (qsizetype k = 0; k < contactos.size(); ++k) {
-        const intercambio::Contacto& c = contactos[k];
+        const exchange::Contacto& c = contactos[k];
         unsigned i = 0;
-        for (const intercambio::ColumnaTexto& col : intercambio::ColumnasTexto)
+        for (const exchange::ColumnaTexto& col : exchange::ColumnasTexto)
             texto(i++, c.*col.campo);
         fecha(i++, c.fechanaci);
         corto(i++, c.diasanto);
@@ -177,15 +177,15 @@ struct EntornoImport {
     // The contact list's transaction, running while its window is open.
     data::Transaction lista{bd.db};
     QByteArray fichero;
-    QList<intercambio::Contacto> leidos;
+    QList<exchange::Contacto> leidos;
     QList<QByteArray> rtf;
 
     EntornoImport()
     {
-        fichero = intercambio::EscribirVCard(Generar(kCards), intercambio::VersionVCard::V30);
-        leidos = intercambio::LeerContactos(fichero).contactos;
+        fichero = exchange::EscribirVCard(Generar(kCards), exchange::VersionVCard::V30);
+        leidos = exchange::LeerContactos(fichero).contactos;
         QTextDocument doc;
-        for (const intercambio::Contacto& c : leidos) {
+        for (const exchange::Contacto& c : leidos) {
             doc.setPlainText(c.notas);
             rtf.append(c.notas.isEmpty() ? QByteArray() : richtext::writeRtf(&doc));
         }
@@ -213,9 +213,9 @@ void BM_Importar(benchmark::State& state)
     Medir(
         state, "importar",
         [] {
-            const intercambio::Lectura l = intercambio::LeerContactos(g_import->fichero);
-            const QList<bool> repetidos = intercambio::Repetidos(g_import->lista, l.contactos);
-            if (intercambio::Importar(g_import->bd.db, l.contactos, repetidos) != kCards)
+            const exchange::Lectura l = exchange::LeerContactos(g_import->fichero);
+            const QList<bool> repetidos = exchange::Repetidos(g_import->lista, l.contactos);
+            if (exchange::Importar(g_import->bd.db, l.contactos, repetidos) != kCards)
                 qFatal("not every card was imported");
         },
         Vaciar);
@@ -235,11 +235,11 @@ struct EntornoIcs {
     EntornoIcs()
     {
         ruta = bd.dir.path() + QStringLiteral("/agenda.ics");
-        const QList<intercambio::Contacto> todos = Generar(kContactos);
-        intercambio::Importar(bd.db, todos);
+        const QList<exchange::Contacto> todos = Generar(kContactos);
+        exchange::Importar(bd.db, todos);
         data::Transaction t(bd.db);
-        for (const intercambio::Contacto& c : intercambio::LeerAgenda(t))
-            for (const intercambio::EventoAnual& e : intercambio::EventosAnuales(c, Hoy())) {
+        for (const exchange::Contacto& c : exchange::LeerAgenda(t))
+            for (const exchange::EventoAnual& e : exchange::EventosAnuales(c, Hoy())) {
                 icaltimetype d = icaltime_null_date();
                 d.year = e.inicio.year();
                 d.month = e.inicio.month();
@@ -283,7 +283,7 @@ void BM_IcsDirecto(benchmark::State& state)
             char* texto = icalcomponent_as_ical_string_r(cal);
             // Written as the export writes its file (beside it, then renamed), so that the
             // write weighs the same on both sides.
-            intercambio::GuardarFichero(g_ics->ruta, QByteArray(texto));
+            exchange::GuardarFichero(g_ics->ruta, QByteArray(texto));
             free(texto);
             icalcomponent_free(cal);
         },
@@ -295,9 +295,9 @@ void BM_ExportarIcs(benchmark::State& state)
     Medir(
         state, "ics_exportar",
         [] {
-            intercambio::ExportarAgenda(g_ics->bd.db, g_ics->ruta,
-                                        intercambio::FormatoExportacion::ICalendar, {}, Hoy(),
-                                        QDateTime::currentDateTimeUtc());
+            exchange::ExportarAgenda(g_ics->bd.db, g_ics->ruta,
+                                     exchange::FormatoExportacion::ICalendar, {}, Hoy(),
+                                     QDateTime::currentDateTimeUtc());
         },
         [] {});
 }
@@ -334,12 +334,12 @@ int Hijo(const QString& modo, const QString& bd, const QString& fichero)
         if (suma == 0)
             qFatal("nothing read");
     } else {
-        using intercambio::FormatoExportacion;
+        using exchange::FormatoExportacion;
         const FormatoExportacion f = modo == QLatin1String("ics")   ? FormatoExportacion::ICalendar
                                      : modo == QLatin1String("csv") ? FormatoExportacion::Csv
                                                                     : FormatoExportacion::VCard40;
-        if (intercambio::ExportarAgenda(db, fichero, f, {}, Hoy(),
-                                        QDateTime::currentDateTimeUtc()) != kContactos)
+        if (exchange::ExportarAgenda(db, fichero, f, {}, Hoy(), QDateTime::currentDateTimeUtc()) !=
+            kContactos)
             qFatal("not every contact was exported");
     }
     db.detach();

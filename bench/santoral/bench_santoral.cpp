@@ -68,9 +68,9 @@ struct Entorno {
                                   "CARMEN"};
         const QStringList apellidos{"GARCÍA", "LÓPEZ",  "MARTÍNEZ", "SÁNCHEZ", "PÉREZ",
                                     "GÓMEZ",  "MARTÍN", "JIMÉNEZ",  "RUIZ",    "HERNÁNDEZ"};
-        QList<intercambio::Contacto> contactos;
+        QList<exchange::Contacto> contactos;
         for (int i = 0; i < kContactos; ++i) {
-            intercambio::Contacto c;
+            exchange::Contacto c;
             const QString nombre = nombres[i % nombres.size()];
             const QString apellido = apellidos[(i / nombres.size()) % apellidos.size()];
             c.nombre = i % 4 == 0 ? QStringLiteral("%1 %2, %3").arg(apellido).arg(i).arg(nombre)
@@ -78,7 +78,7 @@ struct Entorno {
             c.telefono = QStringLiteral("91 555 %1").arg(i % 10000);
             contactos.append(c);
         }
-        intercambio::Importar(db, contactos);
+        exchange::Importar(db, contactos);
         lista = std::make_unique<data::Transaction>(db);
         for (const santoral::Propuesta& p : santoral::Proponer(*lista, calendario))
             elecciones.append({p.id, p.fechas.first().dia, p.fechas.first().mes});

@@ -46,7 +46,7 @@ struct Bd {
 
 QByteArray Tarjeta(int i)
 {
-    intercambio::Contacto c;
+    exchange::Contacto c;
     c.id = i;
     c.nombre = QStringLiteral("CONTACTO NÚMERO %1").arg(i);
     c.direccion = QStringLiteral("Calle Mayor %1").arg(i % 200);
@@ -58,10 +58,10 @@ QByteArray Tarjeta(int i)
     c.movil = QStringLiteral("600 %1").arg(i);
     c.email = QStringLiteral("persona%1@ejemplo.es").arg(i);
     c.fechanaci = i % 7 ? QDate(1950, 1, 1).addDays(i % 20000)
-                        : QDate(intercambio::AnioSinAnio, 1 + i % 12, 1 + i % 28);
+                        : QDate(exchange::AnioSinAnio, 1 + i % 12, 1 + i % 28);
     if (i % 10 == 0)
         c.notas = QStringLiteral("Notas del contacto %1\nSegunda línea").arg(i);
-    return intercambio::EscribirVCard({c}, intercambio::VersionVCard::V30);
+    return exchange::EscribirVCard({c}, exchange::VersionVCard::V30);
 }
 
 double Segundos(const std::function<void()>& f)
@@ -138,14 +138,14 @@ int main(int argc, char** argv)
             Bd bd;
             const double t = Segundos([&] {
                 bare();
-                const intercambio::Lectura l = intercambio::LeerContactos(fichero);
+                const exchange::Lectura l = exchange::LeerContactos(fichero);
                 QList<bool> omitir;
                 {
                     data::Transaction tx(bd.db);
-                    omitir = intercambio::Repetidos(tx, l.contactos);
+                    omitir = exchange::Repetidos(tx, l.contactos);
                     tx.commit();
                 }
-                if (intercambio::Importar(bd.db, l.contactos, omitir) != kCards)
+                if (exchange::Importar(bd.db, l.contactos, omitir) != kCards)
                     qFatal("import");
             });
             mejorBase = v == 0 ? t : std::min(mejorBase, t);

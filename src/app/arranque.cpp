@@ -49,17 +49,17 @@ void AvisarCopiaSinRespuesta(qint64 pid, bool sinVentana)
 }
 } // namespace
 
-int EjecutarAgenda(int argc, char* argv[])
+int EjecutarPrograma(int argc, char* argv[])
 {
     platform::Application app(argc, argv);
     // The window closes itself, also when hidden: the run ends when it says so.
     app.setQuitOnLastWindowClosed(false);
     // From here on SIGTERM waits for the message loop, where it ends the run cleanly.
-    AvisoFinSesion finSesion;
+    VigiaFinSesion finSesion;
     // Before the main window exists (a start-up message waiting for its answer) the end of
     // the session ends the run at once: nothing of the user's is open yet.
     bool finAntesDelMenu = false;
-    QObject::connect(&finSesion, &AvisoFinSesion::finSesion, &app, [&finAntesDelMenu] {
+    QObject::connect(&finSesion, &VigiaFinSesion::finSesion, &app, [&finAntesDelMenu] {
         platform::armExitWatchdog(platform::kExitSeconds);
         if (fMenu)
             return;
@@ -109,7 +109,7 @@ int EjecutarAgenda(int argc, char* argv[])
         // Any command-line argument ("/autorun") starts it hidden in the tray.
         fMenu = new TfMenu(argc > 1);
         fMenu->EscucharReactivacion(instancia);
-        QObject::connect(&finSesion, &AvisoFinSesion::finSesion, fMenu, &TfMenu::FinSesion);
+        QObject::connect(&finSesion, &VigiaFinSesion::finSesion, fMenu, &TfMenu::FinSesion);
         // A SIGTERM or logout that came while the splash was painting has found nobody yet.
         if (finSesion.recibido())
             QTimer::singleShot(0, fMenu, &TfMenu::FinSesion);

@@ -1,4 +1,4 @@
 #pragma once
 
 // The program's start-up sequence and run; returns the process's exit code.
-int EjecutarAgenda(int argc, char* argv[]);
+int EjecutarPrograma(int argc, char* argv[]);

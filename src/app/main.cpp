@@ -7,5 +7,5 @@ int main(int argc, char* argv[])
     // Before any thread exists, so that every thread inherits the blocked signals.
     platform::takeEndSignals();
     platform::detachStandardInput();
-    return EjecutarAgenda(argc, argv);
+    return EjecutarPrograma(argc, argv);
 }

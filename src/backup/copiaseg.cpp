@@ -61,6 +61,6 @@ void Tfcopiaseg::HacerCopia()
     Memo1->clear();
     const ResultadoTrabajo r = HacerCopiaSeguridad(
         DirCopias, RutaBd, servicio, [this](const QString& linea) { AnadirLineaServicio(linea); });
-    AnadirLineas(r.avisos);
+    AnadirLineas(r.advertencias);
     TerminarTrabajo(cursor, r.error);
 }

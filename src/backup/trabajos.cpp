@@ -87,7 +87,7 @@ ResultadoTrabajo HacerCopiaSeguridad(const QString& dirCopias, const QString& ru
         SustituirFichero(temporal, copia);
         GuardarLineas(copia1 + FicheroLogCopias, lineas);
         // Nothing was lost, but an older backup stayed behind: the user is told which.
-        r.avisos = retenidos;
+        r.advertencias = retenidos;
     } catch (const std::exception& e) {
         r.error = MensajeFallo(frase, CausaFallo(e, temporal), copia, rutaBd,
                                ConNombreReal(TextoExcepcion(e), temporal, copia));

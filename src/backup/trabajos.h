@@ -15,7 +15,7 @@ struct ResultadoTrabajo {
     // Why it failed, for the error report; empty when it worked.
     QString error;
     // After a backup that worked: the older backups that could not move up, one line each.
-    QStringList avisos;
+    QStringList advertencias;
 
     bool hecho() const { return error.isEmpty(); }
 };

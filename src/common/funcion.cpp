@@ -19,8 +19,8 @@ QString RutaBd;
 QString SmsUsuario;
 QString SmsPassword;
 bool swReiniciar = false;
-int AvisoDias = 0;
-bool AvisoCambioDia = false;
+int RecordatorioDias = 0;
+bool RecordatorioCambioDia = false;
 
 void InicializarRutas(const QString& carpeta)
 {
@@ -33,8 +33,8 @@ void InicializarRutas(const QString& carpeta)
     RutaBd = DirPrograma + FicheroBd;
     SmsUsuario.clear();
     SmsPassword.clear();
-    AvisoDias = 0;
-    AvisoCambioDia = false;
+    RecordatorioDias = 0;
+    RecordatorioCambioDia = false;
 }
 
 void InicializarRutas()

@@ -22,8 +22,8 @@ extern QString SmsPassword;
 
 // Reminders of the settings row: announce events this many days ahead (0: only the day's
 // balloon), and announce again when the date changes while running.
-extern int AvisoDias;
-extern bool AvisoCambioDia;
+extern int RecordatorioDias;
+extern bool RecordatorioCambioDia;
 
 // Set when the database structure was changed and the program must be started again.
 extern bool swReiniciar;

@@ -41,7 +41,7 @@ constexpr int kAnchoCliente = 673;
 constexpr int kAltoCliente = 429;
 
 // A grid whose keys are the window's: no type-ahead search of its own.
-class Rejilla : public QTableView {
+class RejillaSinBusqueda : public QTableView {
 public:
     using QTableView::QTableView;
     void keyboardSearch(const QString&) override {}
@@ -121,10 +121,10 @@ TfAgenda1::TfAgenda1(QWidget* parent) : QDialog(parent)
     layout->addWidget(ActionToolBar1);
 
     // Grid.
-    DBGrid1 = new Rejilla(this);
+    DBGrid1 = new RejillaSinBusqueda(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("Contactos"));
-    DsCli = new ModeloRejilla(IbdCli, DBGrid1);
+    DsCli = new ModeloTitulosColor(IbdCli, DBGrid1);
     DsCli->setObjectName(QStringLiteral("DsCli"));
     DsCli->setColumns(ColumnasAgenda());
     DsCli->setHeader(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"));
@@ -350,10 +350,10 @@ void TfAgenda1::CrearBusqueda()
     hueco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ActionToolBar1->addWidget(hueco);
     auto* caja = new QWidget(ActionToolBar1);
-    auto* rejilla = new QGridLayout(caja);
-    rejilla->setContentsMargins(4, 2, 6, 2);
-    rejilla->setHorizontalSpacing(4);
-    rejilla->setVerticalSpacing(1);
+    auto* distribucion = new QGridLayout(caja);
+    distribucion->setContentsMargins(4, 2, 6, 2);
+    distribucion->setHorizontalSpacing(4);
+    distribucion->setVerticalSpacing(1);
     auto* etiqueta = new QLabel(QStringLiteral("Buscar"), caja);
     EdBuscar = new QLineEdit(caja);
     EdBuscar->setObjectName(QStringLiteral("EdBuscar"));
@@ -363,9 +363,9 @@ void TfAgenda1::CrearBusqueda()
     LbCuenta = new QLabel(caja);
     LbCuenta->setObjectName(QStringLiteral("LbCuenta"));
     LbCuenta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rejilla->addWidget(etiqueta, 0, 0);
-    rejilla->addWidget(EdBuscar, 0, 1);
-    rejilla->addWidget(LbCuenta, 1, 0, 1, 2);
+    distribucion->addWidget(etiqueta, 0, 0);
+    distribucion->addWidget(EdBuscar, 0, 1);
+    distribucion->addWidget(LbCuenta, 1, 0, 1, 2);
     ActionToolBar1->addWidget(caja);
     connect(EdBuscar, &QLineEdit::textChanged, this, &TfAgenda1::EdBuscarChange);
     auto* atajo = new QShortcut(QKeySequence::Find, this);

@@ -12,7 +12,7 @@ class QLineEdit;
 class QTableView;
 class QToolBar;
 class QWidget;
-class ModeloRejilla;
+class ModeloTitulosColor;
 
 namespace data {
 class DataSet;
@@ -40,7 +40,7 @@ public:
 
     // The contact rows, shared with the editor window, and the grid's model over them.
     data::DataSet* IbdCli;
-    ModeloRejilla* DsCli;
+    ModeloTitulosColor* DsCli;
 
     QToolBar* ActionToolBar1;
     QAction* acNuevo;

@@ -6,15 +6,15 @@
 #include <QPalette>
 #include <QTableView>
 
-QVariant ModeloRejilla::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ModeloTitulosColor::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::ForegroundRole)
         return m_colorTitulo.value(section);
     return data::DataSetModel::headerData(section, orientation, role);
 }
 
-bool ModeloRejilla::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
-                                  int role)
+bool ModeloTitulosColor::setHeaderData(int section, Qt::Orientation orientation,
+                                       const QVariant& value, int role)
 {
     if (orientation != Qt::Horizontal || role != Qt::ForegroundRole || section < 0 ||
         section >= columnCount())

@@ -9,7 +9,7 @@ class QTableView;
 
 // A grid model whose column titles can take their own colours (setHeaderData with
 // Qt::ForegroundRole), which the header paints its titles with.
-class ModeloRejilla : public data::DataSetModel {
+class ModeloTitulosColor : public data::DataSetModel {
     Q_OBJECT
 public:
     using data::DataSetModel::DataSetModel;

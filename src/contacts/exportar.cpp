@@ -23,13 +23,13 @@ TfExportar::TfExportar(QWidget* parent) : QDialog(parent)
         QStringLiteral("CSV, con las columnas de Google Contactos (.csv)"),
         QStringLiteral("iCalendar: cumpleaños, onomásticas y aniversarios (.ics)"),
     };
-    // In the order of intercambio::FormatoExportacion.
+    // In the order of exchange::FormatoExportacion.
     for (int i = 0; i < 4; ++i) {
         auto* rb = new QRadioButton(textos[i], formatos);
         RgFormato->addButton(rb, i);
         lf->addWidget(rb);
     }
-    RgFormato->button(int(intercambio::FormatoExportacion::VCard40))->setChecked(true);
+    RgFormato->button(int(exchange::FormatoExportacion::VCard40))->setChecked(true);
     layout->addWidget(formatos);
 
     auto* cuales = new QGroupBox(QStringLiteral("Contactos"), this);
@@ -61,9 +61,9 @@ void TfExportar::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-intercambio::FormatoExportacion TfExportar::formato() const
+exchange::FormatoExportacion TfExportar::formato() const
 {
-    return intercambio::FormatoExportacion(RgFormato->checkedId());
+    return exchange::FormatoExportacion(RgFormato->checkedId());
 }
 
 bool TfExportar::soloSeleccionado() const

@@ -20,7 +20,7 @@ public:
     QString pubSeleccionado;
 
     // Each format's button has the format's value as its id in RgFormato.
-    intercambio::FormatoExportacion formato() const;
+    exchange::FormatoExportacion formato() const;
     bool soloSeleccionado() const;
 
     QButtonGroup* RgFormato;

@@ -49,7 +49,7 @@ TfImportar::TfImportar(QWidget* parent) : QDialog(parent)
     connect(BbCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfImportar::Mostrar(const QString& fichero, const intercambio::Lectura& lectura, int repetidos)
+void TfImportar::Mostrar(const QString& fichero, const exchange::Lectura& lectura, int repetidos)
 {
     LbResumen->setText(
         QStringLiteral("Fichero: %1\n\n"
@@ -63,7 +63,7 @@ void TfImportar::Mostrar(const QString& fichero, const intercambio::Lectura& lec
             .arg(TextoCuenta(lectura.recortados))
             .arg(TextoCuenta(lectura.reemplazados)));
     QStringList lineas;
-    for (const intercambio::Problema& p : lectura.problemas) {
+    for (const exchange::Problema& p : lectura.problemas) {
         if (lineas.size() == MaxProblemasMostrados) {
             lineas.append(QStringLiteral("… y %1 más.")
                               .arg(TextoCuenta(lectura.problemas.size() - MaxProblemasMostrados)));

@@ -19,7 +19,7 @@ class TfImportar : public QDialog {
 public:
     explicit TfImportar(QWidget* parent = nullptr);
 
-    void Mostrar(const QString& fichero, const intercambio::Lectura& lectura, int repetidos);
+    void Mostrar(const QString& fichero, const exchange::Lectura& lectura, int repetidos);
 
     // True when the user chose "Omitir los repetidos".
     bool swOmitirRepetidos = false;

@@ -11,16 +11,16 @@
 Importacion LeerParaImportar(data::Transaction& tx, const QString& fichero)
 {
     Importacion i;
-    i.lectura = intercambio::LeerContactos(intercambio::LeerFichero(fichero));
-    i.repetidos = intercambio::Repetidos(tx, i.lectura.contactos);
+    i.lectura = exchange::LeerContactos(exchange::LeerFichero(fichero));
+    i.repetidos = exchange::Repetidos(tx, i.lectura.contactos);
     return i;
 }
 
 int CompletarImportados(Importacion& importacion, const santoral::Calendario& calendario)
 {
     int completados = 0;
-    for (intercambio::Contacto& c : importacion.lectura.contactos) {
-        if (intercambio::TieneOnomastica(c))
+    for (exchange::Contacto& c : importacion.lectura.contactos) {
+        if (exchange::TieneOnomastica(c))
             continue;
         const QList<santoral::Fecha> fechas = calendario.buscar(c.nombre).fijas();
         if (fechas.isEmpty())
@@ -34,28 +34,27 @@ int CompletarImportados(Importacion& importacion, const santoral::Calendario& ca
 
 int ImportarLeidos(data::Database& db, const Importacion& importacion, bool omitirRepetidos)
 {
-    return intercambio::Importar(db, importacion.lectura.contactos,
-                                 omitirRepetidos ? importacion.repetidos : QList<bool>());
+    return exchange::Importar(db, importacion.lectura.contactos,
+                              omitirRepetidos ? importacion.repetidos : QList<bool>());
 }
 
-TipoFichero TipoDeFichero(intercambio::FormatoExportacion formato)
+TipoFichero TipoDeFichero(exchange::FormatoExportacion formato)
 {
     switch (formato) {
-    case intercambio::FormatoExportacion::Csv:
+    case exchange::FormatoExportacion::Csv:
         return {QStringLiteral("csv"), QStringLiteral("CSV")};
-    case intercambio::FormatoExportacion::ICalendar:
+    case exchange::FormatoExportacion::ICalendar:
         return {QStringLiteral("ics"), QStringLiteral("iCalendar")};
-    case intercambio::FormatoExportacion::VCard40:
-    case intercambio::FormatoExportacion::VCard30:
+    case exchange::FormatoExportacion::VCard40:
+    case exchange::FormatoExportacion::VCard30:
         break;
     }
     return {QStringLiteral("vcf"), QStringLiteral("vCard")};
 }
 
 int ExportarAgendaA(data::Database& db, const QString& fichero,
-                    intercambio::FormatoExportacion formato, int soloId)
+                    exchange::FormatoExportacion formato, int soloId)
 {
-    return intercambio::ExportarAgenda(db, fichero, formato,
-                                       soloId ? QSet<int>{soloId} : QSet<int>(), Hoy(),
-                                       QDateTime::currentDateTimeUtc());
+    return exchange::ExportarAgenda(db, fichero, formato, soloId ? QSet<int>{soloId} : QSet<int>(),
+                                    Hoy(), QDateTime::currentDateTimeUtc());
 }

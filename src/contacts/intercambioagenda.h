@@ -20,7 +20,7 @@ class Calendario;
 
 // A file read for import, with the contacts the agenda seems to hold already.
 struct Importacion {
-    intercambio::Lectura lectura;
+    exchange::Lectura lectura;
     QList<bool> repetidos; // one per contact of lectura: same name and birth date in AGENDA
 
     int cuantosRepetidos() const { return int(repetidos.count(true)); }
@@ -29,7 +29,7 @@ struct Importacion {
 };
 
 // Reads the file and compares its contacts with AGENDA in tx, the list's own transaction (it
-// is running and sees what is committed). Throws intercambio::ErrorFichero when the file
+// is running and sees what is committed). Throws exchange::ErrorFichero when the file
 // cannot be read and data::Error when the agenda cannot.
 Importacion LeerParaImportar(data::Transaction& tx, const QString& fichero);
 
@@ -48,11 +48,11 @@ struct TipoFichero {
     QString extension; // "vcf"
     QString nombre;    // "vCard"
 };
-TipoFichero TipoDeFichero(intercambio::FormatoExportacion formato);
+TipoFichero TipoDeFichero(exchange::FormatoExportacion formato);
 
 // Writes every contact, or only the one whose ID is soloId when it is not 0, to the file; a
 // calendar takes today's date (Hoy). Returns how many were written; throws
-// intercambio::ErrorFichero when the file cannot be written (an existing one then stays as it
+// exchange::ErrorFichero when the file cannot be written (an existing one then stays as it
 // was) and data::Error on a database error.
 int ExportarAgendaA(data::Database& db, const QString& fichero,
-                    intercambio::FormatoExportacion formato, int soloId);
+                    exchange::FormatoExportacion formato, int soloId);

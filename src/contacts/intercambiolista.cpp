@@ -41,7 +41,7 @@ bool ImportarContactos(QWidget* owner)
     try {
         platform::BusyCursor cursor;
         importacion = LeerParaImportar(dm->Ibt, fichero);
-    } catch (const intercambio::ErrorFichero& e) {
+    } catch (const exchange::ErrorFichero& e) {
         platform::showMessage(owner, kAtencion, e.mensaje(), platform::MsgIcon::Warning);
         return false;
     }
@@ -87,7 +87,7 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
     opciones.pubSeleccionado = idSeleccionado ? nombreSeleccionado : QString();
     if (opciones.exec() != QDialog::Accepted)
         return;
-    const intercambio::FormatoExportacion formato = opciones.formato();
+    const exchange::FormatoExportacion formato = opciones.formato();
     const TipoFichero tipo = TipoDeFichero(formato);
     const QString fichero = platform::saveFileName(
         owner, QStringLiteral("%1 (*.%2)|*.%2").arg(tipo.nombre, tipo.extension), tipo.extension);
@@ -105,7 +105,7 @@ void ExportarContactos(QWidget* owner, int idSeleccionado, const QString& nombre
         platform::BusyCursor cursor;
         exportados = ExportarAgendaA(dm->Ibdb, fichero, formato,
                                      opciones.soloSeleccionado() ? idSeleccionado : 0);
-    } catch (const intercambio::ErrorFichero& e) {
+    } catch (const exchange::ErrorFichero& e) {
         platform::showMessage(owner, kAtencion, e.mensaje(), platform::MsgIcon::Error);
         return;
     }

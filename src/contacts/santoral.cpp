@@ -16,9 +16,9 @@
 namespace {
 
 // How many of the user file's problems a message lists.
-constexpr int kMaxAvisos = 20;
+constexpr int kMaxAdvertencias = 20;
 
-// The problems of one kind, by their line, at most kMaxAvisos of them.
+// The problems of one kind, by their line, at most kMaxAdvertencias of them.
 QString Lineas(const QList<santoral::Problema>& problemas, bool leidas)
 {
     QStringList lineas;
@@ -26,12 +26,12 @@ QString Lineas(const QList<santoral::Problema>& problemas, bool leidas)
     for (const santoral::Problema& p : problemas) {
         if (p.leida != leidas)
             continue;
-        if (++cuantas <= kMaxAvisos)
+        if (++cuantas <= kMaxAdvertencias)
             lineas.append(p.linea > 0 ? QStringLiteral("Línea %1: %2").arg(p.linea).arg(p.texto)
                                       : p.texto);
     }
-    if (cuantas > kMaxAvisos)
-        lineas.append(QStringLiteral("… y %1 más.").arg(cuantas - kMaxAvisos));
+    if (cuantas > kMaxAdvertencias)
+        lineas.append(QStringLiteral("… y %1 más.").arg(cuantas - kMaxAdvertencias));
     return lineas.join(SaltoLinea);
 }
 
@@ -40,17 +40,17 @@ QString Lineas(const QList<santoral::Problema>& problemas, bool leidas)
 const santoral::Calendario& SantoralAvisado(QWidget* owner)
 {
     const santoral::Calendario& calendario = santoral::DelPrograma();
-    const santoral::Avisos avisos = santoral::AvisosPendientes();
-    if (avisos.problemas.isEmpty())
+    const santoral::Advertencias advertencias = santoral::AdvertenciasPendientes();
+    if (advertencias.problemas.isEmpty())
         return calendario;
-    const QString fichero = QDir::toNativeSeparators(avisos.fichero);
+    const QString fichero = QDir::toNativeSeparators(advertencias.fichero);
     QStringList partes;
-    if (const QString malas = Lineas(avisos.problemas, false); !malas.isEmpty())
+    if (const QString malas = Lineas(advertencias.problemas, false); !malas.isEmpty())
         partes.append(QStringLiteral("En el fichero %1 hay líneas que no se entienden; no "
                                      "se han tenido en cuenta:")
                           .arg(fichero) +
                       SaltoLinea + malas);
-    if (const QString leidas = Lineas(avisos.problemas, true); !leidas.isEmpty())
+    if (const QString leidas = Lineas(advertencias.problemas, true); !leidas.isEmpty())
         partes.append(QStringLiteral("En el fichero %1 hay nombres escritos como otros salvo "
                                      "por los acentos:")
                           .arg(fichero) +

@@ -1,6 +1,6 @@
 #include "controls/ezColorBox.h"
 
-#include "controls/listwidth.h"
+#include "controls/ancholista.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -55,7 +55,7 @@ QColor TezColorBox::selectedColor() const
 
 void TezColorBox::showPopup()
 {
-    fitListToEntries(this);
+    AjustarListaAEntradas(this);
     QComboBox::showPopup();
     // The list's window closes by a choice, Escape or a click elsewhere; only its hiding
     // catches all three.

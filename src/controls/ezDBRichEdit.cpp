@@ -1,9 +1,9 @@
 #include "controls/ezDBRichEdit.h"
 
-#include "controls/caretshaping.h"
+#include "controls/conformado.h"
+#include "controls/documentosgrandes.h"
 #include "controls/ezEditor.h"
-#include "controls/richload.h"
-#include "controls/talllayout.h"
+#include "controls/textorico.h"
 #include "data/dataset.h"
 #include "platform/messagebox.h"
 #include "richtext/rtfwriter.h"
@@ -14,14 +14,14 @@
 #include <QMenu>
 #include <memory>
 
-TezDBRichEdit::TezDBRichEdit(QWidget* owner) : RichTextEdit(owner)
+TezDBRichEdit::TezDBRichEdit(QWidget* owner) : CampoTextoRico(owner)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false); // Tab types a tab character
     setAcceptRichText(true);
     GuardadoCambios = false;
-    keepShownParagraphsShaped(this);
-    finishBigLayoutsAtOnce(this);
+    ConservarConformadoVisible(this);
+    MaquetarGrandesDeUnaVez(this);
 
     lPopupMenu = new QMenu(this);
     const auto item = [this](const QString& caption, int tag) {
@@ -49,8 +49,8 @@ TezDBRichEdit::~TezDBRichEdit()
     setDataField(nullptr, QString());
     for (QAction* a : {miEditar, miSelectAll, miCopiar, miPegar, miCortar})
         disconnect(a, nullptr, this, nullptr);
-    if (isBigDocument(document()))
-        giveBackFreedMemorySoon();
+    if (EsDocumentoGrande(document()))
+        DevolverMemoriaPronto();
 }
 
 // The key names are text only; padding the first blank lines them up in the menu's font.
@@ -156,7 +156,7 @@ bool TezDBRichEdit::Editar()
         } else {
             // Unbound: the document itself takes the text.
             m_loading = true;
-            loadRtfAtStart(this, rtf);
+            CargarRtfAlPrincipio(this, rtf);
             m_loading = false;
         }
     }
@@ -209,12 +209,12 @@ void TezDBRichEdit::load(bool force)
         return;
     m_loading = true;
     if (bytes.isEmpty()) {
-        const bool wasBig = isBigDocument(document());
+        const bool wasBig = EsDocumentoGrande(document());
         clear();
         if (wasBig)
-            giveBackFreedMemorySoon();
+            DevolverMemoriaPronto();
     } else {
-        loadRtfAtStart(this, bytes);
+        CargarRtfAlPrincipio(this, bytes);
     }
     document()->setModified(false);
     m_loading = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/richload.h"
+#include "controls/textorico.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -17,7 +17,7 @@ class DataSet;
 // text), switches the dataset to editing when the user changes the document, and writes the
 // document back as RTF when the row is posted. Its context menu opens the document in the
 // editor window (TfezEditor) and selects, copies, pastes and cuts.
-class TezDBRichEdit : public RichTextEdit {
+class TezDBRichEdit : public CampoTextoRico {
     Q_OBJECT
 public:
     explicit TezDBRichEdit(QWidget* owner = nullptr);

@@ -1,13 +1,13 @@
 #include "controls/ezEditor.h"
 
-#include "controls/caretshaping.h"
+#include "controls/ancholista.h"
+#include "controls/conformado.h"
+#include "controls/contadorlineas.h"
+#include "controls/documentosgrandes.h"
 #include "controls/ezColorBox.h"
 #include "controls/ezEditorIcons.h"
 #include "controls/ezUpDown.h"
-#include "controls/linecounter.h"
-#include "controls/listwidth.h"
-#include "controls/richload.h"
-#include "controls/talllayout.h"
+#include "controls/textorico.h"
 #include "controls/ventanas.h"
 #include "data/plaintext.h"
 #include "platform/filedialog.h"
@@ -176,7 +176,7 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     setFont(MsSansSerif(8));
     ToolbarImages = ezEditorImages();
 
-    Editor = new RichTextEdit(this);
+    Editor = new CampoTextoRico(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Documento"));
     Editor->setFont(MsSansSerif(8));
@@ -186,9 +186,9 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
     Editor->setTabChangesFocus(false);
     Editor->setAcceptRichText(true);
     Editor->setPlainText(QStringLiteral("Editor"));
-    keepShownParagraphsShaped(Editor);
-    finishBigLayoutsAtOnce(Editor);
-    m_lineCounter = new LineCounter(Editor->document(), this);
+    ConservarConformadoVisible(Editor);
+    MaquetarGrandesDeUnaVez(Editor);
+    m_lineCounter = new ContadorLineas(Editor->document(), this);
 
     buildActions();
     buildMenus();
@@ -231,8 +231,8 @@ TfezEditor::TfezEditor(QWidget* owner) : QDialog(owner)
 
 TfezEditor::~TfezEditor()
 {
-    if (isBigDocument(Editor->document()))
-        giveBackFreedMemorySoon();
+    if (EsDocumentoGrande(Editor->document()))
+        DevolverMemoriaPronto();
 }
 
 void TfezEditor::buildActions()
@@ -486,7 +486,7 @@ bool TfezEditor::eventFilter(QObject* watched, QEvent* event)
 
 void TfezEditor::CargarRtf(const QByteArray& rtf)
 {
-    loadRtfAtStart(Editor, rtf);
+    CargarRtfAlPrincipio(Editor, rtf);
     clearModified();
 }
 
@@ -517,7 +517,7 @@ void TfezEditor::FormShow()
     ActualizarModificado(false);
     clearModified();
     ActionList2Update();
-    fitListToEntries(FontName);
+    AjustarListaAEntradas(FontName);
     connect(edFontSize, &QLineEdit::textChanged, this, &TfezEditor::edFontSizeChange,
             Qt::UniqueConnection);
 }
@@ -613,7 +613,7 @@ void TfezEditor::ActualizarPosicion()
     const QTextBlock block = cursor.block();
     QTextDocument* doc = Editor->document();
     doc->documentLayout()->blockBoundingRect(block); // lays the text out up to the caret
-    int line = m_lineCounter->linesAbove(block);
+    int line = m_lineCounter->lineasEncima(block);
     const int caret = cursor.positionInBlock();
     int lineStart = 0;
     QTextLayout* layout = block.layout();

@@ -15,7 +15,7 @@ class QMenuBar;
 class QStatusBar;
 class QTextEdit;
 class QToolBar;
-class LineCounter;
+class ContadorLineas;
 class TezColorBox;
 class TezUpDown;
 
@@ -135,5 +135,5 @@ private:
     bool m_closing = false;
     bool m_clearingModified = false;
     QActionGroup* m_alignGroup = nullptr;
-    LineCounter* m_lineCounter = nullptr;
+    ContadorLineas* m_lineCounter = nullptr;
 };

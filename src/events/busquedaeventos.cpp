@@ -41,9 +41,9 @@ BusquedaEventos::BusquedaEventos(QTableView* rejilla, QWidget* banda, data::Data
     connect(EdBuscar, &QLineEdit::textChanged, Filtro, &data::SearchFilterModel::setSearchText);
 }
 
-int BusquedaEventos::FilaEventos(int filaRejilla) const
+int BusquedaEventos::FilaEventos(int filaVista) const
 {
-    return Filtro->sourceRow(filaRejilla);
+    return Filtro->sourceRow(filaVista);
 }
 
 bool BusquedaEventos::eventFilter(QObject* watched, QEvent* event)

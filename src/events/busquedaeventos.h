@@ -21,7 +21,7 @@ public:
     BusquedaEventos(QTableView* rejilla, QWidget* banda, data::DataSetModel* eventos);
 
     // The row of the events table shown in a row of the grid; -1 for none.
-    int FilaEventos(int filaRejilla) const;
+    int FilaEventos(int filaVista) const;
 
     QLineEdit* EdBuscar;
     data::SearchFilterModel* Filtro;

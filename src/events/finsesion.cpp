@@ -5,18 +5,18 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-AvisoFinSesion::AvisoFinSesion(QObject* parent) : QObject(parent)
+VigiaFinSesion::VigiaFinSesion(QObject* parent) : QObject(parent)
 {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // Not cancelling the request is the answer that the session may end.
         connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { avisar(); });
+                [this](QSessionManager&) { senalarFin(); });
     }
     auto* senales = new platform::EndSignals(this);
-    connect(senales, &platform::EndSignals::received, this, &AvisoFinSesion::avisar);
+    connect(senales, &platform::EndSignals::received, this, &VigiaFinSesion::senalarFin);
 }
 
-void AvisoFinSesion::avisar()
+void VigiaFinSesion::senalarFin()
 {
     m_recibido = true;
     emit finSesion();

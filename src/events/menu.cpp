@@ -7,10 +7,10 @@
 #include "controls/ventanas.h"
 #include "data/datasetmodel.h"
 #include "data/searchfilter.h"
-#include "events/avisos.h"
 #include "events/barras.h"
 #include "events/busquedaeventos.h"
-#include "events/rejilla.h"
+#include "events/recordatorios.h"
+#include "events/rejillaeventos.h"
 #include "events/tablaeventos.h"
 #include "platform/frontwindow.h"
 #include "platform/messagebox.h"
@@ -299,7 +299,7 @@ void TfMenu::FormShow()
     ArrancarSync(this, [this] { CargarEventos(); });
     emit liberarSplash();
 
-    if (AvisoDias > 0)
+    if (RecordatorioDias > 0)
         AnunciarEventos();
     else if (PrimeraFechaEventos(dm->Cds) == Hoy())
         MostrarGlobo(QStringLiteral("Memorelia"),
@@ -363,11 +363,12 @@ void TfMenu::CargarEventos()
 void TfMenu::ActualizarAvisoBandeja(const QDate& hoy)
 {
     const QList<Evento> proximos =
-        AvisoDias > 0 ? EventosHasta(dm->Cds, AvisoDias) : QList<Evento>();
+        RecordatorioDias > 0 ? EventosHasta(dm->Cds, RecordatorioDias) : QList<Evento>();
     if (!proximos.isEmpty()) {
-        platform::setTrayTip(
-            TrayIcon1, QStringLiteral("Memorelia") + m_stSalto + TextoAvisos(proximos, m_stSalto),
-            m_stSalto);
+        platform::setTrayTip(TrayIcon1,
+                             QStringLiteral("Memorelia") + m_stSalto +
+                                 TextoRecordatorios(proximos, m_stSalto),
+                             m_stSalto);
         return;
     }
     platform::setTrayTip(TrayIcon1,
@@ -435,15 +436,15 @@ platform::DesktopNotifier* TfMenu::Notificaciones()
 void TfMenu::AnunciarEventos()
 {
     const QDate hoy = Hoy();
-    const AvisosMostrados mostrados = LeerAvisosMostrados(dm->Ibt);
+    const RecordatoriosMostrados mostrados = LeerRecordatoriosMostrados(dm->Ibt);
     const QList<Evento> nuevos =
-        EventosPorAnunciar(EventosHasta(dm->Cds, AvisoDias), mostrados, hoy);
+        EventosPorAnunciar(EventosHasta(dm->Cds, RecordatorioDias), mostrados, hoy);
     if (nuevos.isEmpty())
         return;
     // Kept before it is shown: a restart today does not announce these again.
-    GuardarAvisosMostrados(dm->Ibt, AnotarAnunciados(mostrados, nuevos, hoy));
-    m_claveAnunciada = ClaveAviso(nuevos.first());
-    const QString texto = TextoAvisos(nuevos, QStringLiteral("\n"));
+    GuardarRecordatoriosMostrados(dm->Ibt, AnotarAnunciados(mostrados, nuevos, hoy));
+    m_claveAnunciada = ClaveRecordatorio(nuevos.first());
+    const QString texto = TextoRecordatorios(nuevos, QStringLiteral("\n"));
     Notificaciones()->notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"), texto,
                              {QStringLiteral("ver"), QStringLiteral("Ver")});
     emit eventosAnunciados(texto);
@@ -452,9 +453,9 @@ void TfMenu::AnunciarEventos()
 void TfMenu::VerEventoAnunciado()
 {
     MostrarVentana(true);
-    const QList<Evento> eventos = EventosHasta(dm->Cds, AvisoDias);
+    const QList<Evento> eventos = EventosHasta(dm->Cds, RecordatorioDias);
     for (qsizetype r = 0; r < eventos.size(); ++r) {
-        if (ClaveAviso(eventos[r]) == m_claveAnunciada) {
+        if (ClaveRecordatorio(eventos[r]) == m_claveAnunciada) {
             // The announced row is shown among all the events, whatever was searched.
             Busqueda->EdBuscar->clear();
             const int fila = Busqueda->Filtro->rowOf(int(r));
@@ -493,7 +494,7 @@ void TfMenu::Timer1Timer()
     if (Hoy() == m_fechaCargada)
         return;
     CargarEventos();
-    if (AvisoDias > 0 && AvisoCambioDia)
+    if (RecordatorioDias > 0 && RecordatorioCambioDia)
         AnunciarEventos();
 }
 

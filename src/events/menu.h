@@ -152,7 +152,7 @@ private:
     platform::DesktopNotifier* m_notificaciones = nullptr;
     bool m_hayBandeja = false;
     QTimer* m_vigiaBandeja = nullptr;
-    QString m_claveAnunciada; // ClaveAviso of the first event of the last notification
+    QString m_claveAnunciada; // ClaveRecordatorio of the first event of the last notification
 };
 
 // The program's main window, created by the entry sequence.

@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -199,4 +199,4 @@ int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<b
     return insertados;
 }
 
-} // namespace intercambio
+} // namespace exchange

@@ -13,7 +13,7 @@ class Transaction;
 } // namespace data
 
 // The contacts of AGENDA as the exchange files see them.
-namespace intercambio {
+namespace exchange {
 
 // What LeerAgenda fills: every field, or only what the calendar needs (ID, name and the
 // three dates).
@@ -36,4 +36,4 @@ QList<bool> Repetidos(data::Transaction& tx, const QList<Contacto>& contactos);
 // Returns how many were inserted.
 int Importar(data::Database& db, const QList<Contacto>& contactos, const QList<bool>& omitir = {});
 
-} // namespace intercambio
+} // namespace exchange

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool AnadirContacto(Contacto c, Lectura& lectura)
     return true;
 }
 
-} // namespace intercambio
+} // namespace exchange

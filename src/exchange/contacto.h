@@ -10,7 +10,7 @@
 struct ColumnaAgenda;
 
 // A contact as the address-book files carry it, and what reading a file found.
-namespace intercambio {
+namespace exchange {
 
 // Birthdays and anniversaries without a year are stored with this one (a leap year, so
 // 29 February fits).
@@ -95,4 +95,4 @@ public:
 // nothing, when no name is left.
 bool AnadirContacto(Contacto c, Lectura& lectura);
 
-} // namespace intercambio
+} // namespace exchange

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -729,4 +729,4 @@ QByteArray EscribirCsv(const QList<Contacto>& contactos)
     return out;
 }
 
-} // namespace intercambio
+} // namespace exchange

@@ -10,7 +10,7 @@ class QIODevice;
 
 // Contacts in CSV files of the common address books (Google, Outlook, Thunderbird, Spanish or
 // English column titles), separated by comma, semicolon or tab.
-namespace intercambio {
+namespace exchange {
 
 // Throws ErrorFichero when no row of titles is recognised.
 Lectura LeerCsv(const QString& texto);
@@ -30,4 +30,4 @@ private:
 // The file of those contacts.
 QByteArray EscribirCsv(const QList<Contacto>& contactos);
 
-} // namespace intercambio
+} // namespace exchange

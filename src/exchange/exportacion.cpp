@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace intercambio {
+namespace exchange {
 
 int ExportarAgenda(data::Database& db, const QString& ruta, FormatoExportacion formato,
                    const QSet<int>& ids, const QDate& hoy, const QDateTime& marca)
@@ -45,4 +45,4 @@ int ExportarAgenda(data::Database& db, const QString& ruta, FormatoExportacion f
     return escritos;
 }
 
-} // namespace intercambio
+} // namespace exchange

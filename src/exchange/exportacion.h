@@ -10,7 +10,7 @@ class Database;
 }
 
 // The contacts of AGENDA written to a file.
-namespace intercambio {
+namespace exchange {
 
 enum class FormatoExportacion { VCard40, VCard30, Csv, ICalendar };
 
@@ -22,4 +22,4 @@ enum class FormatoExportacion { VCard40, VCard30, Csv, ICalendar };
 int ExportarAgenda(data::Database& db, const QString& ruta, FormatoExportacion formato,
                    const QSet<int>& ids, const QDate& hoy, const QDateTime& marca);
 
-} // namespace intercambio
+} // namespace exchange

@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -89,4 +89,4 @@ QString TextoFecha(const QDate& fecha, bool compacta)
     return fecha.toString(compacta ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
 }
 
-} // namespace intercambio
+} // namespace exchange

@@ -5,7 +5,7 @@
 #include <QStringView>
 
 // The date forms of address-book files.
-namespace intercambio {
+namespace exchange {
 
 // Which part comes first in a date written with slashes ("5/1/1980").
 enum class OrdenFecha { DiaMes, MesDia };
@@ -19,4 +19,4 @@ QDate LeerFecha(QStringView texto, OrdenFecha orden = OrdenFecha::DiaMes);
 // "YYYYMMDD" (compacta) or "YYYY-MM-DD"; a date without year is "--MMDD" or "--MM-DD".
 QString TextoFecha(const QDate& fecha, bool compacta);
 
-} // namespace intercambio
+} // namespace exchange

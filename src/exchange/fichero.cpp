@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -153,4 +153,4 @@ void GuardarFichero(const QString& ruta, const QByteArray& bytes)
     GuardarFichero(ruta, [&bytes](QIODevice& f) { f.write(bytes); });
 }
 
-} // namespace intercambio
+} // namespace exchange

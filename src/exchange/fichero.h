@@ -10,7 +10,7 @@
 class QIODevice;
 
 // Address-book files as a whole: which kind a file is, reading it, replacing one.
-namespace intercambio {
+namespace exchange {
 
 // A vCard or CSV file's contacts, told apart by their content. Throws ErrorFichero for a
 // file that is neither, empty, binary, huge or cut inside a card.
@@ -27,4 +27,4 @@ void GuardarFichero(const QString& ruta, const QByteArray& bytes);
 // The same, the file's bytes given by escribir as it goes.
 void GuardarFichero(const QString& ruta, const std::function<void(QIODevice&)>& escribir);
 
-} // namespace intercambio
+} // namespace exchange

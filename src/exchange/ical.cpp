@@ -8,7 +8,7 @@
 #include <charconv>
 #include <memory>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -140,4 +140,4 @@ QByteArray EscribirIcs(const QList<Contacto>& contactos, const QDate& hoy, const
     return out;
 }
 
-} // namespace intercambio
+} // namespace exchange

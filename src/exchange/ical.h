@@ -11,7 +11,7 @@
 class QIODevice;
 
 // Birthdays, name days and anniversaries as an iCalendar file (through libical).
-namespace intercambio {
+namespace exchange {
 
 enum class TipoEvento { Cumpleanos, Onomastica, Aniversario };
 
@@ -48,4 +48,4 @@ private:
 // The file of those contacts.
 QByteArray EscribirIcs(const QList<Contacto>& contactos, const QDate& hoy, const QDateTime& marca);
 
-} // namespace intercambio
+} // namespace exchange

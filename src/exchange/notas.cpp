@@ -5,7 +5,7 @@
 
 #include <QFont>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -52,4 +52,4 @@ bool Notas::rtfDirecto(const QString& texto, QByteArray& out) const
     return richtext::writePlainRtf(texto, m_doc.defaultFont(), out);
 }
 
-} // namespace intercambio
+} // namespace exchange

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 
 // The notes of AGENDA.OBS: RTF as the note editor reads it, plain text in the exchange files.
-namespace intercambio {
+namespace exchange {
 
 // One document for every note: building a new one per note costs more than the rest.
 class Notas {
@@ -29,4 +29,4 @@ private:
     QTextDocument m_doc;
 };
 
-} // namespace intercambio
+} // namespace exchange

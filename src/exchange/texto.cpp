@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace intercambio {
+namespace exchange {
 
 QByteArray SinUtf16(const QByteArray& bytes)
 {
@@ -76,4 +76,4 @@ QString DecodificarCharset(const QByteArray& bytes, const QString& charset)
     return data::cp1252::decode(bytes);
 }
 
-} // namespace intercambio
+} // namespace exchange

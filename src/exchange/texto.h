@@ -7,7 +7,7 @@
 #include <QString>
 
 // The text of an address-book file, whatever its encoding.
-namespace intercambio {
+namespace exchange {
 
 // Files that keep more are refused: no address book comes near it once its photos are left out.
 constexpr qsizetype TamanoMaximo = 64 * 1024 * 1024;
@@ -33,4 +33,4 @@ void OrdenarProblemas(Lectura& lectura);
 // either or the name is unknown).
 QString DecodificarCharset(const QByteArray& bytes, const QString& charset);
 
-} // namespace intercambio
+} // namespace exchange

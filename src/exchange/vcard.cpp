@@ -13,7 +13,7 @@
 #include <iterator>
 #include <optional>
 
-namespace intercambio {
+namespace exchange {
 
 namespace {
 
@@ -996,4 +996,4 @@ QByteArray EscribirVCard(const QList<Contacto>& contactos, VersionVCard version)
     return out;
 }
 
-} // namespace intercambio
+} // namespace exchange

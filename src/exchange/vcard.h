@@ -10,7 +10,7 @@
 class QIODevice;
 
 // vCard 2.1, 3.0 and 4.0 files: many cards a file.
-namespace intercambio {
+namespace exchange {
 
 // True when the first line that is not blank opens a card.
 bool EsVCard(const QString& texto);
@@ -75,4 +75,4 @@ private:
 // The file of those contacts.
 QByteArray EscribirVCard(const QList<Contacto>& contactos, VersionVCard version);
 
-} // namespace intercambio
+} // namespace exchange

@@ -103,11 +103,11 @@ const Calendario& DelPrograma()
     return e.calendario;
 }
 
-Avisos AvisosPendientes()
+Advertencias AdvertenciasPendientes()
 {
     DelPrograma();
     Estado& e = estado();
-    Avisos r{e.ruta, e.pendientes};
+    Advertencias r{e.ruta, e.pendientes};
     e.pendientes.clear();
     return r;
 }

@@ -17,10 +17,10 @@ const Calendario& DelPrograma();
 
 // What the user's file had that was not understood, given once for each reading of it (the
 // next call gives nothing until the file changes). A problem of line 0 is the whole file's.
-struct Avisos {
+struct Advertencias {
     QString fichero;
     QList<Problema> problemas;
 };
-Avisos AvisosPendientes();
+Advertencias AdvertenciasPendientes();
 
 } // namespace santoral

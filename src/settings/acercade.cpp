@@ -5,7 +5,7 @@
 #include "controls/ventanas.h"
 #include "platform/messagebox.h"
 #include "settings/informacion.h"
-#include "settings/ventana.h"
+#include "settings/recursos.h"
 #include "storage/imagenes/imagenes.h"
 
 #include <QEvent>

@@ -13,7 +13,7 @@
 #include "settings/claves.h"
 #include "settings/datosconfig.h"
 #include "settings/paginasync.h"
-#include "settings/ventana.h"
+#include "settings/recursos.h"
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 
@@ -94,8 +94,9 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     m_paginasOcultas->setFont(font());
     TsSms = new QWidget(m_paginasOcultas.get());
     TsEmail = new QWidget(m_paginasOcultas.get());
-    TsAvisos = new QWidget;
-    PageControl1->addTab(TsAvisos, QIcon(ImagenDm(IndiceDm::Reloj)), QStringLiteral("Avisos"));
+    TsRecordatorios = new QWidget;
+    PageControl1->addTab(TsRecordatorios, QIcon(ImagenDm(IndiceDm::Reloj)),
+                         QStringLiteral("Avisos"));
     TsSync = new TfPaginaSync;
     PageControl1->addTab(TsSync, QIcon(ImagenDm(IndiceDm::Web)), QStringLiteral("Sincronización"));
 
@@ -161,22 +162,23 @@ TfConfig::TfConfig(QWidget* parent) : QDialog(parent)
     BbTest->setGeometry(380, 44, 60, 44);
 
     // Page "Avisos": reminders ahead of the day.
-    auto* grupoAvisos = new QGroupBox(QStringLiteral("Avisos de los próximos eventos"), TsAvisos);
-    grupoAvisos->setGeometry(45, 73, 501, 110);
-    QLabel* avisarCon = Etiqueta(QStringLiteral("Avisar con"), grupoAvisos, 16, 35);
-    EdAvisoDias = new QSpinBox(grupoAvisos);
-    EdAvisoDias->setObjectName(QStringLiteral("EdAvisoDias"));
+    auto* grupoRecordatorios =
+        new QGroupBox(QStringLiteral("Avisos de los próximos eventos"), TsRecordatorios);
+    grupoRecordatorios->setGeometry(45, 73, 501, 110);
+    QLabel* avisarCon = Etiqueta(QStringLiteral("Avisar con"), grupoRecordatorios, 16, 35);
+    EdRecordatorioDias = new QSpinBox(grupoRecordatorios);
+    EdRecordatorioDias->setObjectName(QStringLiteral("EdRecordatorioDias"));
     // Named by the words on both sides of it.
-    avisarCon->setBuddy(EdAvisoDias);
-    EdAvisoDias->setAccessibleName(QStringLiteral("Avisar con días de antelación"));
-    EdAvisoDias->setRange(0, 30);
-    EdAvisoDias->setGeometry(90, 31, 50, 21);
-    Etiqueta(QStringLiteral("días de antelación"), grupoAvisos, 148, 35);
-    CbAvisoCambioDia =
-        new QCheckBox(QStringLiteral("Avisar también al cambiar de día"), grupoAvisos);
-    CbAvisoCambioDia->setObjectName(QStringLiteral("CbAvisoCambioDia"));
-    CbAvisoCambioDia->move(16, 68);
-    CbAvisoCambioDia->adjustSize();
+    avisarCon->setBuddy(EdRecordatorioDias);
+    EdRecordatorioDias->setAccessibleName(QStringLiteral("Avisar con días de antelación"));
+    EdRecordatorioDias->setRange(0, 30);
+    EdRecordatorioDias->setGeometry(90, 31, 50, 21);
+    Etiqueta(QStringLiteral("días de antelación"), grupoRecordatorios, 148, 35);
+    CbRecordatorioCambioDia =
+        new QCheckBox(QStringLiteral("Avisar también al cambiar de día"), grupoRecordatorios);
+    CbRecordatorioCambioDia->setObjectName(QStringLiteral("CbRecordatorioCambioDia"));
+    CbRecordatorioCambioDia->move(16, 68);
+    CbRecordatorioCambioDia->adjustSize();
 
     // The two buttons lie over the lower edge of the pages.
     BbGuardar = new QPushButton(QIcon(ImagenDm(IndiceDm::Guardar)),
@@ -213,8 +215,8 @@ void TfConfig::FormShow()
             claveEmailIlegible = fila->EmailPwdIlegible;
             claveSmsIlegible = fila->SmsPwdIlegible;
             motivoIlegible = fila->MotivoIlegible;
-            EdAvisoDias->setValue(fila->AvisoDias);
-            CbAvisoCambioDia->setChecked(fila->AvisoCambioDia);
+            EdRecordatorioDias->setValue(fila->RecordatorioDias);
+            CbRecordatorioCambioDia->setChecked(fila->RecordatorioCambioDia);
             TsSync->Cargar(*fila);
         }
     } catch (...) {
@@ -272,13 +274,14 @@ void TfConfig::MostrarAutorun()
 void TfConfig::BbAutorunClick()
 {
     platform::BusyCursor reloj;
-    const QString aviso =
+    const QString advertencia =
         QStringLiteral("No se ha podido modificar la configuración.") + SaltoLinea +
         QStringLiteral("Probablemente no tiene permisos de administrador del equipo.");
     const bool hecho = EstaAutorun() ? DesactivarAutorun() : ActivarAutorun();
     if (!hecho) {
         reloj.restore();
-        platform::showMessage(this, QStringLiteral("Aviso"), aviso, platform::MsgIcon::Warning);
+        platform::showMessage(this, QStringLiteral("Aviso"), advertencia,
+                              platform::MsgIcon::Warning);
     }
     // Whatever happened, show the state the entry really has.
     MostrarAutorun();
@@ -307,15 +310,15 @@ void TfConfig::BbGuardarClick()
             datos.EmailPwdIlegible = claveEmailIlegible;
         if (!EdSmsPwd->isModified())
             datos.SmsPwdIlegible = claveSmsIlegible;
-        datos.AvisoDias = EdAvisoDias->value();
-        datos.AvisoCambioDia = CbAvisoCambioDia->isChecked();
+        datos.RecordatorioDias = EdRecordatorioDias->value();
+        datos.RecordatorioCambioDia = CbRecordatorioCambioDia->isChecked();
         TsSync->Guardar(datos);
         GuardarConfig(*dm, datos);
         TsSync->AvisarSinLlavero(datos);
         AplicarAjustesSync(datos);
         // The running program reminds with the new settings from now on.
-        AvisoDias = datos.AvisoDias;
-        AvisoCambioDia = datos.AvisoCambioDia;
+        RecordatorioDias = datos.RecordatorioDias;
+        RecordatorioCambioDia = datos.RecordatorioCambioDia;
     } catch (...) {
         error = std::current_exception();
     }

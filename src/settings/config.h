@@ -29,7 +29,7 @@ public:
     // Kept with their fields outside the window, never shown.
     QWidget* TsSms;
     QWidget* TsEmail;
-    QWidget* TsAvisos;
+    QWidget* TsRecordatorios;
     TfPaginaSync* TsSync;
     QGroupBox* GroupBox1;
     QLabel* LbAutorun;
@@ -44,8 +44,8 @@ public:
     QLineEdit* EdEmailUsuario;
     QLineEdit* EdEmailPwd;
     QToolButton* BbTest;
-    QSpinBox* EdAvisoDias;
-    QCheckBox* CbAvisoCambioDia;
+    QSpinBox* EdRecordatorioDias;
+    QCheckBox* CbRecordatorioCambioDia;
     QPushButton* BbGuardar;
     QPushButton* BbSalir;
 

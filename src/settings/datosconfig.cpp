@@ -113,8 +113,8 @@ std::optional<DatosConfig> LeerConfig(Tdm& modulo)
     d.SmsPwd = sms.clara;
     d.SmsPwdIlegible = sms.ilegible;
     d.MotivoIlegible = email.motivo.isEmpty() ? sms.motivo : email.motivo;
-    d.AvisoDias = ds.value(QStringLiteral("AVISODIAS")).toInt();
-    d.AvisoCambioDia = ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0;
+    d.RecordatorioDias = ds.value(QStringLiteral("AVISODIAS")).toInt();
+    d.RecordatorioCambioDia = ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0;
     d.SyncUrl = ds.value(QStringLiteral("SYNCURL")).toString();
     d.SyncUsuario = ds.value(QStringLiteral("SYNCUSUARIO")).toString();
     const QVariant minutos = ds.value(QStringLiteral("SYNCMINUTOS"));
@@ -153,10 +153,10 @@ void GuardarConfig(Tdm& modulo, DatosConfig& datos)
     ds.setValue(QStringLiteral("SMSUSU"), Texto(datos.SmsUsu));
     ds.setValue(QStringLiteral("SMSPWD"), Clave(smsPwd, datos.SmsPwdIlegible));
     // Only a change is written: a NULL left alone stays NULL.
-    if (ds.value(QStringLiteral("AVISODIAS")).toInt() != datos.AvisoDias)
-        ds.setValue(QStringLiteral("AVISODIAS"), datos.AvisoDias);
-    if ((ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0) != datos.AvisoCambioDia)
-        ds.setValue(QStringLiteral("AVISOCAMBIODIA"), datos.AvisoCambioDia ? 1 : 0);
+    if (ds.value(QStringLiteral("AVISODIAS")).toInt() != datos.RecordatorioDias)
+        ds.setValue(QStringLiteral("AVISODIAS"), datos.RecordatorioDias);
+    if ((ds.value(QStringLiteral("AVISOCAMBIODIA")).toInt() != 0) != datos.RecordatorioCambioDia)
+        ds.setValue(QStringLiteral("AVISOCAMBIODIA"), datos.RecordatorioCambioDia ? 1 : 0);
     const QVariantHash sync = CambiosSync(ds, datos);
     ds.post();
     EscribirSync(modulo, sync);

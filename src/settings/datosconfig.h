@@ -20,8 +20,8 @@ struct DatosConfig {
     QString SmsPwdIlegible;
     // Why a stored password cannot be read (Spanish); empty when both could.
     QString MotivoIlegible;
-    int AvisoDias = 0;           // 0 .. 30; NULL reads as 0
-    bool AvisoCambioDia = false; // NULL reads as false
+    int RecordatorioDias = 0;           // 0 .. 30; NULL reads as 0
+    bool RecordatorioCambioDia = false; // NULL reads as false
     // Sync with an address-book server; no address: not set up.
     QString SyncUrl;
     QString SyncUsuario;

@@ -81,8 +81,9 @@ void CargarConfig(Tdm& modulo)
             // Protected with a key that is gone: the account must be typed again.
             SmsPassword.clear();
         }
-        AvisoDias = modulo.IbdConfig.field(QStringLiteral("AVISODIAS")).asInt();
-        AvisoCambioDia = modulo.IbdConfig.field(QStringLiteral("AVISOCAMBIODIA")).asInt() != 0;
+        RecordatorioDias = modulo.IbdConfig.field(QStringLiteral("AVISODIAS")).asInt();
+        RecordatorioCambioDia =
+            modulo.IbdConfig.field(QStringLiteral("AVISOCAMBIODIA")).asInt() != 0;
     } else {
         modulo.IbdConfig.append();
         modulo.IbdConfig.setValue(QStringLiteral("ID"), 1);

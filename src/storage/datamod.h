@@ -39,9 +39,9 @@ public:
 
 extern Tdm* dm;
 
-// Reads the settings row into SmsUsuario / SmsPassword and AvisoDias / AvisoCambioDia, or
-// creates row 1 (every other column NULL) and commits retaining, in the data module given.
-// IbdConfig stays open on row 1.
+// Reads the settings row into SmsUsuario / SmsPassword and RecordatorioDias /
+// RecordatorioCambioDia, or creates row 1 (every other column NULL) and commits retaining, in the
+// data module given. IbdConfig stays open on row 1.
 void CargarConfig(Tdm& modulo);
 // Commits the module's Ibt when it is active (its datasets close).
 void ConfirmarTransaccion(Tdm& modulo);

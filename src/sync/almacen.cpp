@@ -14,7 +14,7 @@
 
 namespace sincro {
 
-using intercambio::Contacto;
+using exchange::Contacto;
 
 namespace {
 
@@ -37,7 +37,7 @@ QVariant Numero(int n)
 QVariant Valor(const Ficha& f, const ColumnaAgenda& col)
 {
     const Contacto& c = f.c;
-    for (const intercambio::ColumnaTexto& t : intercambio::ColumnasTexto)
+    for (const exchange::ColumnaTexto& t : exchange::ColumnasTexto)
         if (qstrcmp(t.nombre, col.nombre) == 0)
             return Texto(c.*t.campo);
     const QByteArray n(col.nombre);
@@ -46,9 +46,9 @@ QVariant Valor(const Ficha& f, const ColumnaAgenda& col)
     if (n == "ANIVERSARIO")
         return Fecha(c.aniversario);
     if (n == "DIASANTO")
-        return Numero(intercambio::TieneOnomastica(c) ? c.diasanto : 0);
+        return Numero(exchange::TieneOnomastica(c) ? c.diasanto : 0);
     if (n == "MESSANTO")
-        return Numero(intercambio::TieneOnomastica(c) ? c.messanto : 0);
+        return Numero(exchange::TieneOnomastica(c) ? c.messanto : 0);
     if (n == "OBS")
         return f.rtf.isEmpty() ? QVariant() : QVariant(f.rtf);
     return {};
@@ -120,7 +120,7 @@ QHash<int, Ficha> LeerFichas(data::Transaction& tx)
             obs.insert(q.intValue(row, 0), q.value(row, 1).toByteArray());
     }
     QHash<int, Ficha> r;
-    for (Contacto& c : intercambio::LeerAgenda(tx)) {
+    for (Contacto& c : exchange::LeerAgenda(tx)) {
         Ficha f;
         f.rtf = obs.value(c.id);
         if (f.rtf.isEmpty())

@@ -12,7 +12,7 @@
 
 namespace sincro {
 
-using intercambio::Contacto;
+using exchange::Contacto;
 
 namespace {
 
@@ -58,8 +58,7 @@ QByteArray CuerpoMultiget(const QStringList& hrefs)
 QString ClaveRepetido(const Contacto& c)
 {
     return c.nombre + u'|' +
-           (intercambio::EsFechaEvento(c.fechanaci) ? c.fechanaci.toString(Qt::ISODate)
-                                                    : QString());
+           (exchange::EsFechaEvento(c.fechanaci) ? c.fechanaci.toString(Qt::ISODate) : QString());
 }
 
 // A transaction that nothing started has nothing to commit.
@@ -361,11 +360,11 @@ void Sincronizacion::planear()
         const TarjetaDav t(it->tarjeta);
         Ficha s;
         if (!t.leer(s)) {
-            if (!intercambio::EsVCard(QString::fromUtf8(it->tarjeta)))
+            if (!exchange::EsVCard(QString::fromUtf8(it->tarjeta)))
                 return fallar(QStringLiteral("El servidor tiene una tarjeta que no es un vCard "
                                              "(%1); no se ha cambiado nada.")
                                   .arg(k.left(200)));
-            m_resultado.avisos.append(
+            m_resultado.advertencias.append(
                 QStringLiteral("La tarjeta %1 no tiene nombre; no se ha traído.").arg(k.left(200)));
             continue;
         }
@@ -379,10 +378,11 @@ void Sincronizacion::planear()
                 // Deleted here, changed there since: the server's change is not lost.
                 m_estadosBorrados.append(id);
                 m_inserciones.append({s, nuevo});
-                m_resultado.avisos.append(QStringLiteral("«%1» se había borrado aquí, pero había "
-                                                         "cambiado en el servidor: se ha vuelto "
-                                                         "a traer.")
-                                              .arg(s.c.nombre));
+                m_resultado.advertencias.append(
+                    QStringLiteral("«%1» se había borrado aquí, pero había "
+                                   "cambiado en el servidor: se ha vuelto "
+                                   "a traer.")
+                        .arg(s.c.nombre));
                 continue;
             }
             if (unir(base, fichas.value(id), s, t, nuevo))
@@ -428,9 +428,9 @@ void Sincronizacion::planear()
         }
         m_subidas.append(nueva(id, fichas.value(id)));
         ++m_resultado.subidos;
-        m_resultado.avisos.append(QStringLiteral("«%1» se había borrado en el servidor, pero "
-                                                 "había cambiado aquí: se ha vuelto a subir.")
-                                      .arg(fichas.value(id).c.nombre));
+        m_resultado.advertencias.append(QStringLiteral("«%1» se había borrado en el servidor, pero "
+                                                       "había cambiado aquí: se ha vuelto a subir.")
+                                            .arg(fichas.value(id).c.nombre));
     }
 
     // What changed here only.
@@ -611,9 +611,10 @@ void Sincronizacion::releer(qsizetype i)
             s.nueva = true;
             s.etag.clear();
             s.tarjeta = TarjetaDav::Nueva(s.base, s.uid);
-            m_resultado.avisos.append(QStringLiteral("«%1» se había borrado en el servidor, pero "
-                                                     "había cambiado aquí: se ha vuelto a subir.")
-                                          .arg(s.base.c.nombre));
+            m_resultado.advertencias.append(
+                QStringLiteral("«%1» se había borrado en el servidor, pero "
+                               "había cambiado aquí: se ha vuelto a subir.")
+                    .arg(s.base.c.nombre));
             return subir(i);
         }
         if (c.estado < 200 || c.estado > 299)
@@ -666,7 +667,7 @@ void Sincronizacion::borrar(qsizetype i)
                          if (c.estado == 412) {
                              // Changed on the server since: the change is kept, and next time
                              // it comes back here.
-                             m_resultado.avisos.append(
+                             m_resultado.advertencias.append(
                                  QStringLiteral("Un contacto borrado aquí había cambiado en el "
                                                 "servidor: se traerá de nuevo."));
                              if (!registrar([&](data::Transaction& tx) { BorrarEstado(tx, e.id); }))

@@ -30,7 +30,7 @@ struct Resultado {
     int cambiadosAqui = 0, cambiadosServidor = 0;
     int borradosAqui = 0, borradosServidor = 0;
     QList<Conflicto> conflictos;
-    QStringList avisos; // what the user should know (a contact sent up again...)
+    QStringList advertencias; // what the user should know (a contact sent up again...)
 };
 
 class Sincronizacion : public QObject {

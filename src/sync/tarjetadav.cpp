@@ -9,7 +9,7 @@
 
 namespace sincro {
 
-using intercambio::Contacto;
+using exchange::Contacto;
 
 namespace {
 
@@ -189,8 +189,8 @@ QString TextoCampo(const Ficha& f, Campo campo)
     const auto fecha = [](const QDate& d) {
         if (!d.isValid())
             return QString();
-        return intercambio::EsSinAnio(d) ? d.toString(QStringLiteral("dd/MM"))
-                                         : d.toString(QStringLiteral("dd/MM/yyyy"));
+        return exchange::EsSinAnio(d) ? d.toString(QStringLiteral("dd/MM"))
+                                      : d.toString(QStringLiteral("dd/MM/yyyy"));
     };
     const Contacto& c = f.c;
     switch (campo) {
@@ -217,10 +217,10 @@ QString TextoCampo(const Ficha& f, Campo campo)
     case Campo::FechaNaci:
         return fecha(c.fechanaci);
     case Campo::Onomastica:
-        return intercambio::TieneOnomastica(c) ? QStringLiteral("%1/%2")
-                                                     .arg(c.diasanto, 2, 10, QLatin1Char('0'))
-                                                     .arg(c.messanto, 2, 10, QLatin1Char('0'))
-                                               : QString();
+        return exchange::TieneOnomastica(c) ? QStringLiteral("%1/%2")
+                                                  .arg(c.diasanto, 2, 10, QLatin1Char('0'))
+                                                  .arg(c.messanto, 2, 10, QLatin1Char('0'))
+                                            : QString();
     case Campo::Aniversario:
         return fecha(c.aniversario);
     case Campo::Notas:
@@ -299,7 +299,7 @@ QByteArray TarjetaDav::texto() const
     QByteArray r;
     for (const Linea& l : m_lineas) {
         if (l.crudo.isEmpty())
-            intercambio::PlegarLineaVCard(l.texto, r);
+            exchange::PlegarLineaVCard(l.texto, r);
         else
             r += l.crudo;
         if (!r.endsWith('\n'))
@@ -324,13 +324,13 @@ bool TarjetaDav::v4() const
 
 bool TarjetaDav::leer(Ficha& f) const
 {
-    static thread_local intercambio::Notas notas;
-    intercambio::Lectura lectura;
+    static thread_local exchange::Notas notas;
+    exchange::Lectura lectura;
     try {
-        lectura = intercambio::LeerVCard(
+        lectura = exchange::LeerVCard(
             telefonoEnBlanco() ? conTelefonosPropios()
                                : QString::fromUtf8(m_original.isNull() ? texto() : m_original));
-    } catch (const intercambio::ErrorFichero&) {
+    } catch (const exchange::ErrorFichero&) {
         return false;
     }
     if (lectura.contactos.size() != 1)
@@ -495,24 +495,24 @@ void TarjetaDav::cambiarTexto(qsizetype i, const char* nombre, const QString& pa
         const bool conPrefijo = viejo.startsWith(prefijo, Qt::CaseInsensitive);
         poner(i, m_lineas[i].nombre, m_lineas[i].parametros,
               (conPrefijo ? viejo.left(prefijo.size()) : QString()) +
-                  intercambio::EscaparVCard(valor, false));
+                  exchange::EscaparVCard(valor, false));
     } else if (!valor.isEmpty()) {
-        anadir(QLatin1String(nombre), parametros, intercambio::EscaparVCard(valor, false));
+        anadir(QLatin1String(nombre), parametros, exchange::EscaparVCard(valor, false));
     }
 }
 
 void TarjetaDav::fecha(std::initializer_list<const char*> nombres, const char* nuevo,
                        const QDate& d)
 {
-    const bool hay = intercambio::EsFechaEvento(d);
+    const bool hay = exchange::EsFechaEvento(d);
     QString parametros, valor;
     if (v4()) {
-        valor = intercambio::TextoFecha(d, true);
-    } else if (intercambio::EsSinAnio(d)) {
-        parametros = QStringLiteral(";X-APPLE-OMIT-YEAR=%1").arg(intercambio::AnioSinAnio);
+        valor = exchange::TextoFecha(d, true);
+    } else if (exchange::EsSinAnio(d)) {
+        parametros = QStringLiteral(";X-APPLE-OMIT-YEAR=%1").arg(exchange::AnioSinAnio);
         valor = d.toString(QStringLiteral("yyyy-MM-dd"));
     } else {
-        valor = intercambio::TextoFecha(d, false);
+        valor = exchange::TextoFecha(d, false);
     }
     bool puesta = false;
     for (qsizetype i = 0; i < m_lineas.size(); ++i) {
@@ -544,11 +544,10 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
             const qsizetype fn = buscar("FN");
             if (fn >= 0)
                 poner(fn, QStringLiteral("FN"), m_lineas[fn].parametros,
-                      intercambio::EscaparVCard(c.nombre, false));
+                      exchange::EscaparVCard(c.nombre, false));
             else
-                anadir(QStringLiteral("FN"), {}, intercambio::EscaparVCard(c.nombre, false));
-            const QString n =
-                u';' + intercambio::EscaparVCard(c.nombre, true) + QStringLiteral(";;;");
+                anadir(QStringLiteral("FN"), {}, exchange::EscaparVCard(c.nombre, false));
+            const QString n = u';' + exchange::EscaparVCard(c.nombre, true) + QStringLiteral(";;;");
             if (const qsizetype i = buscar("N"); i >= 0)
                 poner(i, QStringLiteral("N"), m_lineas[i].parametros, n);
             else
@@ -581,7 +580,7 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
                   v4() ? "ANNIVERSARY" : "X-ANNIVERSARY", c.aniversario);
             break;
         case Campo::Onomastica: {
-            const QString v = intercambio::TieneOnomastica(c)
+            const QString v = exchange::TieneOnomastica(c)
                                   ? QStringLiteral("--%1%2")
                                         .arg(c.messanto, 2, 10, QLatin1Char('0'))
                                         .arg(c.diasanto, 2, 10, QLatin1Char('0'))
@@ -592,15 +591,14 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
         case Campo::Notas: {
             const qsizetype primera = buscar("NOTE");
             if (primera >= 0 && !c.notas.isEmpty()) {
-                poner(primera, QStringLiteral("NOTE"), {},
-                      intercambio::EscaparVCard(c.notas, false));
+                poner(primera, QStringLiteral("NOTE"), {}, exchange::EscaparVCard(c.notas, false));
                 for (qsizetype i = m_lineas.size() - 1; i > primera; --i)
                     if (m_lineas[i].nombre == QLatin1String("NOTE"))
                         m_lineas.removeAt(i);
             } else {
                 quitar("NOTE");
                 if (!c.notas.isEmpty())
-                    anadir(QStringLiteral("NOTE"), {}, intercambio::EscaparVCard(c.notas, false));
+                    anadir(QStringLiteral("NOTE"), {}, exchange::EscaparVCard(c.notas, false));
             }
             quitar(PropiedadNotaRtf);
             if (!f.rtf.isEmpty() && !c.notas.isEmpty())
@@ -611,12 +609,12 @@ void TarjetaDav::cambiar(const Ficha& f, const QList<Campo>& campos)
     }
     if (!direccionCambia)
         return;
-    const QString valor = u';' + QStringList{intercambio::EscaparVCard(c.direccion2, true),
-                                             intercambio::EscaparVCard(c.direccion, true),
-                                             intercambio::EscaparVCard(c.poblacion, true),
-                                             intercambio::EscaparVCard(c.provincia, true),
-                                             intercambio::EscaparVCard(c.cp, true),
-                                             intercambio::EscaparVCard(c.pais, true)}
+    const QString valor = u';' + QStringList{exchange::EscaparVCard(c.direccion2, true),
+                                             exchange::EscaparVCard(c.direccion, true),
+                                             exchange::EscaparVCard(c.poblacion, true),
+                                             exchange::EscaparVCard(c.provincia, true),
+                                             exchange::EscaparVCard(c.cp, true),
+                                             exchange::EscaparVCard(c.pais, true)}
                                      .join(u';');
     const bool vacia =
         (c.direccion + c.direccion2 + c.poblacion + c.provincia + c.cp + c.pais).isEmpty();
@@ -633,7 +631,7 @@ TarjetaDav TarjetaDav::Nueva(const Ficha& f, const QString& uid)
 {
     Contacto c = f.c;
     c.id = 0;
-    TarjetaDav t(intercambio::EscribirVCard({c}, intercambio::VersionVCard::V30));
+    TarjetaDav t(exchange::EscribirVCard({c}, exchange::VersionVCard::V30));
     t.desplegar();
     // UID right after VERSION, as phones write it.
     const qsizetype v = t.buscar("VERSION");

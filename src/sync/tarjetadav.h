@@ -13,7 +13,7 @@ namespace sincro {
 // What the program holds of a contact: the fields in the columns' form and the note as stored
 // (RTF, empty when none).
 struct Ficha {
-    intercambio::Contacto c;
+    exchange::Contacto c;
     QByteArray rtf;
     bool operator==(const Ficha&) const = default;
 };

@@ -138,7 +138,7 @@ Programa::Resultado Programa::ejecutar(const QStringList& args, bool sinPrivileg
     return r;
 }
 
-bool soloAvisoAgendaVacia(const QList<QJsonObject>& mensajes)
+bool soloMensajeAgendaVacia(const QList<QJsonObject>& mensajes)
 {
     return mensajes.size() == 1 &&
            mensajes[0][QStringLiteral("caption")].toString() == QStringLiteral("Info") &&

@@ -46,4 +46,4 @@ private:
 };
 
 // Whether the boxes of a run are exactly the empty-agenda "Info" box of a complete start.
-bool soloAvisoAgendaVacia(const QList<QJsonObject>& mensajes);
+bool soloMensajeAgendaVacia(const QList<QJsonObject>& mensajes);

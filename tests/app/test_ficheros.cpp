@@ -64,7 +64,7 @@ private slots:
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
-        QVERIFY(soloAvisoAgendaVacia(r.mensajes));
+        QVERIFY(soloMensajeAgendaVacia(r.mensajes));
         QFile f(p.rutaBd());
         QVERIFY(f.open(QIODevice::ReadOnly));
         bdReal = f.readAll();
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
-        QVERIFY(soloAvisoAgendaVacia(r.mensajes));
+        QVERIFY(soloMensajeAgendaVacia(r.mensajes));
     }
 
     void folderWhereNothingCanBeCreated_data()
@@ -231,7 +231,7 @@ private slots:
         for (int vez = 0; vez < 2; ++vez) { // the first start creates, the second attaches
             const Programa::Resultado r = p.arrancarYTerminar();
             QVERIFY(r.terminado);
-            QVERIFY(soloAvisoAgendaVacia(r.mensajes));
+            QVERIFY(soloMensajeAgendaVacia(r.mensajes));
             QVERIFY(QFileInfo(p.rutaBd()).isFile());
         }
     }

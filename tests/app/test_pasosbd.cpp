@@ -17,7 +17,7 @@ class TestPasosBd : public QObject {
     Q_OBJECT
 
     // The one box shown, checked field by field.
-    static void unAviso(const QString& titulo, platform::MsgIcon icono, const QString& texto)
+    static void unMensaje(const QString& titulo, platform::MsgIcon icono, const QString& texto)
     {
         QCOMPARE(platform::shownMessages().size(), 1);
         const platform::ShownMessage m = platform::shownMessages().first();
@@ -69,11 +69,11 @@ private slots:
         else
             script[19] = QStringLiteral("  \"POBLACION\"\tNOT A TYPE,");
         QVERIFY(!CrearBaseDatosAvisando(script));
-        unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Error,
-                QStringLiteral("Ha ocurrido un error al crear la base de datos."));
+        unMensaje(QStringLiteral("¡ Atención !"), platform::MsgIcon::Error,
+                  QStringLiteral("Ha ocurrido un error al crear la base de datos."));
     }
 
-    void inicioNormalSinAvisos()
+    void inicioNormalSinMensajes()
     {
         QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
         QVERIFY(CrearModuloDatosAvisando());
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(CrearModuloDatosAvisando());
         QVERIFY(!ActualizarEstructuraAvisando());
         QVERIFY(!swReiniciar);
-        unAviso(
+        unMensaje(
             QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
             QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
                 QStringLiteral("\n\rCausa: la base de datos es de otro programa o de otra "
@@ -129,10 +129,10 @@ private slots:
         QVERIFY(CrearBaseDatosAvisando(LineasEsquemaBd()));
         QVERIFY(!CrearModuloDatosAvisando());
         QVERIFY(dm && !dm->Ibdb.isConnected());
-        unAviso(QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
-                QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
-                    QStringLiteral("\n\r") + causa +
-                    QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa."));
+        unMensaje(QStringLiteral("¡ Atención !"), platform::MsgIcon::Warning,
+                  QStringLiteral("No se ha podido conectar con la base de datos.\n\r") + RutaBd +
+                      QStringLiteral("\n\r") + causa +
+                      QStringLiteral("\n\rPulse el boton Aceptar para terminar el programa."));
     }
 
     // A file of an earlier version, with the settings table only.
@@ -142,9 +142,9 @@ private slots:
         QVERIFY(CrearModuloDatosAvisando());
         QVERIFY(ActualizarEstructuraAvisando());
         QVERIFY(swReiniciar);
-        unAviso(QStringLiteral("Info"), platform::MsgIcon::Information,
-                QStringLiteral("Se han hecho cambios en la base de datos\rque necesitan "
-                               "reiniciar el programa.\r\rPulse Ok y vuelva a entrar."));
+        unMensaje(QStringLiteral("Info"), platform::MsgIcon::Information,
+                  QStringLiteral("Se han hecho cambios en la base de datos\rque necesitan "
+                                 "reiniciar el programa.\r\rPulse Ok y vuelva a entrar."));
         QVERIFY(!platform::shownMessages().first().text.contains(u'\n'));
     }
 

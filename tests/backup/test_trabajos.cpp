@@ -140,7 +140,7 @@ private slots:
         const ResultadoTrabajo r = Copia();
 
         QVERIFY2(r.hecho(), qPrintable(r.error));
-        QVERIFY(r.avisos.isEmpty());
+        QVERIFY(r.advertencias.isEmpty());
         QVERIFY(dm->Ibdb.isConnected());
         QVERIFY(dm->Ibt.isActive());
         // The sink saw every line as Copias.log keeps it, each naming the real file.
@@ -242,7 +242,7 @@ private slots:
                                              .replace("{sep}", Sep);
         QVERIFY2(r.error.startsWith(esperado), qPrintable(r.error));
         QVERIFY(!r.hecho());
-        QVERIFY(r.avisos.isEmpty());
+        QVERIFY(r.advertencias.isEmpty());
         QVERIFY2(!r.error.contains(".tmp"), qPrintable(r.error));
         if (como == "sincierre")
             QVERIFY2(r.error.contains("La copia de seguridad no se ha completado; las copias "
@@ -269,10 +269,10 @@ private slots:
         const ResultadoTrabajo r = Copia();
 
         QVERIFY2(r.hecho(), qPrintable(r.error));
-        QCOMPARE(r.avisos.size(), 1);
-        QVERIFY2(r.avisos.front().startsWith("No se ha podido borrar la copia más antigua, " +
-                                             En(5, "agenda.gbk") + ": "),
-                 qPrintable(r.avisos.front()));
+        QCOMPARE(r.advertencias.size(), 1);
+        QVERIFY2(r.advertencias.front().startsWith("No se ha podido borrar la copia más antigua, " +
+                                                   En(5, "agenda.gbk") + ": "),
+                 qPrintable(r.advertencias.front()));
         QCOMPARE(testsupport::fileDigest(En(2, "agenda.gbk")), primera);
         QVERIFY(QFile::exists(En(4, "agenda.gbk")));
         QVERIFY(QFile::exists(En(1, "agenda.gbk")));

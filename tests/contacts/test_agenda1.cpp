@@ -43,7 +43,7 @@ QStringList NombresVisibles(TfAgenda1& w)
 }
 
 // The names of the list, top to bottom, whatever the search.
-QStringList NombresRejilla(TfAgenda1& w)
+QStringList NombresMostrados(TfAgenda1& w)
 {
     return testsupport::columnTexts(w.DsCli, 0);
 }
@@ -344,7 +344,7 @@ void TestAgenda1::ordenar()
         w.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
         QPoint(w.DBGrid1->horizontalHeader()->sectionViewportPosition(columna) + 5, 5));
     QCOMPARE(w.campoOrden(), campo);
-    QCOMPARE(NombresRejilla(w), nombres);
+    QCOMPARE(NombresMostrados(w), nombres);
     QCOMPARE(w.IbdCli->currentRow(), 0);
     QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
     const QColor normal = QApplication::palette().color(QPalette::WindowText);
@@ -359,7 +359,7 @@ void TestAgenda1::marcarColumnaOrden()
         t.addField(QString::fromLatin1(f), data::FieldType::Text, 50);
     t.open();
     QTableView grid;
-    auto* model = new ModeloRejilla(&t, &grid);
+    auto* model = new ModeloTitulosColor(&t, &grid);
     grid.setModel(model);
     const QColor rojo(255, 0, 0);
     const QColor normal = QApplication::palette().color(QPalette::WindowText);
@@ -444,7 +444,7 @@ void TestAgenda1::saltoInicial()
     QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
     if (campo == QLatin1String("NOMBRE")) {
         QCOMPARE(ColorTitulo(w.DBGrid1, 0), QColor(255, 0, 0));
-        QCOMPARE(NombresRejilla(w).first(), QStringLiteral("3 CERDITOS"));
+        QCOMPARE(NombresMostrados(w).first(), QStringLiteral("3 CERDITOS"));
     }
     if (como == QLatin1String("button"))
         QVERIFY(w.DBGrid1->hasFocus() || QApplication::focusWidget() == w.DBGrid1);
@@ -482,8 +482,8 @@ void TestAgenda1::posicion()
     QCOMPARE(NombreActual(w), esperado);
     QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
     if (primeroDeDos) {
-        QCOMPARE(w.IbdCli->currentRow(), NombresRejilla(w).indexOf(QStringLiteral("LUIS")));
-        QCOMPARE(NombresRejilla(w).at(w.IbdCli->currentRow() + 1), QStringLiteral("LUIS"));
+        QCOMPARE(w.IbdCli->currentRow(), NombresMostrados(w).indexOf(QStringLiteral("LUIS")));
+        QCOMPARE(NombresMostrados(w).at(w.IbdCli->currentRow() + 1), QStringLiteral("LUIS"));
     }
 }
 
@@ -513,7 +513,7 @@ void TestAgenda1::borrar()
     // Read in a transaction of its own: the delete is committed at once.
     QCOMPARE(m_db->ids(QStringLiteral("where ID = %1").arg(id)).size(), si ? 0 : 1);
     QCOMPARE(w.DsCli->rowCount(), si ? 5 : 6);
-    QCOMPARE(NombresRejilla(w).contains(QStringLiteral("MARTA")), !si);
+    QCOMPARE(NombresMostrados(w).contains(QStringLiteral("MARTA")), !si);
     QCOMPARE(NombreActual(w), si ? QStringLiteral("MIGUEL") : QStringLiteral("MARTA"));
     QCOMPARE(w.DBGrid1->currentIndex().row(), w.IbdCli->currentRow());
 
@@ -545,7 +545,7 @@ void TestAgenda1::nombreRecortado()
     QCOMPARE(ids.size(), 1);
     QCOMPARE(m_db->columna(ids[0], "NOMBRE").toString(), QStringLiteral("LUIS GIL"));
     QCOMPARE(NombreActual(w), QStringLiteral("LUIS GIL"));
-    QCOMPARE(NombresRejilla(w).indexOf(QStringLiteral("LUIS GIL")), 3);
+    QCOMPARE(NombresMostrados(w).indexOf(QStringLiteral("LUIS GIL")), 3);
 }
 
 void TestAgenda1::editarMantieneOrden()
@@ -568,7 +568,7 @@ void TestAgenda1::editarMantieneOrden()
     QCOMPARE(titulo, QStringLiteral("Editar ANA"));
     QCOMPARE(m_db->columna(id, "MOVIL").toString(), QStringLiteral("450"));
     QCOMPARE(w.campoOrden(), QStringLiteral("MOVIL"));
-    QCOMPARE(NombresRejilla(w),
+    QCOMPARE(NombresMostrados(w),
              (QStringList{"3 CERDITOS", "ANA", "BEA", "MIGUEL", "ZOE", "MARTA"}));
     QCOMPARE(NombreActual(w), QStringLiteral("ANA"));
     QCOMPARE(w.DBGrid1->currentIndex().row(), 1);
@@ -700,19 +700,19 @@ void TestAgenda1::ordenEspanol()
     if (columna != 0) {
         PulsarTitulo(w, columna);
         QStringList conTelefono;
-        for (const QString& n : NombresRejilla(w))
+        for (const QString& n : NombresMostrados(w))
             if (telefonos.contains(n))
                 conTelefono.append(n);
         QCOMPARE(conTelefono, orden);
         // No telephone (NULL) comes before every telephone.
-        QVERIFY(!telefonos.contains(NombresRejilla(w).first()));
+        QVERIFY(!telefonos.contains(NombresMostrados(w).first()));
         return;
     }
-    QCOMPARE(NombresRejilla(w), orden);
+    QCOMPARE(NombresMostrados(w), orden);
     // The same after clicking the title, and equal names in the order of their IDs.
     m_db->insertar(C{.nombre = "ANABEL", .telefono = "2"});
     PulsarTitulo(w, 0);
-    const QStringList dosVeces = NombresRejilla(w);
+    const QStringList dosVeces = NombresMostrados(w);
     QCOMPARE(dosVeces.count(QStringLiteral("ANABEL")), 2);
     const int primero = dosVeces.indexOf(QStringLiteral("ANABEL"));
     QCOMPARE(dosVeces.at(primero + 1), QStringLiteral("ANABEL"));
@@ -963,7 +963,7 @@ void TestAgenda1::buscarYBorrar()
     w.acBorrar->trigger();
     QCOMPARE(m_db->cuenta(), 2);
     QVERIFY(!w.acBorrar->isEnabled());
-    QCOMPARE(NombresRejilla(w), (QStringList{"ANA", "MUÑOZ"}));
+    QCOMPARE(NombresMostrados(w), (QStringList{"ANA", "MUÑOZ"}));
 }
 
 void TestAgenda1::buscarNuevo()

@@ -16,7 +16,7 @@
 #include <memory>
 
 using C = testsupport::Contacto;
-using intercambio::FormatoExportacion;
+using exchange::FormatoExportacion;
 
 namespace {
 
@@ -32,10 +32,10 @@ const QByteArray kTresTarjetas =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Luis\r\nEND:VCARD\r\n"
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eva\r\nEND:VCARD\r\n";
 
-QStringList Nombres(const QList<intercambio::Contacto>& contactos)
+QStringList Nombres(const QList<exchange::Contacto>& contactos)
 {
     QStringList r;
-    for (const intercambio::Contacto& c : contactos)
+    for (const exchange::Contacto& c : contactos)
         r.append(c.nombre.toUpper());
     return r;
 }
@@ -109,7 +109,7 @@ private slots:
     void ficheroQueNoSeLee()
     {
         QFETCH(QString, fichero);
-        QVERIFY_THROWS_EXCEPTION(intercambio::ErrorFichero, LeerParaImportar(dm->Ibt, fichero));
+        QVERIFY_THROWS_EXCEPTION(exchange::ErrorFichero, LeerParaImportar(dm->Ibt, fichero));
     }
 
     void importarLeidos_data()
@@ -248,13 +248,13 @@ private slots:
 
         QCOMPARE(ExportarAgendaA(dm->Ibdb, ruta, f, solo ? luis : 0), escritos);
 
-        const QByteArray bytes = intercambio::LeerFichero(ruta);
+        const QByteArray bytes = exchange::LeerFichero(ruta);
         if (f == FormatoExportacion::ICalendar) {
             // Birthdays and the name day, from the day the calendar is made.
             QCOMPARE(bytes.count("BEGIN:VEVENT"), 3);
             QVERIFY(bytes.contains("SUMMARY:Onomástica de ANA"));
         } else {
-            QCOMPARE(Nombres(intercambio::LeerContactos(bytes).contactos),
+            QCOMPARE(Nombres(exchange::LeerContactos(bytes).contactos),
                      solo ? QStringList{"LUIS"} : (QStringList{"ANA", "LUIS"}));
         }
     }
@@ -265,14 +265,14 @@ private slots:
         m_db->insertar(C{"ANA"});
         const QString ruta = testsupport::tempDir() + "/nadie.vcf";
         QCOMPARE(ExportarAgendaA(dm->Ibdb, ruta, FormatoExportacion::VCard40, 999999), 0);
-        QVERIFY(!intercambio::LeerFichero(ruta).contains("ANA"));
+        QVERIFY(!exchange::LeerFichero(ruta).contains("ANA"));
     }
 
     void exportarACarpetaQueNoExiste()
     {
         m_db->insertar(C{"ANA"});
         const QString ruta = testsupport::tempDir() + "/no/existe.vcf";
-        QVERIFY_THROWS_EXCEPTION(intercambio::ErrorFichero,
+        QVERIFY_THROWS_EXCEPTION(exchange::ErrorFichero,
                                  ExportarAgendaA(dm->Ibdb, ruta, FormatoExportacion::VCard40, 0));
         QVERIFY(!QFile::exists(ruta));
     }

@@ -28,7 +28,7 @@
 namespace {
 
 using C = testsupport::Contacto;
-using intercambio::FormatoExportacion;
+using exchange::FormatoExportacion;
 using testsupport::onNextModal;
 
 QString Escribir(const QByteArray& bytes, const QString& nombre)
@@ -296,13 +296,13 @@ void TestIntercambioLista::exportar()
     w.acExportar->trigger();
     QTRY_VERIFY(QFile::exists(ruta));
     QCOMPARE(seleccionado, QStringLiteral("Solo el contacto seleccionado: LUIS"));
-    const QByteArray bytes = intercambio::LeerFichero(ruta);
+    const QByteArray bytes = exchange::LeerFichero(ruta);
     if (formato == int(FormatoExportacion::ICalendar)) {
         QCOMPARE(bytes.count("BEGIN:VEVENT"), 3);
         QVERIFY(bytes.contains("SUMMARY:Onomástica de ANA"));
     } else {
         QStringList nombres;
-        for (const intercambio::Contacto& c : intercambio::LeerContactos(bytes).contactos)
+        for (const exchange::Contacto& c : exchange::LeerContactos(bytes).contactos)
             nombres.append(c.nombre);
         QCOMPARE(nombres, solo ? QStringList{"LUIS"} : (QStringList{"ANA", "LUIS"}));
     }
@@ -330,9 +330,9 @@ void TestIntercambioLista::exportarReemplaza()
         QCOMPARE(platform::shownMessages().first().buttons, platform::MsgButtons::YesNo);
         QVERIFY(platform::shownMessages().first().text.contains(QStringLiteral("ya existe")));
         if (respuesta == platform::MsgAnswer::No)
-            QCOMPARE(intercambio::LeerFichero(ruta), QByteArray("antes"));
+            QCOMPARE(exchange::LeerFichero(ruta), QByteArray("antes"));
     }
-    QVERIFY(intercambio::LeerFichero(ruta).startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+    QVERIFY(exchange::LeerFichero(ruta).startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
 }
 
 QTEST_MAIN(TestIntercambioLista)

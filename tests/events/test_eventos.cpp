@@ -48,9 +48,9 @@ private slots:
     void sinEvento_data();
     void sinEvento();
     void ordenEstable();
-    void aviso_data();
-    void aviso();
-    void avisoDesdeContactos();
+    void avisoBandeja_data();
+    void avisoBandeja();
+    void avisoBandejaDesdeContactos();
     void parpadeo();
     void calculoEnNumerosDeDia_data();
     void calculoEnNumerosDeDia();
@@ -218,7 +218,7 @@ void TestEventos::ordenEstable()
                                  "CARLOS S2", "EVA A2", "EVA S2", "EVA N2", "DORA A297"}));
 }
 
-void TestEventos::aviso_data()
+void TestEventos::avisoBandeja_data()
 {
     QTest::addColumn<QList<Evento>>("eventos");
     QTest::addColumn<QString>("salto");
@@ -253,7 +253,7 @@ void TestEventos::aviso_data()
         << "Memorelia|Hoy Cumpleaños ANA|Hoy Onomástica ANA";
 }
 
-void TestEventos::aviso()
+void TestEventos::avisoBandeja()
 {
     QFETCH(QList<Evento>, eventos);
     QFETCH(QString, salto);
@@ -262,7 +262,7 @@ void TestEventos::aviso()
              esperado.replace(QLatin1Char('|'), salto));
 }
 
-void TestEventos::avisoDesdeContactos()
+void TestEventos::avisoBandejaDesdeContactos()
 {
     const QDate h = d(10, 3, 2015);
     const QList<ContactoEvento> contactos = {

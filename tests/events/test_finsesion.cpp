@@ -66,8 +66,8 @@ void TestFinSesion::finDeSesion()
 {
     QFETCH(bool, porSenal);
     auto menu = VentanaMostrada(false);
-    AvisoFinSesion aviso;
-    connect(&aviso, &AvisoFinSesion::finSesion, menu.get(), &TfMenu::FinSesion);
+    VigiaFinSesion vigia;
+    connect(&vigia, &VigiaFinSesion::finSesion, menu.get(), &TfMenu::FinSesion);
     QSignalSpy cerrada(menu.get(), &TfMenu::cerrada);
     ContactoSinConfirmar();
     QCOMPARE(m_agenda->cuenta(), 1);
@@ -94,12 +94,12 @@ void TestFinSesion::finDeSesion()
 // A SIGTERM during start-up, before the main window listens, is remembered for it.
 void TestFinSesion::senalAntesDeLaVentana()
 {
-    AvisoFinSesion aviso;
-    QSignalSpy avisos(&aviso, &AvisoFinSesion::finSesion);
-    QVERIFY(!aviso.recibido());
+    VigiaFinSesion vigia;
+    QSignalSpy fines(&vigia, &VigiaFinSesion::finSesion);
+    QVERIFY(!vigia.recibido());
     QCOMPARE(::kill(::getpid(), SIGTERM), 0);
-    QTRY_COMPARE(avisos.count(), 1);
-    QVERIFY(aviso.recibido());
+    QTRY_COMPARE(fines.count(), 1);
+    QVERIFY(vigia.recibido());
 }
 
 void TestFinSesion::reactivacionDesdeOtroProceso()

@@ -1,7 +1,7 @@
 #include "common/direcciones.h"
 #include "common/funcion.h"
 #include "events/barras.h"
-#include "events/rejilla.h"
+#include "events/rejillaeventos.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "platform/tray.h"
@@ -125,7 +125,7 @@ private slots:
     void agendaVacia();
     void globo_data();
     void globo();
-    void avisoYParpadeo();
+    void avisoBandejaYParpadeo();
     void cambioDeFecha();
     void preguntaAlCerrar();
     void enlace();
@@ -160,8 +160,8 @@ void TestMenu::disposicion()
     QCOMPARE(QRect(banda, menu->Panel1->size()), QRect(0, 44, 599, 33));
     QCOMPARE(menu->Panel1->text(), QStringLiteral("Próximos eventos"));
     QCOMPARE(menu->Panel1->font().pixelSize(), 16);
-    const QPoint rejilla = menu->DBGrid1->mapTo(menu.get(), QPoint(0, 0));
-    QCOMPARE(QRect(rejilla, menu->DBGrid1->size()), QRect(0, 77, 599, 278));
+    const QPoint origenRejilla = menu->DBGrid1->mapTo(menu.get(), QPoint(0, 0));
+    QCOMPARE(QRect(origenRejilla, menu->DBGrid1->size()), QRect(0, 77, 599, 278));
     const QPoint barra = menu->StatusBar1->mapTo(menu.get(), QPoint(0, 0));
     QCOMPARE(QRect(barra, menu->StatusBar1->size()), QRect(0, 355, 599, 19));
 
@@ -383,7 +383,7 @@ void TestMenu::agendaVacia_data()
 {
     QTest::addColumn<QList<Contacto>>("contactos");
     QTest::addColumn<bool>("conArgumentos");
-    QTest::addColumn<bool>("aviso");
+    QTest::addColumn<bool>("conMensaje");
 
     QTest::newRow("no contacts") << QList<Contacto>{} << false << true;
     QTest::newRow("contacts without dates")
@@ -398,13 +398,13 @@ void TestMenu::agendaVacia()
 {
     QFETCH(QList<Contacto>, contactos);
     QFETCH(bool, conArgumentos);
-    QFETCH(bool, aviso);
+    QFETCH(bool, conMensaje);
 
     m_agenda->reemplazar(contactos);
     auto menu = VentanaMostrada(conArgumentos);
     QCOMPARE(menu->isVisible(), !conArgumentos);
     const QList<platform::ShownMessage> cajas = platform::shownMessages();
-    if (!aviso) {
+    if (!conMensaje) {
         QVERIFY(cajas.isEmpty());
         return;
     }
@@ -452,7 +452,7 @@ void TestMenu::globo()
     QCOMPARE(globos.count(), globo ? 1 : 0);
 }
 
-void TestMenu::avisoYParpadeo()
+void TestMenu::avisoBandejaYParpadeo()
 {
     m_agenda->reemplazar({TresContactos[0], {QStringLiteral("PEPE"), {}, 10, 3}, TresContactos[2]});
     auto menu = VentanaMostrada(true);

@@ -15,7 +15,7 @@
 
 #include <QTest>
 
-using namespace intercambio;
+using namespace exchange;
 
 namespace {
 

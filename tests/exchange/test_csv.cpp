@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using namespace intercambio;
+using namespace exchange;
 
 class TestCsv : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-using namespace intercambio;
+using namespace exchange;
 
 class TestFicherosIntercambio : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 
 #include <map>
 
-using namespace intercambio;
+using namespace exchange;
 
 namespace {
 
@@ -69,8 +69,8 @@ class TestIcal : public QObject {
     Q_OBJECT
 private slots:
     void eventos();
-    void mismosDiasQueLaRejilla_data();
-    void mismosDiasQueLaRejilla();
+    void mismosDiasQueLosEventos_data();
+    void mismosDiasQueLosEventos();
 };
 
 void TestIcal::eventos()
@@ -110,7 +110,7 @@ void TestIcal::eventos()
     QVERIFY(l[0].uid != Expandir(EscribirIcs({ConId(30, a.nombre)}, kHoy, {})).value(0).uid);
 }
 
-void TestIcal::mismosDiasQueLaRejilla_data()
+void TestIcal::mismosDiasQueLosEventos_data()
 {
     QTest::addColumn<QDate>("fechanaci");
     QTest::addColumn<int>("diasanto");
@@ -130,7 +130,7 @@ void TestIcal::mismosDiasQueLaRejilla_data()
 
 // For every day of two years (a leap one included), the next date of the calendar's series
 // is the date the main window's computation gives.
-void TestIcal::mismosDiasQueLaRejilla()
+void TestIcal::mismosDiasQueLosEventos()
 {
     QFETCH(QDate, fechanaci);
     QFETCH(int, diasanto);

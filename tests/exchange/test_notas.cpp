@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using namespace intercambio;
+using namespace exchange;
 
 // The RTF of a plain-text note written directly is, byte for byte, the document's.
 class TestNotas : public QObject {

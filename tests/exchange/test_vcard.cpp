@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-using namespace intercambio;
+using namespace exchange;
 
-Q_DECLARE_METATYPE(intercambio::Contacto)
+Q_DECLARE_METATYPE(exchange::Contacto)
 
 namespace {
 

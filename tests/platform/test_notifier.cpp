@@ -38,11 +38,11 @@ private slots:
         QFETCH(QString, recibido);
         testsupport::ServidorNotificaciones servidor(bus->direccion, capacidades);
         QVERIFY(servidor.registrado());
-        platform::DesktopNotifier avisos;
-        QSignalSpy mostradas(&avisos, &platform::DesktopNotifier::shown);
-        QSignalSpy sinServicio(&avisos, &platform::DesktopNotifier::unavailable);
-        avisos.notify(QStringLiteral("Memorelia"), QStringLiteral("Título"), texto,
-                      {QStringLiteral("ver"), QStringLiteral("Ver")});
+        platform::DesktopNotifier notificador;
+        QSignalSpy mostradas(&notificador, &platform::DesktopNotifier::shown);
+        QSignalSpy sinServicio(&notificador, &platform::DesktopNotifier::unavailable);
+        notificador.notify(QStringLiteral("Memorelia"), QStringLiteral("Título"), texto,
+                           {QStringLiteral("ver"), QStringLiteral("Ver")});
         QTRY_COMPARE(mostradas.size(), 1);
         QCOMPARE(servidor.recibidas.size(), 1);
         const testsupport::NotificacionRecibida& n = servidor.recibidas.first();
@@ -58,12 +58,12 @@ private slots:
     {
         testsupport::ServidorNotificaciones servidor(bus->direccion, {QStringLiteral("actions")});
         QVERIFY(servidor.registrado());
-        platform::DesktopNotifier avisos;
-        QSignalSpy mostradas(&avisos, &platform::DesktopNotifier::shown);
-        QSignalSpy acciones(&avisos, &platform::DesktopNotifier::actionInvoked);
-        avisos.notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"),
-                      QStringLiteral("Mañana: Aniversario PEPE"),
-                      {QStringLiteral("ver"), QStringLiteral("Ver")});
+        platform::DesktopNotifier notificador;
+        QSignalSpy mostradas(&notificador, &platform::DesktopNotifier::shown);
+        QSignalSpy acciones(&notificador, &platform::DesktopNotifier::actionInvoked);
+        notificador.notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"),
+                           QStringLiteral("Mañana: Aniversario PEPE"),
+                           {QStringLiteral("ver"), QStringLiteral("Ver")});
         QTRY_COMPARE(mostradas.size(), 1);
         const uint id = mostradas.first().first().toUInt();
         servidor.invocar(id + 100, QStringLiteral("ver")); // another program's notification
@@ -75,11 +75,11 @@ private slots:
 
     void withoutAServiceTheCallerIsTold()
     {
-        platform::DesktopNotifier avisos;
-        QSignalSpy mostradas(&avisos, &platform::DesktopNotifier::shown);
-        QSignalSpy sinServicio(&avisos, &platform::DesktopNotifier::unavailable);
-        avisos.notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"),
-                      QStringLiteral("Hoy: Onomástica LUIS"), {});
+        platform::DesktopNotifier notificador;
+        QSignalSpy mostradas(&notificador, &platform::DesktopNotifier::shown);
+        QSignalSpy sinServicio(&notificador, &platform::DesktopNotifier::unavailable);
+        notificador.notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"),
+                           QStringLiteral("Hoy: Onomástica LUIS"), {});
         QTRY_COMPARE(sinServicio.size(), 1);
         QCOMPARE(sinServicio.first().at(0).toString(), QStringLiteral("Memorelia"));
         QCOMPARE(sinServicio.first().at(1).toString(), QStringLiteral("Hoy: Onomástica LUIS"));
@@ -88,10 +88,10 @@ private slots:
 
     void withoutABusTheCallerIsTold()
     {
-        platform::DesktopNotifier avisos(QDBusConnection(QStringLiteral("ninguno")), nullptr);
-        QSignalSpy sinServicio(&avisos, &platform::DesktopNotifier::unavailable);
-        avisos.notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"),
-                      QStringLiteral("Hoy: Onomástica LUIS"), {});
+        platform::DesktopNotifier notificador(QDBusConnection(QStringLiteral("ninguno")), nullptr);
+        QSignalSpy sinServicio(&notificador, &platform::DesktopNotifier::unavailable);
+        notificador.notify(QStringLiteral("Memorelia"), QStringLiteral("Memorelia"),
+                           QStringLiteral("Hoy: Onomástica LUIS"), {});
         QCOMPARE(sinServicio.size(), 1);
     }
 };

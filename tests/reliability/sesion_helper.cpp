@@ -125,7 +125,7 @@ Q_COREAPP_STARTUP_FUNCTION(Preparar)
 int main(int argc, char* argv[])
 {
     platform::takeEndSignals(); // as the program's own main does
-    const int r = EjecutarAgenda(argc, argv);
+    const int r = EjecutarPrograma(argc, argv);
     std::printf("fin %d\n", r);
     std::fflush(stdout);
     return r;

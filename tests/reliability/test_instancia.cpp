@@ -85,7 +85,7 @@ private slots:
             platform::SingleInstance instancia(prog.runtime, prog.ejecutable);
             QVERIFY(instancia.start());
             menu.EscucharReactivacion(instancia);
-            QSignalSpy avisos(&instancia, &platform::SingleInstance::reactivated);
+            QSignalSpy reactivaciones(&instancia, &platform::SingleInstance::reactivated);
             for (int i = 0; i < kArranques; ++i) {
                 auto p = prog.iniciar({});
                 QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 15000);
@@ -95,7 +95,7 @@ private slots:
                 menu.showMinimized();
                 QTRY_VERIFY(!menu.isVisible());
             }
-            QCOMPARE(avisos.count(), kArranques);
+            QCOMPARE(reactivaciones.count(), kArranques);
             QCOMPARE(prog.procesos(), 0);
         }
     }

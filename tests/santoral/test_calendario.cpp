@@ -484,7 +484,7 @@ void TestCalendario::ficheroDelUsuario()
     const QString ruta = DirPrograma + santoral::FicheroUsuario;
     QFile::remove(ruta);
     QVERIFY(!santoral::DelPrograma().buscar(u"KEVIN").conocido());
-    QVERIFY(santoral::AvisosPendientes().problemas.isEmpty());
+    QVERIFY(santoral::AdvertenciasPendientes().problemas.isEmpty());
 
     testsupport::writeFile(ruta, QStringLiteral("# mío\nKevin = 12/02 San Kevin\nJosé 01/05\n"
                                                 "Pepe = 01/05 San José Obrero\nLola = 40/09 Mal\n")
@@ -496,25 +496,25 @@ void TestCalendario::ficheroDelUsuario()
              (QStringList{"19/03", "01/05"}));
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"LOLA").fechas).first(),
              QStringLiteral("15/09"));
-    const santoral::Avisos avisos = santoral::AvisosPendientes();
-    QCOMPARE(avisos.fichero, ruta);
-    QCOMPARE(avisos.problemas.size(), 2);
-    QCOMPARE(avisos.problemas[0].linea, 3);
-    QCOMPARE(avisos.problemas[1].linea, 5);
+    const santoral::Advertencias advertencias = santoral::AdvertenciasPendientes();
+    QCOMPARE(advertencias.fichero, ruta);
+    QCOMPARE(advertencias.problemas.size(), 2);
+    QCOMPARE(advertencias.problemas[0].linea, 3);
+    QCOMPARE(advertencias.problemas[1].linea, 5);
     // Once.
     santoral::DelPrograma();
-    QVERIFY(santoral::AvisosPendientes().problemas.isEmpty());
+    QVERIFY(santoral::AdvertenciasPendientes().problemas.isEmpty());
 
     // A new content is read again, and its problems told again.
     testsupport::writeFile(ruta, "Kevin = 13/02 San Kevin de nuevo\nmal\n");
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"KEVIN").fechas), QStringList{"13/02"});
     QCOMPARE(Cortas(santoral::DelPrograma().buscar(u"PEPE").fechas),
              (QStringList{"19/03", "01/05"}));
-    QCOMPARE(santoral::AvisosPendientes().problemas.size(), 1);
+    QCOMPARE(santoral::AdvertenciasPendientes().problemas.size(), 1);
 
     QFile::remove(ruta);
     QVERIFY(!santoral::DelPrograma().buscar(u"KEVIN").conocido());
-    QVERIFY(santoral::AvisosPendientes().problemas.isEmpty());
+    QVERIFY(santoral::AdvertenciasPendientes().problemas.isEmpty());
 }
 
 // Saved as "ANSI" by a Windows editor.
@@ -531,7 +531,7 @@ void TestCalendario::ficheroDelUsuarioEnWindows1252()
     const santoral::Encuentro e = santoral::DelPrograma().buscar(u"JOSÉ MARÍA RUIZ");
     QCOMPARE(Cortas(e.fechas).first(), QStringLiteral("07/10"));
     QCOMPARE(e.fechas.first().santo, QStringLiteral("San José María"));
-    QVERIFY(santoral::AvisosPendientes().problemas.isEmpty());
+    QVERIFY(santoral::AdvertenciasPendientes().problemas.isEmpty());
 }
 
 void TestCalendario::ficheroDelUsuarioDemasiadoGrande()
@@ -544,9 +544,9 @@ void TestCalendario::ficheroDelUsuarioDemasiadoGrande()
     testsupport::writeFile(DirPrograma + santoral::FicheroUsuario, bytes);
     QVERIFY(!santoral::DelPrograma().buscar(u"KEVIN").conocido());
     QVERIFY(santoral::DelPrograma().buscar(u"JOSE").conocido());
-    const santoral::Avisos avisos = santoral::AvisosPendientes();
-    QCOMPARE(avisos.problemas.size(), 1);
-    QCOMPARE(avisos.problemas.first().linea, 0);
+    const santoral::Advertencias advertencias = santoral::AdvertenciasPendientes();
+    QCOMPARE(advertencias.problemas.size(), 1);
+    QCOMPARE(advertencias.problemas.first().linea, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCalendario)

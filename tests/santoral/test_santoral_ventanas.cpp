@@ -82,7 +82,7 @@ void TestSantoralVentanas::init()
     platform::setNonInteractive(true);
     platform::setNonInteractiveDialogs(true);
     QFile::remove(DirPrograma + santoral::FicheroUsuario);
-    santoral::AvisosPendientes();
+    santoral::AdvertenciasPendientes();
     m_db->vaciar();
 }
 
@@ -261,13 +261,13 @@ void TestSantoralVentanas::editorSoloFiestaMovil()
 {
     m_db->insertar(C{.nombre = "ROCÍO"});
     bool aceptar = true;
-    bool aviso = false;
+    bool notaMovil = false;
     QStringList vista;
     Editar(QStringLiteral("ROCÍO"), [&](TfAgenda2* e) {
         onNextModal<TfSantoral>([&](TfSantoral* s) {
             vista = Textos(s->LbFechas);
             aceptar = s->BbAceptar->isEnabled();
-            aviso = s->LbMovil->isVisible();
+            notaMovil = s->LbMovil->isVisible();
             s->BbCancelar->click();
         });
         QTest::mouseClick(e->BbSantoral, Qt::LeftButton);
@@ -275,7 +275,7 @@ void TestSantoralVentanas::editorSoloFiestaMovil()
     });
     QCOMPARE(vista, QStringList{"Móvil: Nuestra Señora del Rocío (lunes de Pentecostés)"});
     QVERIFY(!aceptar);
-    QVERIFY(aviso);
+    QVERIFY(notaMovil);
 }
 
 // The ticked rows are written with the date chosen; the others, and the contacts that have a

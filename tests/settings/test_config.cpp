@@ -112,7 +112,7 @@ class TestConfig : public QObject {
     }
 
     // The reminder columns as a file just upgraded holds them.
-    void AvisosNulos()
+    void RecordatoriosNulos()
     {
         data::Transaction t(dm->Ibdb);
         data::SqlStatement s(t);
@@ -476,61 +476,61 @@ private slots:
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(f.isVisible());
         f.EdSmsUsu->setText(QStringLiteral("con enter"));
-        f.PageControl1->setCurrentWidget(f.TsAvisos);
-        f.EdAvisoDias->setFocus();
-        QTest::keyClick(f.EdAvisoDias, Qt::Key_Escape);
+        f.PageControl1->setCurrentWidget(f.TsRecordatorios);
+        f.EdRecordatorioDias->setFocus();
+        QTest::keyClick(f.EdRecordatorioDias, Qt::Key_Escape);
         QVERIFY(f.isVisible());
-        QTest::keyClick(f.EdAvisoDias, Qt::Key_Return);
+        QTest::keyClick(f.EdRecordatorioDias, Qt::Key_Return);
         QVERIFY(!f.isVisible());
         QCOMPARE(f.result(), int(QDialog::Accepted));
         QCOMPARE(LeerFila()[QStringLiteral("SMSUSU")].toString(), QStringLiteral("con enter"));
     }
 
-    void avisos()
+    void recordatorios()
     {
         EscribirFila({});
-        AvisosNulos();
-        QCOMPARE(AvisoDias, 0);
-        QCOMPARE(AvisoCambioDia, false);
+        RecordatoriosNulos();
+        QCOMPARE(RecordatorioDias, 0);
+        QCOMPARE(RecordatorioCambioDia, false);
         {
             TfConfig f;
             Mostrar(f);
-            QCOMPARE(f.EdAvisoDias->value(), 0);
-            QCOMPARE(f.EdAvisoDias->minimum(), 0);
-            QCOMPARE(f.EdAvisoDias->maximum(), 30);
-            QVERIFY(!f.CbAvisoCambioDia->isChecked());
-            QCOMPARE(f.CbAvisoCambioDia->text(),
+            QCOMPARE(f.EdRecordatorioDias->value(), 0);
+            QCOMPARE(f.EdRecordatorioDias->minimum(), 0);
+            QCOMPARE(f.EdRecordatorioDias->maximum(), 30);
+            QVERIFY(!f.CbRecordatorioCambioDia->isChecked());
+            QCOMPARE(f.CbRecordatorioCambioDia->text(),
                      QStringLiteral("Avisar también al cambiar de día"));
-            f.PageControl1->setCurrentWidget(f.TsAvisos);
-            f.EdAvisoDias->selectAll();
-            QTest::keyClicks(f.EdAvisoDias, QStringLiteral("45")); // beyond 30: refused
-            QCOMPARE(f.EdAvisoDias->value(), 4);
-            f.CbAvisoCambioDia->click();
+            f.PageControl1->setCurrentWidget(f.TsRecordatorios);
+            f.EdRecordatorioDias->selectAll();
+            QTest::keyClicks(f.EdRecordatorioDias, QStringLiteral("45")); // beyond 30: refused
+            QCOMPARE(f.EdRecordatorioDias->value(), 4);
+            f.CbRecordatorioCambioDia->click();
             QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
         }
         // The running program uses them at once, and the next start reads them.
-        QCOMPARE(AvisoDias, 4);
-        QCOMPARE(AvisoCambioDia, true);
+        QCOMPARE(RecordatorioDias, 4);
+        QCOMPARE(RecordatorioCambioDia, true);
         const Fila fila = LeerFila();
-        AvisoDias = 0;
-        AvisoCambioDia = false;
+        RecordatorioDias = 0;
+        RecordatorioCambioDia = false;
         CargarConfig(*dm);
-        QCOMPARE(AvisoDias, 4);
-        QCOMPARE(AvisoCambioDia, true);
+        QCOMPARE(RecordatorioDias, 4);
+        QCOMPARE(RecordatorioCambioDia, true);
         {
             TfConfig f;
             Mostrar(f);
-            QCOMPARE(f.EdAvisoDias->value(), 4);
-            QVERIFY(f.CbAvisoCambioDia->isChecked());
+            QCOMPARE(f.EdRecordatorioDias->value(), 4);
+            QVERIFY(f.CbRecordatorioCambioDia->isChecked());
             QTest::mouseClick(f.BbSalir, Qt::LeftButton);
         }
         QCOMPARE(LeerFila(), fila);
     }
 
-    void avisosSinTocarQuedanNulos()
+    void recordatoriosSinTocarQuedanNulos()
     {
         EscribirFila({});
-        AvisosNulos();
+        RecordatoriosNulos();
         {
             TfConfig f;
             Mostrar(f);
@@ -559,15 +559,15 @@ private slots:
             QCOMPARE(f.PageControl1->currentIndex(), 0);
             QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("Inicio automático"));
             QVERIFY(f.PageControl1->isTabVisible(0));
-            const int avisos = f.PageControl1->indexOf(f.TsAvisos);
-            QCOMPARE(f.PageControl1->tabText(avisos), QStringLiteral("Avisos"));
-            QVERIFY(f.PageControl1->isTabVisible(avisos));
+            const int recordatorios = f.PageControl1->indexOf(f.TsRecordatorios);
+            QCOMPARE(f.PageControl1->tabText(recordatorios), QStringLiteral("Avisos"));
+            QVERIFY(f.PageControl1->isTabVisible(recordatorios));
             for (QWidget* oculta : {f.TsSms, f.TsEmail}) {
                 QCOMPARE(f.PageControl1->indexOf(oculta), -1);
                 QVERIFY(!oculta->isVisible());
                 QVERIFY(!f.isAncestorOf(oculta));
             }
-            f.PageControl1->setCurrentIndex(avisos);
+            f.PageControl1->setCurrentIndex(recordatorios);
             QTest::mouseClick(f.BbSalir, Qt::LeftButton);
             QVERIFY(!f.isVisible());
         }
@@ -600,13 +600,13 @@ private slots:
             QVERIFY(acciones);
             acciones->doAction(QAccessibleActionInterface::pressAction());
             QVERIFY(f.PageControl1->currentWidget() == f.TsAutorun ||
-                    f.PageControl1->currentWidget() == f.TsAvisos ||
+                    f.PageControl1->currentWidget() == f.TsRecordatorios ||
                     f.PageControl1->currentWidget() == f.TsSync);
             QVERIFY(!f.TsSms->isVisible());
             QVERIFY(!f.TsEmail->isVisible());
         }
         QCOMPARE(f.PageControl1->currentWidget(), f.TsSync);
-        QAccessibleInterface* dias = QAccessible::queryAccessibleInterface(f.EdAvisoDias);
+        QAccessibleInterface* dias = QAccessible::queryAccessibleInterface(f.EdRecordatorioDias);
         QVERIFY(todos.contains(dias));
         QCOMPARE(dias->role(), QAccessible::SpinBox);
         QCOMPARE(dias->text(QAccessible::Name), QStringLiteral("Avisar con días de antelación"));

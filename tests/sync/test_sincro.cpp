@@ -571,8 +571,8 @@ private slots:
         QCOMPARE(a.cuenta(), 1);
         QCOMPARE(srv->tarjetas().size(), 1);
         QVERIFY(srv->leer(srv->tarjetas().first()).cuerpo.contains("TEL;TYPE=voice:5"));
-        QCOMPARE(r.avisos.size(), 1);
-        QVERIFY(r.avisos.first().contains(QStringLiteral("se ha vuelto a subir")));
+        QCOMPARE(r.advertencias.size(), 1);
+        QVERIFY(r.advertencias.first().contains(QStringLiteral("se ha vuelto a subir")));
     }
 
     void cancelarAMitadYSeguirSinDuplicar_data() { servidores(); }

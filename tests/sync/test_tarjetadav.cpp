@@ -161,7 +161,7 @@ private slots:
 
     void fechasYNotaPropia()
     {
-        intercambio::Notas notas;
+        exchange::Notas notas;
         Ficha f = Leida(TarjetaDav(Movil));
         f.c.fechanaci = QDate(1604, 2, 29);
         f.c.aniversario = QDate(2001, 6, 9);
@@ -182,7 +182,7 @@ private slots:
 
     void nuevaDeIdaYVuelta()
     {
-        intercambio::Notas notas;
+        exchange::Notas notas;
         Ficha f;
         f.c.nombre = QStringLiteral("ANA");
         f.c.telefono = QStringLiteral("1");

@@ -1,4 +1,4 @@
-#include "events/rejilla.h"
+#include "events/rejillaeventos.h"
 
 #include "common/funcion.h"
 #include "data/datasetmodel.h"

@@ -1,4 +1,4 @@
-#include "settings/ventana.h"
+#include "settings/recursos.h"
 
 #include "platform/shell.h"
 

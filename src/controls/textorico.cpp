@@ -1,6 +1,6 @@
-#include "controls/richload.h"
+#include "controls/textorico.h"
 
-#include "controls/talllayout.h"
+#include "controls/documentosgrandes.h"
 #include "richtext/paragraphs.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
@@ -23,10 +23,10 @@ const QString kOwnRtf = QStringLiteral("application/x-memorelia-rtf");
 
 } // namespace
 
-void loadRtfAtStart(QTextEdit* edit, const QByteArray& data)
+void CargarRtfAlPrincipio(QTextEdit* edit, const QByteArray& data)
 {
     QTextDocument* doc = edit->document();
-    const bool wasBig = isBigDocument(doc);
+    const bool wasBig = EsDocumentoGrande(doc);
     {
         // No caret while the text goes in: the document moves none along, and the edit
         // repaints no old selection when the new caret comes.
@@ -38,10 +38,10 @@ void loadRtfAtStart(QTextEdit* edit, const QByteArray& data)
     // the old caret.
     edit->setTextCursor(QTextCursor(doc));
     if (wasBig)
-        giveBackFreedMemorySoon();
+        DevolverMemoriaPronto();
 }
 
-void RichTextEdit::paintEvent(QPaintEvent* event)
+void CampoTextoRico::paintEvent(QPaintEvent* event)
 {
     QTextEdit::paintEvent(event);
     // The edit draws its document moved by the scroll bars.
@@ -53,7 +53,7 @@ void RichTextEdit::paintEvent(QPaintEvent* event)
     richtext::drawListLabels(&painter, document(), clip, palette().text());
 }
 
-QMimeData* RichTextEdit::createMimeDataFromSelection() const
+QMimeData* CampoTextoRico::createMimeDataFromSelection() const
 {
     QMimeData* data = QTextEdit::createMimeDataFromSelection();
     const QTextCursor cursor = textCursor();
@@ -72,7 +72,7 @@ QMimeData* RichTextEdit::createMimeDataFromSelection() const
     return data;
 }
 
-void RichTextEdit::insertFromMimeData(const QMimeData* source)
+void CampoTextoRico::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasFormat(kOwnRtf) || isReadOnly()) {
         QTextEdit::insertFromMimeData(source);

@@ -1,4 +1,4 @@
-#include "controls/caretshaping.h"
+#include "controls/conformado.h"
 
 #include "richtext/paragraphs.h"
 
@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-void keepShownParagraphsShaped(QTextEdit* edit)
+void ConservarConformadoVisible(QTextEdit* edit)
 {
     new ParagraphShaping(edit);
 }

@@ -1,9 +1,9 @@
 #include "common/funcion.h"
 #include "data/memtable.h"
-#include "events/avisos.h"
+#include "events/recordatorios.h"
 #include "events/tablaeventos.h"
-#include "storage/avisosbd.h"
 #include "storage/datamod.h"
+#include "storage/recordatoriosbd.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
 #include "ventanamenu.h"
@@ -24,7 +24,7 @@ Evento ev(const QString& nombre, const QString& tipo, int dias)
 
 } // namespace
 
-class TestAvisos : public QObject {
+class TestRecordatorios : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -50,15 +50,15 @@ private slots:
     {
         QFETCH(Evento, evento);
         QFETCH(QString, linea);
-        QCOMPARE(LineaAviso(evento), linea);
+        QCOMPARE(LineaRecordatorio(evento), linea);
     }
 
     void texto()
     {
-        QCOMPARE(TextoAvisos({ev("ANA", TipoCumpleanos, 0), ev("LUIS", TipoOnomastica, 1)},
-                             QStringLiteral("\n")),
+        QCOMPARE(TextoRecordatorios({ev("ANA", TipoCumpleanos, 0), ev("LUIS", TipoOnomastica, 1)},
+                                    QStringLiteral("\n")),
                  QStringLiteral("Hoy: Cumpleaños ANA\nMañana: Onomástica LUIS"));
-        QCOMPARE(TextoAvisos({}, QStringLiteral("\n")), QString());
+        QCOMPARE(TextoRecordatorios({}, QStringLiteral("\n")), QString());
     }
 
     void unaVezPorDiaYEvento()
@@ -66,35 +66,35 @@ private slots:
         const Evento ana = ev("ANA", TipoCumpleanos, 0);
         const Evento luis = ev("LUIS", TipoOnomastica, 1);
         const Evento anaSanto = ev("ANA", TipoOnomastica, 1);
-        AvisosMostrados nada;
+        RecordatoriosMostrados nada;
         QCOMPARE(EventosPorAnunciar({ana, luis}, nada, Hoy10), (QList<Evento>{ana, luis}));
 
-        const AvisosMostrados hoy = AnotarAnunciados(nada, {ana}, Hoy10);
+        const RecordatoriosMostrados hoy = AnotarAnunciados(nada, {ana}, Hoy10);
         QCOMPARE(hoy.fecha, Hoy10);
         // Another event of the same contact is another event.
         QCOMPARE(EventosPorAnunciar({ana, luis, anaSanto}, hoy, Hoy10),
                  (QList<Evento>{luis, anaSanto}));
-        const AvisosMostrados luego = AnotarAnunciados(hoy, {luis, anaSanto}, Hoy10);
+        const RecordatoriosMostrados luego = AnotarAnunciados(hoy, {luis, anaSanto}, Hoy10);
         QVERIFY(EventosPorAnunciar({ana, luis, anaSanto}, luego, Hoy10).isEmpty());
 
         // What was kept for yesterday says nothing of today, and is dropped.
         const QDate manana = Hoy10.addDays(1);
         QCOMPARE(EventosPorAnunciar({luis}, luego, manana), QList<Evento>{luis});
-        const AvisosMostrados nuevo = AnotarAnunciados(luego, {luis}, manana);
+        const RecordatoriosMostrados nuevo = AnotarAnunciados(luego, {luis}, manana);
         QCOMPARE(nuevo.fecha, manana);
-        QCOMPARE(nuevo.claves, QStringList{ClaveAviso(luis)});
+        QCOMPARE(nuevo.claves, QStringList{ClaveRecordatorio(luis)});
     }
 
     void clavesComoBytes()
     {
-        const AvisosMostrados m{Hoy10,
-                                {ClaveAviso(ev("ÑOÑO GÜEMES", TipoCumpleanos, 0)),
-                                 ClaveAviso(ev("ANA", TipoAniversario, 2))}};
+        const RecordatoriosMostrados m{Hoy10,
+                                       {ClaveRecordatorio(ev("ÑOÑO GÜEMES", TipoCumpleanos, 0)),
+                                        ClaveRecordatorio(ev("ANA", TipoAniversario, 2))}};
         const QByteArray bytes = m.aBytes();
         QVERIFY(bytes.contains("\xd1O\xd1O G\xdc"
                                "EMES")); // Windows-1252
-        QCOMPARE(AvisosMostrados::desdeBytes(bytes), m.claves);
-        QVERIFY(AvisosMostrados::desdeBytes(QByteArray()).isEmpty());
+        QCOMPARE(RecordatoriosMostrados::desdeBytes(bytes), m.claves);
+        QVERIFY(RecordatoriosMostrados::desdeBytes(QByteArray()).isEmpty());
     }
 
     void eventosHasta()
@@ -122,26 +122,26 @@ private slots:
     void guardadosEnLaFilaDeAjustes()
     {
         // Without the settings row nothing was announced, and nothing can be kept.
-        QCOMPARE(LeerAvisosMostrados(dm->Ibt).claves, QStringList());
-        GuardarAvisosMostrados(dm->Ibt, {Hoy10, {QStringLiteral("x")}});
-        QVERIFY(!LeerAvisosMostrados(dm->Ibt).fecha.isValid());
+        QCOMPARE(LeerRecordatoriosMostrados(dm->Ibt).claves, QStringList());
+        GuardarRecordatoriosMostrados(dm->Ibt, {Hoy10, {QStringLiteral("x")}});
+        QVERIFY(!LeerRecordatoriosMostrados(dm->Ibt).fecha.isValid());
 
         CargarConfig(*dm);
-        const AvisosMostrados m{Hoy10,
-                                {ClaveAviso(ev("ÁNGEL", TipoCumpleanos, 0)),
-                                 ClaveAviso(ev("LUIS", TipoOnomastica, 1))}};
-        GuardarAvisosMostrados(dm->Ibt, m);
-        const AvisosMostrados leido = LeerAvisosMostrados(dm->Ibt);
+        const RecordatoriosMostrados m{Hoy10,
+                                       {ClaveRecordatorio(ev("ÁNGEL", TipoCumpleanos, 0)),
+                                        ClaveRecordatorio(ev("LUIS", TipoOnomastica, 1))}};
+        GuardarRecordatoriosMostrados(dm->Ibt, m);
+        const RecordatoriosMostrados leido = LeerRecordatoriosMostrados(dm->Ibt);
         QCOMPARE(leido.fecha, m.fecha);
         QCOMPARE(leido.claves, m.claves);
         // The contacts' rows are not where it lives.
         m_agenda->reemplazar({{"ANA", d(10, 3, 1980)}});
-        QCOMPARE(LeerAvisosMostrados(dm->Ibt).claves, m.claves);
+        QCOMPARE(LeerRecordatoriosMostrados(dm->Ibt).claves, m.claves);
     }
 
 private:
     std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
 };
 
-QTEST_MAIN(TestAvisos)
-#include "test_avisos.moc"
+QTEST_MAIN(TestRecordatorios)
+#include "test_recordatorios.moc"

@@ -6,15 +6,15 @@ class QTextEdit;
 // eight million pixels tall each further part takes minutes (a million empty paragraphs get
 // there). Laid out in one pass the same document takes a second or two, so before it paints a
 // big document the edit has its layout finished at once.
-void finishBigLayoutsAtOnce(QTextEdit* edit);
+void MaquetarGrandesDeUnaVez(QTextEdit* edit);
 
 class QTextDocument;
 
 // Whether the document is one of those big ones.
-bool isBigDocument(const QTextDocument* doc);
+bool EsDocumentoGrande(const QTextDocument* doc);
 
 // Gives the memory a big document held back to the system once the event loop runs again
 // (after the document has gone): the C library keeps freed memory for later allocations, and
 // the many small pieces of a big document's paragraphs would keep the program at a gigabyte
 // long after the note was closed.
-void giveBackFreedMemorySoon();
+void DevolverMemoriaPronto();

@@ -37,7 +37,7 @@ const QString TextoTres = QStringLiteral(
 
 } // namespace
 
-class TestMenuAvisos : public QObject {
+class TestMenuRecordatorios : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::BusPrivado> bus;
@@ -63,8 +63,8 @@ private slots:
         m_agenda = std::make_unique<testsupport::AgendaPrueba>();
         QVERIFY(m_agenda->conectado());
         CargarConfig(*dm);
-        QCOMPARE(AvisoDias, 0);
-        QCOMPARE(AvisoCambioDia, false);
+        QCOMPARE(RecordatorioDias, 0);
+        QCOMPARE(RecordatorioCambioDia, false);
     }
     void cleanupTestCase()
     {
@@ -80,19 +80,19 @@ private slots:
         servidor = std::make_unique<testsupport::ServidorNotificaciones>(
             bus->direccion, QStringList{QStringLiteral("actions")});
         QVERIFY(servidor->registrado());
-        AvisoDias = 3;
-        AvisoCambioDia = false;
+        RecordatorioDias = 3;
+        RecordatorioCambioDia = false;
     }
     void cleanup()
     {
         servidor.reset();
-        AvisoDias = 0;
-        AvisoCambioDia = false;
+        RecordatorioDias = 0;
+        RecordatorioCambioDia = false;
     }
 
     void conLosAjustesDeSiempreSoloElGlobo()
     {
-        AvisoDias = 0;
+        RecordatorioDias = 0;
         auto menu = std::make_unique<TfMenu>(true);
         QSignalSpy globos(menu.get(), &TfMenu::globoMostrado);
         QSignalSpy anunciados(menu.get(), &TfMenu::eventosAnunciados);
@@ -109,7 +109,7 @@ private slots:
     // Without a tray the day's balloon goes to the notification service.
     void sinBandejaElGloboEsUnaNotificacion()
     {
-        AvisoDias = 0;
+        RecordatorioDias = 0;
         platform::setTrayAvailableForTests(false);
         auto restaurar = qScopeGuard([] { platform::setTrayAvailableForTests(true); });
         auto menu = std::make_unique<TfMenu>(true);
@@ -234,7 +234,7 @@ private slots:
     void alCambiarDeDia()
     {
         QFETCH(bool, cambioDia);
-        AvisoCambioDia = cambioDia;
+        RecordatorioCambioDia = cambioDia;
         auto menu = std::make_unique<TfMenu>(true);
         menu->FormShow();
         QTRY_COMPARE(servidor->recibidas.size(), 1);
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenuAvisos)
-#include "test_menuavisos.moc"
+QTEST_MAIN(TestMenuRecordatorios)
+#include "test_menurecordatorios.moc"

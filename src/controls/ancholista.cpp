@@ -1,10 +1,10 @@
-#include "controls/listwidth.h"
+#include "controls/ancholista.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QStyle>
 
-void fitListToEntries(QComboBox* box)
+void AjustarListaAEntradas(QComboBox* box)
 {
     QAbstractItemView* list = box->view();
     const int scrollBar =

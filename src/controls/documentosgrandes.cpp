@@ -1,4 +1,4 @@
-#include "controls/talllayout.h"
+#include "controls/documentosgrandes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ protected:
             QTextDocument* doc = m_edit->document();
             // Asking for the size finishes the layout, at once; a finished one answers
             // straight away.
-            if (isBigDocument(doc))
+            if (EsDocumentoGrande(doc))
                 doc->documentLayout()->documentSize();
         }
         return QObject::eventFilter(watched, event);
@@ -47,17 +47,17 @@ private:
 
 } // namespace
 
-void finishBigLayoutsAtOnce(QTextEdit* edit)
+void MaquetarGrandesDeUnaVez(QTextEdit* edit)
 {
     new LayoutFinisher(edit);
 }
 
-bool isBigDocument(const QTextDocument* doc)
+bool EsDocumentoGrande(const QTextDocument* doc)
 {
     return doc->blockCount() > kManyParagraphs || doc->characterCount() > kManyCharacters;
 }
 
-void giveBackFreedMemorySoon()
+void DevolverMemoriaPronto()
 {
     static bool pending = false;
     if (pending || !QCoreApplication::instance())

@@ -1,33 +1,33 @@
-#include "storage/avisosbd.h"
+#include "storage/recordatoriosbd.h"
 
 #include "engine/cp1252.h"
 #include "engine/sqlstatement.h"
 #include "engine/transaction.h"
 
-QByteArray AvisosMostrados::aBytes() const
+QByteArray RecordatoriosMostrados::aBytes() const
 {
     return data::cp1252::encode(claves.join(u'\n'));
 }
 
-QStringList AvisosMostrados::desdeBytes(const QByteArray& bytes)
+QStringList RecordatoriosMostrados::desdeBytes(const QByteArray& bytes)
 {
     return data::cp1252::decode(bytes).split(u'\n', Qt::SkipEmptyParts);
 }
 
-AvisosMostrados LeerAvisosMostrados(data::Transaction& t)
+RecordatoriosMostrados LeerRecordatoriosMostrados(data::Transaction& t)
 {
     data::SqlStatement s(t);
     s.setSql(QStringLiteral("select AVISOFECHA, AVISOSMOSTRADOS from CONFIG where ID = 1"));
-    AvisosMostrados r;
+    RecordatoriosMostrados r;
     if (s.execute()) {
         r.fecha = s.value(0).toDate();
-        r.claves = AvisosMostrados::desdeBytes(s.value(1).toByteArray());
+        r.claves = RecordatoriosMostrados::desdeBytes(s.value(1).toByteArray());
     }
     s.close();
     return r;
 }
 
-void GuardarAvisosMostrados(data::Transaction& t, const AvisosMostrados& mostrados)
+void GuardarRecordatoriosMostrados(data::Transaction& t, const RecordatoriosMostrados& mostrados)
 {
     data::SqlStatement s(t);
     s.setSql(QStringLiteral(

@@ -9,12 +9,12 @@ class QTextDocument;
 // answer so that the next question costs only the paragraphs between the two: moving the caret
 // in a note of a million paragraphs does not count them all again. An edit before the kept
 // paragraph, or another width, starts the count afresh.
-class LineCounter : public QObject {
+class ContadorLineas : public QObject {
 public:
-    LineCounter(QTextDocument* doc, QObject* parent);
+    ContadorLineas(QTextDocument* doc, QObject* parent);
 
     // Lines above block; the document must be laid out up to it.
-    int linesAbove(const QTextBlock& block);
+    int lineasEncima(const QTextBlock& block);
 
 private:
     QTextDocument* m_doc;

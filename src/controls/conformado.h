@@ -7,4 +7,4 @@ class QTextEdit;
 // blink, each scroll step) shapes the paragraphs it draws again, which for a paragraph of
 // megabytes takes the whole processor. Only those paragraphs keep it, so the memory stays
 // that of the few on the screen.
-void keepShownParagraphsShaped(QTextEdit* edit);
+void ConservarConformadoVisible(QTextEdit* edit);

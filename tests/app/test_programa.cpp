@@ -7,7 +7,7 @@
 #include <QTest>
 
 // The real program, started from a folder of its own.
-class TestAgenda : public QObject {
+class TestPrograma : public QObject {
     Q_OBJECT
 
     Programa programa;
@@ -52,9 +52,9 @@ private:
         QVERIFY(r.terminado);
         QVERIFY(r.normal);
         QCOMPARE(r.codigo, 0);
-        QVERIFY(soloAvisoAgendaVacia(r.mensajes));
+        QVERIFY(soloMensajeAgendaVacia(r.mensajes));
     }
 };
 
-QTEST_GUILESS_MAIN(TestAgenda)
-#include "test_agenda.moc"
+QTEST_GUILESS_MAIN(TestPrograma)
+#include "test_programa.moc"

@@ -1,4 +1,4 @@
-#include "controls/linecounter.h"
+#include "controls/contadorlineas.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,7 +14,7 @@ int shownLines(const QTextBlock& block)
 
 } // namespace
 
-LineCounter::LineCounter(QTextDocument* doc, QObject* parent) : QObject(parent), m_doc(doc)
+ContadorLineas::ContadorLineas(QTextDocument* doc, QObject* parent) : QObject(parent), m_doc(doc)
 {
     connect(doc, &QTextDocument::contentsChange, this, [this](int position, int, int) {
         if (position < m_position)
@@ -22,7 +22,7 @@ LineCounter::LineCounter(QTextDocument* doc, QObject* parent) : QObject(parent),
     });
 }
 
-int LineCounter::linesAbove(const QTextBlock& block)
+int ContadorLineas::lineasEncima(const QTextBlock& block)
 {
     const qreal width = m_doc->pageSize().width();
     QTextBlock b = m_doc->findBlockByNumber(m_block);

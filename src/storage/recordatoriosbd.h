@@ -11,7 +11,7 @@ class Transaction;
 // What the reminders announced on one day: kept in the settings row (CONFIG row 1, columns
 // AVISOFECHA and AVISOSMOSTRADOS), not in the contacts' rows, so announcing never touches a
 // contact and a restart the same day finds it.
-struct AvisosMostrados {
+struct RecordatoriosMostrados {
     QDate fecha;
     QStringList claves; // one per event announced that day
 
@@ -21,6 +21,6 @@ struct AvisosMostrados {
 };
 
 // Empty when row 1 does not exist.
-AvisosMostrados LeerAvisosMostrados(data::Transaction& t);
+RecordatoriosMostrados LeerRecordatoriosMostrados(data::Transaction& t);
 // Writes it into row 1 and commits retaining.
-void GuardarAvisosMostrados(data::Transaction& t, const AvisosMostrados& mostrados);
+void GuardarRecordatoriosMostrados(data::Transaction& t, const RecordatoriosMostrados& mostrados);

@@ -1,6 +1,6 @@
-#include "events/avisos.h"
+#include "events/recordatorios.h"
 
-QString LineaAviso(const Evento& evento)
+QString LineaRecordatorio(const Evento& evento)
 {
     QString cuando;
     if (evento.diasRestantes == 0)
@@ -13,36 +13,36 @@ QString LineaAviso(const Evento& evento)
            evento.nombre;
 }
 
-QString TextoAvisos(const QList<Evento>& eventos, const QString& salto)
+QString TextoRecordatorios(const QList<Evento>& eventos, const QString& salto)
 {
     QStringList lineas;
     for (const Evento& e : eventos)
-        lineas.append(LineaAviso(e));
+        lineas.append(LineaRecordatorio(e));
     return lineas.join(salto);
 }
 
-QString ClaveAviso(const Evento& evento)
+QString ClaveRecordatorio(const Evento& evento)
 {
     return evento.tipo + evento.fecha.toString(Qt::ISODate) + evento.nombre;
 }
 
-QList<Evento> EventosPorAnunciar(const QList<Evento>& proximos, const AvisosMostrados& mostrados,
-                                 const QDate& hoy)
+QList<Evento> EventosPorAnunciar(const QList<Evento>& proximos,
+                                 const RecordatoriosMostrados& mostrados, const QDate& hoy)
 {
     // What was kept for another day says nothing of this one.
     const bool deHoy = mostrados.fecha == hoy;
     QList<Evento> nuevos;
     for (const Evento& e : proximos)
-        if (!deHoy || !mostrados.claves.contains(ClaveAviso(e)))
+        if (!deHoy || !mostrados.claves.contains(ClaveRecordatorio(e)))
             nuevos.append(e);
     return nuevos;
 }
 
-AvisosMostrados AnotarAnunciados(const AvisosMostrados& mostrados, const QList<Evento>& nuevos,
-                                 const QDate& hoy)
+RecordatoriosMostrados AnotarAnunciados(const RecordatoriosMostrados& mostrados,
+                                        const QList<Evento>& nuevos, const QDate& hoy)
 {
-    AvisosMostrados r{hoy, mostrados.fecha == hoy ? mostrados.claves : QStringList()};
+    RecordatoriosMostrados r{hoy, mostrados.fecha == hoy ? mostrados.claves : QStringList()};
     for (const Evento& e : nuevos)
-        r.claves.append(ClaveAviso(e));
+        r.claves.append(ClaveRecordatorio(e));
     return r;
 }
