@@ -1,5 +1,8 @@
 #include "contacts/agenda1.h"
 #include "contacts/agenda2.h"
+#include "events/menu.h"
+#include "events/ventanamenu.h"
+#include "platform/endsignals.h"
 #include "platform/messagebox.h"
 #include "servidordav.h"
 #include "settings/datosconfig.h"
@@ -11,30 +14,49 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
-// The program's sync as the user meets it: the plan of a first sync in its box, and the sync
-// that follows a contact saved or deleted in the contacts window.
+// The program's sync as the user meets it: the plan of a first sync in its box, the sync that
+// follows a contact saved or deleted in the contacts window, and the exit question answered
+// while a sync runs.
 class TestSincroVentanas : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::AgendaPrueba> m_agenda;
     std::unique_ptr<ServidorDav> m_srv;
 
-    // The program's sync set up for the server, as saving the settings does; it syncs at once.
-    sincro::Programador* Configurar()
+    DatosConfig Ajustes() const
     {
         DatosConfig d;
         d.SyncUrl = m_srv->raiz().toString();
         d.SyncUsuario = m_srv->usuario();
         d.SyncPwd = m_srv->clave();
         d.SyncMinutos = 0;
-        AplicarAjustesSync(d);
+        return d;
+    }
+
+    // The program's sync set up for the server, as saving the settings does; it syncs at once.
+    sincro::Programador* Configurar()
+    {
+        AplicarAjustesSync(Ajustes());
         return sincro::Programador::actual();
+    }
+
+    // Contacts enough for a sync to be stopped half-way.
+    void Llenar(int contactos)
+    {
+        QList<testsupport::Contacto> lista;
+        for (int i = 0; i < contactos; ++i)
+            lista.append({.nombre = QStringLiteral("CONTACTO %1").arg(i, 3, 10, QLatin1Char('0'))});
+        m_agenda->reemplazar(lista);
     }
 
     // Until the sync under way, or the next one, has ended.
@@ -135,10 +157,7 @@ private slots:
     void cancelarYSincronizarEnLaVentana()
     {
         constexpr int Contactos = 150;
-        QList<testsupport::Contacto> lista;
-        for (int i = 0; i < Contactos; ++i)
-            lista.append({.nombre = QStringLiteral("CONTACTO %1").arg(i, 3, 10, QLatin1Char('0'))});
-        m_agenda->reemplazar(lista);
+        Llenar(Contactos);
         sincro::Programador* p = Configurar();
         QVERIFY(p);
         QSignalSpy cambios(p, &sincro::Programador::estadoCambiado);
@@ -169,6 +188,66 @@ private slots:
         QCOMPARE(p->ultimo().subidos + p->ultimo().bajados, 0);
         QCOMPARE(m_srv->tarjetas().size(), Contactos);
         QCOMPARE(m_agenda->cuenta(), Contactos);
+    }
+
+    // Leaving through the main window's exit question while the sync at the start writes on the
+    // server: the run ends as promptly as ever, and the next sync finishes the work, nothing
+    // twice.
+    void salirAMitadDeSincronizar()
+    {
+        constexpr int Contactos = 150;
+        Llenar(Contactos);
+        DatosConfig d = Ajustes();
+        // Saved settings: the window's first showing starts the sync from them.
+        GuardarConfig(*dm, d);
+        dm->Ibt.commit();
+        auto menu = ventanamenu::VentanaMostrada(false);
+        sincro::Programador* p = sincro::Programador::actual();
+        QVERIFY(p);
+        QTRY_VERIFY_WITH_TIMEOUT(m_srv->tarjetas().size() >= 10 || !p->enCurso(), 120000);
+        QVERIFY(p->enCurso());
+
+        // As the program's start sets them: the window's end, not its hiding, ends the message
+        // loop.
+        qApp->setQuitOnLastWindowClosed(false);
+        const auto restaurar = qScopeGuard([] { qApp->setQuitOnLastWindowClosed(true); });
+        connect(menu.get(), &TfMenu::cerrada, qApp, [] { QCoreApplication::exit(0); });
+        platform::clearScriptedMessages();
+        platform::queueAnswer(platform::MsgAnswer::Yes);
+        QTimer::singleShot(0, menu.get(), [&] { menu->acMenu_Salir->trigger(); });
+        QElapsedTimer reloj;
+        reloj.start();
+        // The program's own message loop, ended by the answer; its end cancels the sync.
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY2(reloj.elapsed() < platform::kExitSeconds * 1000,
+                 qPrintable(QString::number(reloj.elapsed())));
+        QCOMPARE(platform::shownMessages().size(), 1);
+        QCOMPARE(platform::shownMessages()[0].text,
+                 QStringLiteral("¿ Seguro que quiere salir de Memorelia ?\n\r\n\rSi sale el "
+                                "programa ya no podrá avisarle de los próximos eventos."));
+        QVERIFY(!menu->isVisible());
+        // The end of the loop stopped the sync, whatever it was waiting for.
+        QTRY_VERIFY(!p->enCurso());
+        QCOMPARE(p->estado(), QStringLiteral("Sincronización cancelada."));
+        menu.reset();
+        const int enServidor = int(m_srv->tarjetas().size());
+        QVERIFY2(enServidor < Contactos, "the sync had ended before the exit");
+
+        // The next start's sync.
+        for (int vez = 0; vez < 2; ++vez) {
+            p = Configurar();
+            QVERIFY(p);
+            QSignalSpy cambios(p, &sincro::Programador::estadoCambiado);
+            QVERIFY(Terminada(*p, cambios));
+            QVERIFY2(p->ultimo().error.isEmpty(), qPrintable(p->ultimo().error));
+            QCOMPARE(m_srv->tarjetas().size(), Contactos);
+            QCOMPARE(m_agenda->cuenta(), Contactos);
+        }
+        // Whole on both sides: the second found nothing to do.
+        const sincro::Resultado& r = p->ultimo();
+        QCOMPARE(r.subidos + r.bajados + r.cambiadosAqui + r.cambiadosServidor + r.borradosAqui +
+                     r.borradosServidor + r.unidos,
+                 0);
     }
 
     void guardarYBorrarEnLaVentanaSincroniza()
