@@ -3,11 +3,55 @@
 #include "engine/fbapi.h"
 #include "platform/libraries.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 namespace data {
 
 namespace {
+
+// The output of a started action, line by line, until its end.
+void readOutput(fb::Status& st, Firebird::IService* svc, const ServiceOutput& output)
+{
+    const unsigned char items[] = {isc_info_svc_line};
+    std::vector<unsigned char> buffer(32000); // the engine counts it in 16 bits
+    for (;;) {
+        svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+        const unsigned char* p = buffer.data();
+        if (*p != isc_info_svc_line)
+            break;
+        const unsigned len = unsigned(p[1]) | (unsigned(p[2]) << 8);
+        if (len == 0)
+            break; // end of output
+        if (output)
+            output(QString::fromLocal8Bit(reinterpret_cast<const char*>(p + 3), qsizetype(len)));
+    }
+}
+
+// The service's own thread still finishes its work (the utility detaching from the
+// database) after the last answer, or after a failure. Let go of the service while it runs
+// and a process that ends right after pulls the engine's state away under that thread,
+// which then crashes. The engine tells when it is done only when asked, so it is asked.
+void waitUntilStopped(Firebird::IService* svc) noexcept
+{
+    try {
+        fb::Status st;
+        const unsigned char items[] = {isc_info_svc_running};
+        unsigned char answer[16] = {};
+        const QDeadlineTimer limit(10000);
+        while (!limit.hasExpired()) {
+            svc->query(&st, 0, nullptr, sizeof items, items, sizeof answer, answer);
+            // The item, then a 4-byte flag; any other answer means it is gone.
+            if (answer[0] != isc_info_svc_running ||
+                (answer[1] | answer[2] | answer[3] | answer[4]) == 0)
+                return;
+            QThread::msleep(2);
+        }
+    } catch (...) {
+        // A service that cannot be asked any more has ended.
+    }
+}
 
 // Starts the action and hands out the output line by line until the service ends. The
 // start call succeeds even when the work fails: the failure comes back from query.
@@ -28,28 +72,17 @@ void runService(const std::function<void(fb::Status&, Firebird::IXpbBuilder*)>& 
             // unloaded at exit meanwhile (the client library does), that thread would crash.
             platform::keepLoaded("libEngine");
         }
-        {
+        try {
             const fb::Owned<Firebird::IXpbBuilder> start =
                 fb::newBuilder(st, Firebird::IXpbBuilder::SPB_START);
             fill(st, start.get());
             svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
+            readOutput(st, svc.get(), output);
+        } catch (...) {
+            waitUntilStopped(svc.get());
+            throw;
         }
-
-        const unsigned char items[] = {isc_info_svc_line};
-        std::vector<unsigned char> buffer(32000); // the engine counts it in 16 bits
-        for (;;) {
-            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(buffer.size()),
-                       buffer.data());
-            const unsigned char* p = buffer.data();
-            if (*p != isc_info_svc_line)
-                break;
-            const unsigned len = unsigned(p[1]) | (unsigned(p[2]) << 8);
-            if (len == 0)
-                break; // end of output
-            if (output)
-                output(
-                    QString::fromLocal8Bit(reinterpret_cast<const char*>(p + 3), qsizetype(len)));
-        }
+        waitUntilStopped(svc.get());
         svc.finish([](Firebird::IService* s, auto* status) { s->detach(status); });
     });
 }
