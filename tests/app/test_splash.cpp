@@ -2,6 +2,7 @@
 #include "app/splashsize.h"
 #include "storage/esquema.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -98,7 +99,7 @@ private slots:
         QCOMPARE(s.Panel1->palette().color(s.Panel1->foregroundRole()), QColor(Qt::white));
         // What is drawn: the band's colour at its middle, white text somewhere on it.
         s.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(testsupport::waitExposed(&s));
         const QImage shot = s.grab().toImage();
         QCOMPARE(shot.pixelColor(5, 282 - 12), QColor(173, 18, 13));
         bool white = false;
@@ -133,7 +134,7 @@ private slots:
     {
         Fsplash = new TFsplash;
         Fsplash->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Fsplash));
+        QVERIFY(testsupport::waitExposed(Fsplash));
         QPointer<TFsplash> splash = Fsplash;
 
         int shownDuringTheBox = -1;

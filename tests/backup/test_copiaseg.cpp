@@ -140,7 +140,7 @@ private slots:
         });
         ventana = &f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         f.Memo1->viewport()->installEventFilter(&pintadas);
         f.HacerCopia();
         QCOMPARE(vistas, QStringList({"", "linea 0", "linea 0|linea 1"}));

@@ -154,7 +154,7 @@ void TestAgenda1::cleanup()
 void TestAgenda1::Abrir(TfAgenda1& w)
 {
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(testsupport::waitExposed(&w));
 }
 
 void TestAgenda1::Rellenar()

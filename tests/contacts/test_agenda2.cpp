@@ -134,7 +134,7 @@ void TestAgenda2::Editar(const QString& nombre, const std::function<void(TfAgend
     m_lista = std::make_unique<TfAgenda1>();
     m_lista->stPosicion = nombre;
     m_lista->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
+    QVERIFY(testsupport::waitExposed(m_lista.get()));
     if (!nombre.isEmpty())
         QCOMPARE(m_lista->IbdCli->value(QStringLiteral("NOMBRE")).toString(), nombre);
     bool abierto = false;

@@ -97,7 +97,7 @@ void TestIntercambioLista::cleanup()
 void TestIntercambioLista::Abrir(TfAgenda1& w)
 {
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(testsupport::waitExposed(&w));
 }
 
 // The two buttons come after the others, which keep their places.

@@ -301,7 +301,7 @@ void TestEzDBRichEdit::cambiosDelUsuarioPasanAEdicion()
     QFETCH(QString, como);
     QFETCH(QString, esperado);
     m_re->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    QVERIFY(testsupport::waitExposed(m_re.get()));
     m_re->moveCursor(QTextCursor::Start);
     if (como == QLatin1String("typing")) {
         QTest::keyClicks(m_re.get(), QStringLiteral("a"));
@@ -378,7 +378,7 @@ void TestEzDBRichEdit::parrafoDelCursorConservaSuForma()
     TezDBRichEdit campo;
     campo.setPlainText(QStringLiteral("uno\ndos\ntres"));
     campo.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&campo));
+    QVERIFY(testsupport::waitExposed(&campo));
     QTextDocument* doc = campo.document();
     auto guardada = [doc](int n) { return doc->findBlockByNumber(n).layout()->cacheEnabled(); };
     campo.moveCursor(QTextCursor::Start);
@@ -396,7 +396,7 @@ void TestEzDBRichEdit::notasLargasSeMuestranPorPartes()
     m_ds->close();
     m_ds->open();
     m_re->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    QVERIFY(testsupport::waitExposed(m_re.get()));
     m_re->moveCursor(QTextCursor::End);
     m_ds->last();
     QTextDocument* doc = m_re->document();
@@ -419,14 +419,14 @@ void TestEzDBRichEdit::notasEnormesDevuelvenLaMemoria()
     m_ds->close();
     m_ds->open();
     m_re->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    QVERIFY(testsupport::waitExposed(m_re.get()));
     const long antes = MemoriaResidente();
     QVERIFY(antes > 0);
     m_ds->last();
     QCOMPARE(m_re->document()->blockCount(), 300000);
     m_re->viewport()->repaint();
     AlAbrirEditor([](TfezEditor* w) {
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(testsupport::waitExposed(w));
         w->Editor->viewport()->repaint();
         w->close();
     });
@@ -452,7 +452,7 @@ void TestEzDBRichEdit::vinetasDondeLasDibujaElProcesador()
     m_ds->last();
     m_re->resize(400, 200);
     m_re->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_re.get()));
+    QVERIFY(testsupport::waitExposed(m_re.get()));
     const QTextBlock punto = m_re->document()->lastBlock();
     QCOMPARE(punto.text(), QStringLiteral("punto"));
     const int texto = qRound(punto.layout()->position().x() + punto.layout()->lineAt(0).x());

@@ -1,4 +1,5 @@
 #include "controls/ezEditNum.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,7 +140,7 @@ void TestEzEditNum::filtro()
     else
         ed.setCursorPosition(inicio);
     ed.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    QVERIFY(testsupport::waitExposed(&ed));
     QSignalSpy rechazos(&ed, &TezEditNum::CaracterRechazado);
 
     Teclear(&ed, teclas);
@@ -169,7 +170,7 @@ void TestEzEditNum::rechazadaNoLlegaAlDueno()
     (new QVBoxLayout(&dueno))->addWidget(ed);
     QSignalSpy rechazado(&dueno, &QDialog::rejected);
     dueno.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dueno));
+    QVERIFY(testsupport::waitExposed(&dueno));
 
     Teclear(ed, QStringLiteral("a\x1b"));
     QVERIFY(dueno.vistas.isEmpty());
@@ -189,7 +190,7 @@ void TestEzEditNum::introLlegaAlBotonPorDefecto()
     capa->addWidget(boton);
     QSignalSpy aceptado(&dlg, &QDialog::accepted);
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(testsupport::waitExposed(&dlg));
 
     QSignalSpy rechazos(ed, &TezEditNum::CaracterRechazado);
     Teclear(ed, QStringLiteral("25\r"));

@@ -100,7 +100,7 @@ bool showDocument(TfezEditor& w, const QByteArray& rtf)
 {
     w.CargarRtf(rtf);
     w.show();
-    return QTest::qWaitForWindowExposed(&w);
+    return testsupport::waitExposed(&w);
 }
 
 // Whether the window's edit keeps the shaping of the paragraph numbered block.
@@ -568,7 +568,7 @@ void TestEzEditor::printedFontsAreWellFormed()
         QSKIP("no MS Sans Serif look-alike installed");
     TfezEditor w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(testsupport::waitExposed(&w));
     QTest::keyClicks(w.Editor, "Sans Serif de MS");
     const QByteArray pdf = printToPdf(w, "fuentes.pdf");
     QVERIFY(pdf.startsWith("%PDF"));
@@ -808,7 +808,7 @@ void TestEzEditor::caretLineAfterEdits()
         rtf += i % 5 == 2 ? QByteArray("palabra ").repeated(40) + "\\par " : "corto\\par ";
     w.CargarRtf(rtf + "fin}");
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(testsupport::waitExposed(&w));
     // The line the caret is on, counting every shown line above it.
     auto expected = [&w] {
         const QTextCursor c = w.Editor->textCursor();
@@ -1065,7 +1065,7 @@ void TestEzEditor::fontDialogKeepsUnchangedName()
     TfezEditor w;
     w.CargarRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial Antigua;}}\\f0\\fs20 texto}");
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(testsupport::waitExposed(&w));
     QTest::keyClick(w.Editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(w.Editor, Qt::Key_End, Qt::ShiftModifier);
     bool seen = false;

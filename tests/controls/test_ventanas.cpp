@@ -1,4 +1,5 @@
 #include "controls/ventanas.h"
+#include "support/ventanas.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ void TestVentanas::ajustaALaPantalla()
                      cliente.height() - ultimo->sizeHint().height() - 10);
     }
     ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QVERIFY(testsupport::waitExposed(&ventana));
     const QRect libre = ventana.screen()->availableGeometry();
     const bool cabe =
         cliente.width() <= libre.width() - 16 && cliente.height() <= libre.height() - 48;

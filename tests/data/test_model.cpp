@@ -2,6 +2,7 @@
 #include "data/datasetmodel.h"
 #include "data/memtable.h"
 #include "dbfixture.h"
+#include "support/ventanas.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -127,7 +128,7 @@ private slots:
         view.resize(400, 300);
         view.setModel(&model);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(testsupport::waitExposed(&view));
         view.scrollToBottom();
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
         view.viewport()->repaint();

@@ -90,7 +90,7 @@ void TestBusquedaEventos::dobleClicEnFilaEncontrada()
     m_agenda->reemplazar(Contactos);
     auto menu = VentanaMostrada(true);
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QTRY_COMPARE(menu->DBGrid1->model()->rowCount(), 8);
     menu->Busqueda->EdBuscar->setText(QStringLiteral("nuria"));
     QCOMPARE(Nombres(*menu), QStringList{"NURIA"});

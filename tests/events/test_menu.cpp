@@ -9,6 +9,7 @@
 #include "storage/datamod.h"
 #include "storage/imagenes/imagenes.h"
 #include "support/agendaprueba.h"
+#include "support/ventanas.h"
 #include "ventanamenu.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ void TestMenu::disposicion()
 {
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
 
     QCOMPARE(menu->windowTitle(), QStringLiteral("Memorelia"));
     QCOMPARE(menu->size(), QSize(599, 374));
@@ -191,7 +192,7 @@ void TestMenu::leyendasDentroDeLaBarra()
 {
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     const QImage barra = menu->ActionToolBar1->grab().toImage();
     const int abajo = barra.height() - 1;
     QList<QToolButton*> botones = menu->ActionToolBar1->findChildren<QToolButton*>(
@@ -291,7 +292,7 @@ void TestMenu::coloresDeFila()
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(true);
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QTableView* grid = menu->DBGrid1;
     QAbstractItemModel* m = grid->model();
 
@@ -326,7 +327,7 @@ void TestMenu::nombreLargoRecortado()
     m_agenda->reemplazar({{largo, QDate(1980, 3, 10)}, {QStringLiteral("LUIS"), QDate(), 11, 3}});
     auto menu = VentanaMostrada(true);
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QTableView* grid = menu->DBGrid1;
     QTRY_COMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(Celda(*menu, 0, "NOMBRE"), largo);
@@ -346,7 +347,7 @@ void TestMenu::celdaTipo()
     m_agenda->reemplazar(TresContactos + QList<Contacto>{{"PEPE", {}, {}, {}, QDate(2000, 3, 12)}});
     auto menu = VentanaMostrada(true);
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QTableView* grid = menu->DBGrid1;
     const QImage img = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -545,7 +546,7 @@ void TestMenu::enlace()
 {
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     BarraEstado* barra = menu->StatusBar1;
     QCOMPARE(barra->textoPanel(0), QString());
     QCOMPARE(barra->textoPanel(1), WebFabricante);
@@ -598,7 +599,7 @@ void TestMenu::ayuda()
         auto menu = VentanaMostrada(true);
         QVERIFY(!menu->acMenu_Ayuda->isVisible());
         menu->show();
-        QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+        QVERIFY(testsupport::waitExposed(menu.get()));
         QTest::keyClick(menu.get(), Qt::Key_F1);
         QVERIFY(platform::recordedUrls().isEmpty());
     }
@@ -611,7 +612,7 @@ void TestMenu::ayuda()
     QVERIFY(menu->acMenu_Ayuda->isVisible());
     QCOMPARE(menu->acMenu_Ayuda->shortcut(), QKeySequence(Qt::Key_F1));
     menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     menu->activateWindow();
     QTRY_VERIFY(menu->isActiveWindow());
     QTest::keyClick(menu.get(), Qt::Key_F1);
@@ -670,7 +671,7 @@ void TestMenu::bandejaYMinimizar()
     for (auto razon : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
         emit menu->TrayIcon1->activated(razon);
         QVERIFY(menu->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+        QVERIFY(testsupport::waitExposed(menu.get()));
         menu->showMinimized();
         QTRY_VERIFY(!menu->isVisible());
         QVERIFY(menu->Timer1->isActive());
@@ -687,12 +688,12 @@ void TestMenu::minimizarConVentanaModal()
 {
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     // Some window managers minimise a modal window together with its owner.
     QDialog modal(menu.get());
     modal.setModal(true);
     modal.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&modal, 15000));
+    QVERIFY(testsupport::waitExposed(&modal));
     QCOMPARE(QApplication::activeModalWidget(), &modal);
     modal.showMinimized();
     menu->showMinimized();
@@ -704,14 +705,14 @@ void TestMenu::minimizarConVentanaModal()
     QVERIFY(!menu->isMinimized());
     QVERIFY(modal.isVisible());
     QVERIFY(!modal.isMinimized());
-    QVERIFY(QTest::qWaitForWindowExposed(&modal, 15000));
+    QVERIFY(testsupport::waitExposed(&modal));
 }
 
 void TestMenu::minimizarSinVolverAMostrar()
 {
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QWindow* nativa = menu->windowHandle();
     QVERIFY(nativa);
     // Everything the event loop had to do before now has been done.
@@ -733,7 +734,7 @@ void TestMenu::minimizarSinVolverAMostrar()
 
     // Brought back, it is shown in its normal state and painted.
     emit menu->TrayIcon1->activated(QSystemTrayIcon::DoubleClick);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QVERIFY(!menu->isMinimized());
     QVERIFY(!(nativa->windowStates() & Qt::WindowMinimized));
 
@@ -757,7 +758,7 @@ void TestMenu::sinBandeja()
     // The compositor minimises without telling; the window is mapped all the same.
     QVERIFY(menu->isMinimized() || EnWayland());
     menu->RecibirReactivacion();
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QVERIFY(!menu->isMinimized());
     // Minimised, it stays in the task bar.
     menu->showMinimized();
@@ -777,11 +778,11 @@ void TestMenu::vueltaAlFrente()
 {
     m_agenda->reemplazar(TresContactos);
     auto menu = VentanaMostrada(false);
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QSignalSpy visibilidad(menu->windowHandle(), &QWindow::visibleChanged);
     qunsetenv("XDG_ACTIVATION_TOKEN");
     menu->RecibirReactivacion(QStringLiteral("testigo-1"));
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 15000));
+    QVERIFY(testsupport::waitExposed(menu.get()));
     QVERIFY(menu->isVisible());
     if (EnWayland() && !platform::compositorOffersActivation()) {
         QCOMPARE(visibilidad.count(), 2);

@@ -2,6 +2,7 @@
 #include "platform/busycursor.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
+#include "support/ventanas.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -140,7 +141,7 @@ private slots:
         int pulsado = 0;
         connect(nuevo, &QPushButton::clicked, this, [&pulsado] { ++pulsado; });
         fondo.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fondo));
+        QVERIFY(testsupport::waitExposed(&fondo));
         const QString pulsar = QAccessibleActionInterface::pressAction();
         QAccessibleInterface* boton = QAccessible::queryAccessibleInterface(nuevo);
         QVERIFY(boton && boton->actionInterface());
@@ -158,7 +159,7 @@ private slots:
         int aceptado = 0;
         connect(dentro, &QPushButton::clicked, this, [&aceptado] { ++aceptado; });
         modal.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+        QVERIFY(testsupport::waitExposed(&modal));
         QCOMPARE(QApplication::activeModalWidget(), &modal);
 
         boton->actionInterface()->doAction(pulsar);

@@ -159,7 +159,7 @@ private slots:
     {
         TfAgenda1 lista;
         lista.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        QVERIFY(testsupport::waitExposed(&lista));
         data::DataSet* ds = lista.IbdCli;
         QCOMPARE(ds->rowCount(), kContactos);
         QVERIFY(ds->value(QStringLiteral("NOMBRE")).toString().startsWith(QStringLiteral("AÑO")));
@@ -194,7 +194,7 @@ private slots:
     {
         TfListado w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         auto cerrada = CerrarSiguienteModal(&w);
         QTest::mouseClick(w.BbVer, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(*cerrada, 120000);

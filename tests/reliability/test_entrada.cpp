@@ -47,7 +47,7 @@ class TestEntrada : public QObject {
         m_lista = std::make_unique<TfAgenda1>();
         m_lista->stPosicion = QStringLiteral("ANA");
         m_lista->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_lista.get()));
+        QVERIFY(testsupport::waitExposed(m_lista.get()));
         bool abierto = false;
         onNextModal<TfAgenda2>([&](TfAgenda2* e) {
             abierto = true;

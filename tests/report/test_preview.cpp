@@ -101,7 +101,7 @@ private slots:
     {
         report::PreviewWindow w(*m_report);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         w.setPage(2);
         QCOMPARE(w.currentPage(), 2);
         w.setPage(99);
@@ -275,7 +275,7 @@ private slots:
         report::PreviewWindow w(*r);
         w.resize(1024, 700);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         QStringList shown;
         for (QToolBar* bar : w.toolBars()) {
             for (QAction* a : bar->actions()) {
@@ -299,7 +299,7 @@ private slots:
     {
         report::PreviewWindow w(*m_report);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         QVERIFY(!w.outlineShown());
         w.showOutline(true);
         QVERIFY(w.outlineShown());
@@ -317,7 +317,7 @@ private slots:
         report::PreviewWindow w(*m_report);
         w.resize(900, 600);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         QCOMPARE(w.tool(), report::PreviewWindow::Tool::Hand);
         w.setZoom(2.0);
         auto* scroll = w.findChild<QScrollArea*>();
@@ -340,7 +340,7 @@ private slots:
         report::PreviewWindow w(*m_report);
         w.resize(900, 600);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         w.setZoom(2.0); // taller than the window
         auto* scroll = w.findChild<QScrollArea*>();
         QScrollBar* bar = scroll->verticalScrollBar();

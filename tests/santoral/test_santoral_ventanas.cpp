@@ -96,7 +96,7 @@ void TestSantoralVentanas::cleanup()
 void TestSantoralVentanas::Abrir(TfAgenda1& w)
 {
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(testsupport::waitExposed(&w));
 }
 
 void TestSantoralVentanas::Editar(const QString& nombre,

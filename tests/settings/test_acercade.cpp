@@ -5,6 +5,7 @@
 #include "settings/acercade.h"
 #include "settings/informacion.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,7 +76,7 @@ private slots:
         platform::clearRecordedUrls();
         TfAcercade f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         QTest::mouseClick(f.ImageLogo, Qt::LeftButton);
         QCOMPARE(platform::recordedUrls(), QList<QUrl>{QUrl(DireccionWeb)});
     }
@@ -84,7 +85,7 @@ private slots:
     {
         TfAcercade f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QTRY_VERIFY(!f.isVisible());
     }
@@ -95,7 +96,7 @@ private slots:
         TfAcercade f;
         f.PageControl1->setCurrentIndex(1);
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         QTest::mouseClick(f.BbCopy, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), Esperadas());
         QCOMPARE(platform::shownMessages().size(), 1);

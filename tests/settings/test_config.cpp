@@ -15,6 +15,7 @@
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -138,7 +139,7 @@ class TestConfig : public QObject {
     void Mostrar(TfConfig& f)
     {
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
     }
 
 private slots:

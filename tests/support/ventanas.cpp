@@ -2,13 +2,63 @@
 
 #include "platform/messagebox.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 
 namespace testsupport {
+
+namespace {
+
+// Ends its loop once the window, after an expose event, says it is exposed.
+class FiltroExpose : public QObject {
+public:
+    FiltroExpose(QWindow* window, QEventLoop* loop) : m_window(window), m_loop(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose)
+            // isExposed() changes once the event has been handled.
+            QTimer::singleShot(0, m_loop, [this] {
+                if (m_window && m_window->isExposed())
+                    m_loop->quit();
+            });
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    QEventLoop* m_loop;
+};
+
+} // namespace
+
+bool waitExposed(QWindow* window)
+{
+    if (!window)
+        return false;
+    if (!window->isExposed()) {
+        QEventLoop loop;
+        FiltroExpose filtro(window, &loop);
+        window->installEventFilter(&filtro);
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guarda.start(120000);
+        loop.exec();
+        if (window)
+            window->removeEventFilter(&filtro);
+    }
+    return window && window->isExposed();
+}
+
+bool waitExposed(QWidget* widget)
+{
+    return widget && waitExposed(widget->window()->windowHandle());
+}
 
 NextWindow::NextWindow(std::function<bool(QWidget*)> accepts, std::function<void(QWidget*)> action,
                        When when)

@@ -6,11 +6,18 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
 // Helpers for the tests of windows (they need the windows' library).
 namespace testsupport {
+
+// Waits for the window's expose event: shown on the screen. The bound only guards against a
+// window that never comes, far past what a slow or loaded machine needs.
+bool waitExposed(QWindow* window);
+// The same for a widget's top-level window (shown already).
+bool waitExposed(QWidget* widget);
 
 // Watches for the next top-level window that shows and passes `accepts`. Once that window
 // has shown (Shown), or is active too (Active: the event loop has activated it and given it

@@ -10,6 +10,7 @@
 #include "storage/datamod.h"
 #include "support/agendaprueba.h"
 #include "support/testsupport.h"
+#include "support/ventanas.h"
 #include "sync/programador.h"
 
 #include <QAccessible>
@@ -71,7 +72,7 @@ private slots:
         const QVariantHash antes = Fila();
         TfConfig f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         QCOMPARE(f.TsSync->EdSyncMinutos->value(), 15);
         QTest::mouseClick(f.BbGuardar, Qt::LeftButton);
         QCOMPARE(Fila(), antes);
@@ -107,7 +108,7 @@ private slots:
                  2);
         TfConfig f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         f.PageControl1->setCurrentWidget(f.TsSync);
         QCOMPARE(Probar(f, srv.raiz(), srv.usuario(), QStringLiteral("mala")),
                  QStringLiteral("El servidor no acepta el usuario o la contraseña."));
@@ -146,7 +147,7 @@ private slots:
     {
         TfConfig f;
         f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(testsupport::waitExposed(&f));
         QCOMPARE(Probar(f, QUrl(QStringLiteral("http://127.0.0.1:9/")), QString(), QString()),
                  QStringLiteral("No hay respuesta del servidor."));
         QTest::mouseClick(f.BbSalir, Qt::LeftButton);

@@ -163,7 +163,7 @@ private slots:
         QSignalSpy cambios(p, &sincro::Programador::estadoCambiado);
         TfAgenda1 w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
         auto* cancelar = w.findChild<QPushButton*>(QStringLiteral("BbCancelarSincro"));
         auto* sincronizar = w.findChild<QAction*>(QStringLiteral("acSincronizar"));
         QVERIFY(cancelar && sincronizar);
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(Terminada(*p, cambios));
         TfAgenda1 w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(testsupport::waitExposed(&w));
 
         // Saved in the editor: the sync that follows takes it to the server.
         testsupport::onNextModal<TfAgenda2>([&](TfAgenda2* e) {
